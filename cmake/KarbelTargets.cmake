@@ -1,0 +1,39 @@
+# Helpers shared by every folder's CMakeLists.
+
+# karbel_sources(OUT dir...) : every .cpp below the given folders, re-globbed on each build.
+function(karbel_sources out)
+  set(all)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND all ${found})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+function(karbel_warnings target)
+  target_compile_options(${target} PRIVATE ${KARBEL_WARNINGS})
+endfunction()
+
+# karbel_test_folder(name LIBS...) : one GoogleTest executable for the .cpp files of tests/<name>.
+function(karbel_test_folder name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  karbel_warnings(test_${name})
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KARBEL_ASSETS=${KARBEL_ASSET_DIR};KARBEL_HOME=${CMAKE_BINARY_DIR}/test-home")
+endfunction()
+
+# karbel_library(name sources...) : a static library; a layer that has no sources yet still links.
+function(karbel_library name)
+  if(ARGN)
+    add_library(${name} STATIC ${ARGN})
+  else()
+    add_library(${name} STATIC "${PROJECT_SOURCE_DIR}/cmake/empty_layer.cpp")
+  endif()
+  karbel_warnings(${name})
+endfunction()

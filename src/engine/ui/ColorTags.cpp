@@ -34,7 +34,7 @@ void parseColorTags(std::string_view text, Color base, std::vector<TextLine>& ou
     std::vector<Color> stack{base};
     std::string current;
     auto flush = [&] {
-        if (!current.empty()) out.back().runs.push_back({std::move(current), stack.back()});
+        if (!current.empty()) out.back().runs.push_back({std::move(current), stack.back(), stack.size() > 1});
         current.clear();
     };
     for (size_t i = 0; i < text.size();) {

@@ -11,6 +11,7 @@ namespace engine {
 struct TextRun {
     std::string text;
     Color color;
+    bool tagged = false;  // coloured by a tag rather than by the label
 };
 
 // One drawn line of a label: the runs in order, and their measured width once laid out.

@@ -11,11 +11,12 @@ struct Glyph {
     float width;
 };
 
-void appendGlyph(TextLine& line, const Glyph& g, const std::vector<TextRun>& source) {
-    const Color& c = source[g.run].color;
-    if (line.runs.empty() || !(line.runs.back().color.r == c.r && line.runs.back().color.g == c.g &&
-                               line.runs.back().color.b == c.b && line.runs.back().color.a == c.a))
-        line.runs.push_back({std::string(), c});
+// Adds a glyph to a wrapped line; a glyph from another run of the source line starts a new run.
+void appendGlyph(TextLine& line, const Glyph& g, const std::vector<TextRun>& source, size_t& lastRun) {
+    if (line.runs.empty() || lastRun != g.run) {
+        line.runs.push_back({std::string(), source[g.run].color, source[g.run].tagged});
+        lastRun = g.run;
+    }
     line.runs.back().text += g.bytes;
     line.width += g.width;
 }
@@ -40,7 +41,8 @@ void wrapLine(const TextLine& in, const std::vector<Glyph>& glyphs, float maxWid
             next = lastSpace + 1;
         }
         TextLine line;
-        for (size_t i = start; i < end; ++i) appendGlyph(line, glyphs[i], in.runs);
+        size_t lastRun = SIZE_MAX;
+        for (size_t i = start; i < end; ++i) appendGlyph(line, glyphs[i], in.runs, lastRun);
         out.push_back(std::move(line));
         start = next;
     }

@@ -18,12 +18,12 @@ void UICanvas::setScreenSize(int width, int height) {
 
 Vec2 UICanvas::screenToCanvas(Vec2 screen) const {
     return {(screen.x - static_cast<float>(mn_ScreenWidth) * 0.5f) / mf_Scale,
-            (static_cast<float>(mn_ScreenHeight) * 0.5f - screen.y) / mf_Scale};
+            (screen.y - static_cast<float>(mn_ScreenHeight) * 0.5f) / mf_Scale};
 }
 
 Vec2 UICanvas::canvasToScreen(Vec2 canvas) const {
     return {canvas.x * mf_Scale + static_cast<float>(mn_ScreenWidth) * 0.5f,
-            static_cast<float>(mn_ScreenHeight) * 0.5f - canvas.y * mf_Scale};
+            canvas.y * mf_Scale + static_cast<float>(mn_ScreenHeight) * 0.5f};
 }
 
 }  // namespace engine

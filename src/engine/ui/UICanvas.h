@@ -5,8 +5,8 @@ namespace engine {
 
 // The UI's virtual portrait canvas. The design area (720 x 1280 by default) always fits the window whole; the
 // canvas grows along the window's longer side, so its virtual size is the window size divided by the scale.
-// Canvas points have their origin at the window centre with y up; screen points are window pixels from the
-// top-left with y down.
+// Canvas points have their origin at the screen centre; screen points are the Screen's pixels from its bottom
+// left. Both have y up.
 class UICanvas {
 public:
     UICanvas(float designWidth = 720, float designHeight = 1280);

@@ -33,8 +33,9 @@ public:
     void onSelect();
     void onDeselect();
 
-protected:
     void update() override;
+
+protected:
 
 private:
     void show();

@@ -120,7 +120,7 @@ void UIRoot::feedPointer(Vec2 screen, bool held) {
             if (!receiver) return;
             mbln_Dragging = true;
             mh_Dragged = Handle<GameObject>::of(receiver);
-            notify(receiver, [&](UIBehaviour& b) { b.onUIDragStart(point); });
+            notify(receiver, [&](UIBehaviour& b) { b.onUIDragStart(mv_PressPoint); });
             previous = mv_PressPoint;
         }
         if (mbln_Dragging)

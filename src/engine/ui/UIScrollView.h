@@ -27,8 +27,9 @@ public:
     void onUIDrag(Vec2 delta, Vec2 point) override { moveRelative(delta); }
     void onUIDragEnd(Vec2 point) override { mbln_Dragging = false; }
 
-protected:
     void lateUpdate() override;
+
+protected:
 
 private:
     // How far the contents must move to lie inside the window.

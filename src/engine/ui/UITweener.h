@@ -29,8 +29,9 @@ public:
     // Puts the property at a progress from 0 to 1 (eased).
     void sample(float progress);
 
-protected:
     void update() override;
+
+protected:
     virtual void apply(float eased) = 0;
 };
 

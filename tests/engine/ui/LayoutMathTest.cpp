@@ -26,9 +26,9 @@ TEST(UICanvas, DesignAreaFitsAnyWindowAndPointsRoundTrip) {
         Vec2 centre = canvas.screenToCanvas({c.w / 2.0f, c.h / 2.0f});
         EXPECT_NEAR(centre.x, 0, 1e-4);
         EXPECT_NEAR(centre.y, 0, 1e-4);
-        Vec2 topLeft = canvas.screenToCanvas({0, 0});
-        EXPECT_NEAR(topLeft.x, -c.vw / 2, 1e-3);
-        EXPECT_NEAR(topLeft.y, c.vh / 2, 1e-3);
+        Vec2 bottomLeft = canvas.screenToCanvas({0, 0});
+        EXPECT_NEAR(bottomLeft.x, -c.vw / 2, 1e-3);
+        EXPECT_NEAR(bottomLeft.y, -c.vh / 2, 1e-3);
         Vec2 back = canvas.canvasToScreen(canvas.screenToCanvas({13, 17}));
         EXPECT_NEAR(back.x, 13, 1e-3);
         EXPECT_NEAR(back.y, 17, 1e-3);

@@ -34,7 +34,7 @@ private:
 
 // Receives dropped items: runs its handlers with the dropped object, and each named command with the dropped
 // object's name as the argument.
-class UIDropTarget : public Component {
+class UIDropTarget : public UIBehaviour {
 public:
     std::vector<EventDelegate> onDrop;  // a command gets the dropped object's name
     std::function<void(GameObject* dropped)> mfn_OnDrop;

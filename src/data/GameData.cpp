@@ -215,8 +215,8 @@ int64_t GameData::getTime() const {
 
 void GameData::save() {
     ++mn_SaveCnt;
-    engine::ProtectedSettings::setString(kSaveKey, TavText::Base64Encode(save_string()));
-    engine::Settings::instance().save();
+    if (!engine::ProtectedSettings::setString(kSaveKey, TavText::Base64Encode(save_string())))
+        engine::logWarn("GameData: the local save could not be written");
     mf_SaveTime = kSaveInterval;
 }
 

@@ -7,14 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kLanguageKey = "LANGUAGE";
+constexpr const char* kTermsAsset = "localization/terms";
 
 // "en_US.UTF-8" → "en"; "C" and "POSIX" name no language.
 std::optional<std::string> languageFromEnvironment() {
@@ -36,7 +35,7 @@ Localization& Localization::instance() {
 void Localization::ensureLoaded() {
     if (mbln_Loaded) return;
     mbln_Loaded = true;
-    loadTerms(std::filesystem::path(Resources::root()) / "localization" / "terms.json");
+    loadTerms();
 }
 
 std::optional<std::string_view> Localization::getTermTranslation(std::string_view term) {
@@ -65,17 +64,15 @@ void Localization::setLanguage(std::string language) {
     mstr_Language = std::move(language);
 }
 
-bool Localization::loadTerms(const std::filesystem::path& file) {
-    mbln_Loaded = true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+bool Localization::loadTerms() {
+    const auto text = Resources::loadText(kTermsAsset);
+    if (!text) {
+        mbln_Loaded = true;
         mdic_Languages.clear();
-        logWarn("Localization: no term table at " + file.string());
+        logWarn(std::string("Localization: no term table ") + kTermsAsset);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadTermsFromText(text.str());
+    return loadTermsFromText(*text);
 }
 
 bool Localization::loadTermsFromText(std::string_view json) {

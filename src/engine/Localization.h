@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +22,8 @@ public:
     // Also kept in the settings, so it holds on the next start.
     void setLanguage(std::string language);
 
-    // Replaces the table; false (and an empty table) when the file is missing or not a table.
-    bool loadTerms(const std::filesystem::path& file);
+    // Replaces the table with the asset's; false (and an empty table) when it is missing or not a table.
+    bool loadTerms();
     bool loadTermsFromText(std::string_view json);
 
     static constexpr std::string_view kSourceLanguage = "ko";

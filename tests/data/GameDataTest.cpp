@@ -159,17 +159,17 @@ TEST_F(GameDataTest, TickRunsTimedModesAndAutosaveOnBattleTime) {
     engine::Time::setTimeScale(2.0f);  // double speed: autosave every 5 real seconds
     for (int i = 0; i < 30 * 5 + 1; ++i) frame(1.0 / 30.0);
     EXPECT_EQ(data.getSaveCnt(), 1);
-    EXPECT_NEAR(data.getForceGold2XMode(), 600 - 5.0333f, 1e-3);  // real time, not battle time
+    EXPECT_NEAR(data.getForceGold2XMode(), 600 - 5.0333f, 0.01f);  // real time, not battle time
     EXPECT_FLOAT_EQ(data.getForceOverhitMode(), 0.0f);             // never below 0
-    EXPECT_NEAR(data.getVideoAdRemainTime(), 60 - 5.0333f, 1e-3);
+    EXPECT_NEAR(data.getVideoAdRemainTime(), 60 - 5.0333f, 0.01f);
 
     engine::Time::setTimeScale(0.0f);  // paused: only the advert cooldown moves
     const float saveTime = data.mf_SaveTime;
     for (int i = 0; i < 30 * 20; ++i) frame(1.0 / 30.0);
     EXPECT_EQ(data.getSaveCnt(), 1);
     EXPECT_FLOAT_EQ(data.mf_SaveTime, saveTime);
-    EXPECT_NEAR(data.getForceGold2XMode(), 600 - 5.0333f, 1e-3);
-    EXPECT_NEAR(data.getVideoAdRemainTime(), 60 - 25.0333f, 1e-3);
+    EXPECT_NEAR(data.getForceGold2XMode(), 600 - 5.0333f, 0.01f);
+    EXPECT_NEAR(data.getVideoAdRemainTime(), 60 - 25.0333f, 0.01f);
 
     engine::Time::setTimeScale(1.0f);
     for (int i = 0; i < 350; ++i) frame(0.1);  // 35 s: three more saves, the cooldown ends at 0

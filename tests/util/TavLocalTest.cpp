@@ -1,7 +1,6 @@
 #include "util/TavLocal.h"
 
 #include "engine/Localization.h"
-#include "engine/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +36,7 @@ TEST_F(TavLocalTest, LineBreaksBecomeSpacesInTheKeyOnly) {
 TEST(Localization, ShippedTermTable) {
     // The table in the assets loads, and the title of the game has its English name.
     auto& localization = engine::Localization::instance();
-    ASSERT_TRUE(localization.loadTerms(std::filesystem::path(engine::Resources::root()) / "localization" / "terms.json"));
+    ASSERT_TRUE(localization.loadTerms());
     localization.setLanguage("en");
     EXPECT_EQ(TavLocal::get("카르벨"), "Karbel");
     EXPECT_FALSE(localization.loadTermsFromText("[1]"));

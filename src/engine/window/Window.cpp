@@ -42,6 +42,8 @@ std::unique_ptr<Window> Window::open(const std::string& title) {
     }
     // Letterboxing at the screen's aspect; SDL also maps mouse events into these logical pixels.
     SDL_RenderSetLogicalSize(window->mp_Renderer, Screen::width(), Screen::height());
+    // SDL starts with text input on; typing is only wanted while a text field asks for it.
+    SDL_StopTextInput();
     return window;
 }
 
@@ -53,6 +55,15 @@ Window::~Window() {
 
 Window::Events Window::pumpEvents() {
     Events events;
+    if (Input::textInputWanted() != mbln_TextInput) {
+        mbln_TextInput = Input::textInputWanted();
+        if (mbln_TextInput) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+            Input::compose("");
+        }
+    }
     const auto screenPoint = [](int x, int y) {
         return Vec2{static_cast<float>(x), static_cast<float>(Screen::height() - y)};
     };
@@ -67,6 +78,15 @@ Window::Events Window::pumpEvents() {
                 if (e.button.button == SDL_BUTTON_LEFT) Input::releasePointer(screenPoint(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION: Input::movePointer(screenPoint(e.motion.x, e.motion.y)); break;
+            case SDL_TEXTINPUT:
+                Input::type(e.text.text);
+                Input::compose("");
+                break;
+            case SDL_TEXTEDITING: Input::compose(e.edit.text); break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) Input::pressBackspace();
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::pressEnter();
+                break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::releaseBackKey();
                 break;

@@ -31,6 +31,7 @@ private:
     Window() = default;
     SDL_Window* mp_Window = nullptr;
     SDL_Renderer* mp_Renderer = nullptr;
+    bool mbln_TextInput = false;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/render/Font.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
@@ -203,6 +204,7 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     }
     AudioDevice::use(nullptr);
     Time::reset();
+    Font::closeAll();
 
     Summary::set("frames", frames);
     Summary::set("seconds", stepped ? frames * kFixedStep

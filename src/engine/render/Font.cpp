@@ -15,10 +15,30 @@ const char* Font::path(bool bold) {
                 : "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 }
 
+namespace {
+struct Fonts {
+    std::map<int, TTF_Font*> open;  // key: size * 2 + bold
+    bool started = false, missing = false;
+};
+Fonts& fonts() {
+    static Fonts f;
+    return f;
+}
+}  // namespace
+
+void Font::closeAll() {
+    Fonts& f = fonts();
+    for (auto& [key, font] : f.open) TTF_CloseFont(font);
+    f.open.clear();
+    if (f.started) TTF_Quit();
+    f.started = f.missing = false;
+}
+
 TTF_Font* Font::get(int fontSize, bool bold) {
-    // Opened fonts live as long as the process: texts of every size are drawn until the end.
-    static std::map<int, TTF_Font*> fonts;
-    static bool started = false, missing = false;
+    Fonts& state = fonts();
+    auto& open = state.open;
+    bool& started = state.started;
+    bool& missing = state.missing;
     if (!started) {
         started = true;
         if (TTF_Init() != 0) {
@@ -29,7 +49,7 @@ TTF_Font* Font::get(int fontSize, bool bold) {
     if (missing) return nullptr;
     fontSize = std::clamp(fontSize, kMinSize, kMaxSize);
     const int key = fontSize * 2 + (bold ? 1 : 0);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = open.find(key); it != open.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path(bold), fontSize);
     if (!f && bold) f = TTF_OpenFont(path(false), fontSize);
     if (!f) {
@@ -37,7 +57,7 @@ TTF_Font* Font::get(int fontSize, bool bold) {
         missing = true;
         return nullptr;
     }
-    fonts.emplace(key, f);
+    open.emplace(key, f);
     return f;
 }
 

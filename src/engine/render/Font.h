@@ -20,6 +20,8 @@ public:
     // nullptr (logged once) when the font files are missing.
     static TTF_Font* get(int fontSize, bool bold);
     static const char* path(bool bold);
+    // Closes every opened font (at the end of a run); later calls open them again.
+    static void closeAll();
 };
 
 }  // namespace engine

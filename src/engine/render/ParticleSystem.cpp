@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -13,9 +15,12 @@ namespace engine {
 ParticleSystem::ParticleSystem() : ParticleSystem(Settings{}) {}
 
 ParticleSystem::ParticleSystem(const Settings& settings)
-    : m_Settings(settings), m_Random(static_cast<uint32_t>(serial() * 2654435761u + 1)) {}
+    : m_Settings(settings) {}
 
 void ParticleSystem::awake() {
+    const GameObject* o = gameObject();
+    const size_t seed = std::hash<std::string>{}(o->name()) ^ (static_cast<size_t>(o->siblingIndex()) * 2654435761u);
+    m_Random.seed(static_cast<uint32_t>(seed % 2147483646u) + 1);
     mlst_Particles.resize(static_cast<size_t>(std::max(0, m_Settings.maxParticles)));
     if (m_Settings.playOnAwake) play(false);
 }

@@ -80,7 +80,7 @@ private:
     bool mbln_Emitting = false;
     bool mbln_BurstDone = false;
     // Effects draw from their own generator, so adding or removing an effect never changes the game's
-    // random draws; seeded from the creation order for repeatable runs.
+    // random draws; seeded from the object's name and place among its siblings for repeatable runs.
     std::minstd_rand m_Random;
 };
 

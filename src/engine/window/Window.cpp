@@ -50,7 +50,8 @@ std::unique_ptr<Window> Window::open(const std::string& title) {
 Window::~Window() {
     if (mp_Renderer) SDL_DestroyRenderer(mp_Renderer);
     if (mp_Window) SDL_DestroyWindow(mp_Window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The window is the last of SDL a run holds (the sound closed before it): let SDL free everything.
+    SDL_Quit();
 }
 
 Window::Events Window::pumpEvents() {

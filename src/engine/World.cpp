@@ -43,6 +43,7 @@ World::~World() {
     }
     mlst_Invokes.clear();
     mlst_Routines.clear();
+    while (!mlst_Services.empty()) mlst_Services.pop_back();
     mlst_Update.clear();
     mlst_LateUpdate.clear();
     mlst_FixedUpdate.clear();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -76,6 +78,13 @@ public:
     int addFixedStepHook(std::function<void(float step)> hook);
     void removeFixedStepHook(int id);
 
+    // One instance per world of a service type (a physics world, an audio backend...), made on first use
+    // with T(World&) and destroyed by the world after its objects have been torn down, newest first.
+    template <class T>
+    T& service();
+    template <class T>
+    T* findService() const;
+
     // Delayed calls and routines (used through Commands.h).
     InvokeId addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay);
     void cancelInvokes(GameObject* owner, std::string_view name, bool allNames);
@@ -117,10 +126,43 @@ private:
     int mn_NextHookId = 1;
     double mf_FixedAccumulator = 0;
 
+    struct Service {
+        std::type_index type;
+        std::shared_ptr<void> instance;  // shared_ptr<void> remembers how to delete the real type
+    };
+    std::vector<Service> mlst_Services;
+
     std::vector<std::unique_ptr<Invoke>> mlst_Invokes;
     std::vector<Invoke*> mlst_DueScratch;
     std::vector<std::unique_ptr<Routine>> mlst_Routines;
     bool mbln_RoutinesDirty = false;
 };
+
+template <class T>
+T& World::service() {
+    if (T* found = findService<T>()) return *found;
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    mlst_Services.push_back({std::type_index(typeid(T)), std::move(made)});
+    return ref;
+}
+
+template <class T>
+T* World::findService() const {
+    for (const Service& s : mlst_Services)
+        if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.instance.get());
+    return nullptr;
+}
+
+// Shorthands for the calls game code makes most.
+inline void destroy(GameObject* object) {
+    if (object) object->world().destroy(object);
+}
+inline void destroy(Component* component) {
+    if (component) component->world().destroy(component);
+}
+inline void dontDestroyOnLoad(GameObject* object) {
+    if (object) object->world().dontDestroyOnLoad(object);
+}
 
 }  // namespace engine

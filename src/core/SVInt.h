@@ -1,0 +1,5 @@
+#pragma once
+
+#include "core/SecureValue.h"
+
+using SVInt = SecureValue<int32_t>;

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "core/SecureValue.h"
+
+using SVLong = SecureValue<int64_t>;

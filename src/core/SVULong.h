@@ -1,0 +1,5 @@
+#pragma once
+
+#include "core/SecureValue.h"
+
+using SVULong = SecureValue<uint64_t>;

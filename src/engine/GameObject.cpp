@@ -1,0 +1,183 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+
+// x' = a x + b y + tx, y' = c x + d y + ty
+struct GameObject::Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    Vec2 applyDirection(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
+                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+    }
+    // A collapsed transform (a scale of 0) has no inverse; everything then maps to the origin.
+    Affine inverse() const {
+        float det = a * d - b * c;
+        if (det == 0) return {0, 0, 0, 0, 0, 0};
+        float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+        return {ia, ib, ic, id, -(ia * tx + ib * ty), -(ic * tx + id * ty)};
+    }
+};
+
+GameObject::GameObject(World& world, std::string name) : mp_World(&world), mstr_Name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setLayerRecursively(Layer layer) {
+    m_Layer = layer;
+    for (GameObject* c : mlst_Children) c->setLayerRecursively(layer);
+}
+
+void GameObject::setActive(bool value) {
+    if (mbln_ActiveSelf == value) return;
+    mbln_ActiveSelf = value;
+    propagateActive();
+}
+
+void GameObject::propagateActive() {
+    bool before = mbln_ActiveInHierarchy;
+    refreshFlags();
+    if (before != mbln_ActiveInHierarchy) refreshComponents();
+}
+
+void GameObject::refreshFlags() {
+    bool now = mbln_ActiveSelf && !mbln_Dead && (!mp_Parent || mp_Parent->mbln_ActiveInHierarchy);
+    if (now == mbln_ActiveInHierarchy) return;
+    mbln_ActiveInHierarchy = now;
+    for (GameObject* c : mlst_Children) c->refreshFlags();
+}
+
+void GameObject::refreshComponents() {
+    // Hooks may add components or children: walk by index and re-read the sizes.
+    for (size_t i = 0; i < mlst_Components.size(); ++i) mlst_Components[i]->refreshState();
+    if (!mbln_ActiveInHierarchy && mn_Routines > 0) mp_World->stopRoutines(this);
+    for (size_t i = 0; i < mlst_Children.size(); ++i)
+        if (mlst_Children[i]->mbln_ActiveSelf) mlst_Children[i]->refreshComponents();
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hooks) {
+    Component* c = component.get();
+    c->mp_GameObject = this;
+    c->mn_Hooks = hooks;
+    mlst_Components.push_back(std::move(component));
+    mp_World->registerComponent(c);
+    return c;
+}
+
+void GameObject::setLocalRotation(float degrees) {
+    mf_LocalRotation = degrees;
+    float r = degrees * kDegToRad;
+    mf_Cos = std::cos(r);
+    mf_Sin = std::sin(r);
+}
+
+GameObject::Affine GameObject::localMatrix() const {
+    return {mf_Cos * m_LocalScale.x, -mf_Sin * m_LocalScale.y, mf_Sin * m_LocalScale.x, mf_Cos * m_LocalScale.y,
+            m_LocalPosition.x,       m_LocalPosition.y};
+}
+
+GameObject::Affine GameObject::worldMatrix() const {
+    Affine m = localMatrix();
+    for (const GameObject* p = mp_Parent; p; p = p->mp_Parent) m = p->localMatrix() * m;
+    return m;
+}
+
+Vec2 GameObject::position() const { return mp_Parent ? mp_Parent->transformPoint(m_LocalPosition) : m_LocalPosition; }
+
+void GameObject::setPosition(Vec2 world) {
+    m_LocalPosition = mp_Parent ? mp_Parent->inverseTransformPoint(world) : world;
+}
+
+float GameObject::rotation() const {
+    float r = mf_LocalRotation;
+    for (const GameObject* p = mp_Parent; p; p = p->mp_Parent) r += p->mf_LocalRotation;
+    return r;
+}
+
+void GameObject::setRotation(float worldDegrees) {
+    setLocalRotation(mp_Parent ? worldDegrees - mp_Parent->rotation() : worldDegrees);
+}
+
+Vec2 GameObject::lossyScale() const {
+    Vec2 s = m_LocalScale;
+    for (const GameObject* p = mp_Parent; p; p = p->mp_Parent) s = {s.x * p->m_LocalScale.x, s.y * p->m_LocalScale.y};
+    return s;
+}
+
+Vec2 GameObject::transformPoint(Vec2 local) const { return worldMatrix().apply(local); }
+Vec2 GameObject::inverseTransformPoint(Vec2 world) const { return worldMatrix().inverse().apply(world); }
+Vec2 GameObject::transformDirection(Vec2 local) const { return worldMatrix().applyDirection(local); }
+
+bool GameObject::isChildOf(const GameObject* ancestor) const {
+    for (const GameObject* o = this; o; o = o->mp_Parent)
+        if (o == ancestor) return true;
+    return false;
+}
+
+bool GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == mp_Parent) return true;
+    // A parent already torn down would be freed under its new child.
+    if (parent && (parent->mp_World != mp_World || parent->mbln_Dead || parent->isChildOf(this))) {
+        logError(format("setParent: '{}' cannot go under '{}'", mstr_Name, parent->mstr_Name));
+        return false;
+    }
+    Vec2 worldPos = position(), worldScale = lossyScale();
+    float worldRot = rotation();
+    if (mp_Parent) std::erase(mp_Parent->mlst_Children, this);
+    mp_Parent = parent;
+    if (parent) parent->mlst_Children.push_back(this);
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        Vec2 ps = parent ? parent->lossyScale() : Vec2{1, 1};
+        m_LocalScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+    }
+    propagateActive();
+    return true;
+}
+
+GameObject* GameObject::child(int index) const {
+    return index >= 0 && index < int(mlst_Children.size()) ? mlst_Children[size_t(index)] : nullptr;
+}
+
+int GameObject::siblingIndex() const {
+    if (!mp_Parent) return 0;
+    auto& s = mp_Parent->mlst_Children;
+    return int(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void GameObject::setSiblingIndex(int index) {
+    if (!mp_Parent) return;
+    auto& s = mp_Parent->mlst_Children;
+    std::erase(s, this);
+    index = std::clamp(index, 0, int(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const GameObject* next = nullptr;
+        for (const GameObject* c : at->mlst_Children)
+            if (!c->mbln_Dead && c->mstr_Name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return at == this ? nullptr : const_cast<GameObject*>(at);
+}
+
+}  // namespace engine

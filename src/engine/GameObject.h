@@ -1,0 +1,180 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Layer.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class World;
+
+// An object of the scene: name, tag, layer, active flag, a place in the hierarchy, a 2D transform
+// (local position, rotation about z in degrees, scale) and its components. Made by World::create or a
+// template, never by hand; freed by the World at the end of the frame it was destroyed in.
+class GameObject : public HandleTarget {
+public:
+    ~GameObject();
+
+    const std::string& name() const { return mstr_Name; }
+    void setName(std::string name) { mstr_Name = std::move(name); }
+    const std::string& tag() const { return mstr_Tag; }
+    void setTag(std::string tag) { mstr_Tag = std::move(tag); }
+    Layer layer() const { return m_Layer; }
+    void setLayer(Layer layer) { m_Layer = layer; }
+    void setLayerRecursively(Layer layer);
+
+    bool activeSelf() const { return mbln_ActiveSelf; }
+    bool activeInHierarchy() const { return mbln_ActiveInHierarchy; }
+    void setActive(bool value);
+    // Destroy was requested; the object still exists until the end of the frame.
+    bool isDestroying() const { return mbln_DestroyRequested; }
+
+    // Transform. Rotations are degrees counter-clockwise about z.
+    Vec2 localPosition() const { return m_LocalPosition; }
+    void setLocalPosition(Vec2 p) { m_LocalPosition = p; }
+    float localRotation() const { return mf_LocalRotation; }
+    void setLocalRotation(float degrees);
+    Vec2 localScale() const { return m_LocalScale; }
+    void setLocalScale(Vec2 s) { m_LocalScale = s; }
+    Vec2 position() const;
+    void setPosition(Vec2 world);
+    float rotation() const;
+    void setRotation(float worldDegrees);
+    // Product of the scales up the hierarchy (exact while no rotated parent is scaled unevenly).
+    Vec2 lossyScale() const;
+    Vec2 transformPoint(Vec2 local) const;
+    Vec2 inverseTransformPoint(Vec2 world) const;
+    // A direction turned and scaled like a point, without the translation.
+    Vec2 transformDirection(Vec2 local) const;
+
+    // Hierarchy. setParent keeps the world position, rotation and scale by default; a parent from
+    // another world, this object or one of its descendants is refused.
+    GameObject* parent() const { return mp_Parent; }
+    bool setParent(GameObject* parent, bool worldPositionStays = true);
+    const std::vector<GameObject*>& children() const { return mlst_Children; }
+    int childCount() const { return int(mlst_Children.size()); }
+    GameObject* child(int index) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    // "a/b/c" below this object, by child names (active or not); nullptr when any step is missing.
+    GameObject* find(std::string_view path) const;
+    bool isChildOf(const GameObject* ancestor) const;
+
+    // Components.
+    template <class T, class... A>
+    T* addComponent(A&&... args);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    void getComponents(std::vector<T*>& out) const;
+    // This object first, then its descendants depth first; inactive ones only when asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    // This object first, then its ancestors.
+    template <class T>
+    T* getComponentInParent() const;
+    size_t componentCount() const { return mlst_Components.size(); }
+    Component* componentAt(size_t i) const { return mlst_Components[i].get(); }
+
+    World& world() const { return *mp_World; }
+    Handle<GameObject> handle() { return Handle<GameObject>::of(this); }
+
+private:
+    friend class World;
+    friend class Component;
+    GameObject(World& world, std::string name);
+
+    enum : uint8_t { HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4 };
+    template <class T>
+    static constexpr uint8_t hooksOf();
+    Component* attach(std::unique_ptr<Component> component, uint8_t hooks);
+
+    struct Affine;
+    Affine localMatrix() const;
+    Affine worldMatrix() const;
+
+    // Recomputes activeInHierarchy below this object, then tells the components that changed.
+    void propagateActive();
+    void refreshFlags();
+    void refreshComponents();
+
+    World* mp_World;
+    std::string mstr_Name;
+    std::string mstr_Tag = "Untagged";
+    Layer m_Layer = Layer::Default;
+    bool mbln_ActiveSelf = true;
+    bool mbln_ActiveInHierarchy = true;
+    bool mbln_DestroyRequested = false;
+    bool mbln_Dead = false;
+    bool mbln_KeepOnLoad = false;
+    int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
+    Vec2 m_LocalPosition;
+    float mf_LocalRotation = 0;
+    float mf_Cos = 1, mf_Sin = 0;  // of the local rotation, kept so world reads need no trigonometry
+    Vec2 m_LocalScale{1, 1};
+    GameObject* mp_Parent = nullptr;
+    std::vector<GameObject*> mlst_Children;
+    std::vector<std::unique_ptr<Component>> mlst_Components;
+};
+
+template <class T>
+constexpr uint8_t GameObject::hooksOf() {
+    uint8_t hooks = 0;
+    // A type that does not override a hook names the base's member: no need to call it every frame.
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= HOOK_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) hooks |= HOOK_LATE;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) hooks |= HOOK_FIXED;
+    return hooks;
+}
+
+template <class T, class... A>
+T* GameObject::addComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(args)...), hooksOf<T>()));
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : mlst_Components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->mbln_Dead) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::getComponents(std::vector<T*>& out) const {
+    for (const auto& c : mlst_Components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->mbln_Dead) out.push_back(t);
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !mbln_ActiveInHierarchy) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (GameObject* c : mlst_Children)
+        if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !mbln_ActiveInHierarchy) return;
+    getComponents<T>(out);
+    for (GameObject* c : mlst_Children) c->getComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->mp_Parent)
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,432 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Commands.h"
+#include "engine/Guarded.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+struct World::Invoke {
+    InvokeId id;
+    Handle<GameObject> owner;
+    std::string name;           // a named command, or
+    std::function<void()> fn;   // a bound call
+    double due;
+    bool done = false;
+};
+
+struct World::Routine {
+    RoutineId id;
+    Handle<GameObject> owner;
+    std::function<bool()> step;
+    bool stopped = false;
+};
+
+namespace {
+World* g_current = nullptr;
+uint64_t g_nextId = 1;  // invoke and routine ids, unique across worlds
+}  // namespace
+
+World::World() = default;
+
+World::~World() {
+    // Objects made by onDestroy handlers during the teardown go too; a handler that keeps making
+    // objects cannot hold the teardown up for ever.
+    for (int round = 0; round < 8 && !mlst_Objects.empty(); ++round) {
+        for (auto& o : mlst_Objects)
+            if (!o->mp_Parent) destroy(o.get());
+        runDestruction();
+    }
+    mlst_Invokes.clear();
+    mlst_Routines.clear();
+    while (!mlst_Services.empty()) mlst_Services.pop_back();
+    mlst_Update.clear();
+    mlst_LateUpdate.clear();
+    mlst_FixedUpdate.clear();
+    mlst_StartQueue.clear();
+    mlst_Objects.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+World& World::current() {
+    if (g_current) return *g_current;
+    static World fallback;
+    return fallback;
+}
+
+World::Scope::Scope(World& world) : mp_Previous(g_current) { g_current = &world; }
+World::Scope::~Scope() { g_current = mp_Previous; }
+
+World::BuildScope::BuildScope(World& world) : m_World(world) { ++m_World.mn_BuildDepth; }
+World::BuildScope::~BuildScope() {
+    if (--m_World.mn_BuildDepth == 0) m_World.flushBuild();
+}
+
+GameObject* World::create(std::string name, GameObject* parent) {
+    mlst_Objects.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    GameObject* o = mlst_Objects.back().get();
+    if (parent) o->setParent(parent, false);
+    return o;
+}
+
+void World::registerComponent(Component* c) {
+    // Added to an object being torn down: it goes with it, without ever waking.
+    if (c->mp_GameObject->mbln_Dead) c->mbln_Dead = true;
+    if (c->mn_Hooks & GameObject::HOOK_UPDATE) mlst_Update.push_back(c);
+    if (c->mn_Hooks & GameObject::HOOK_LATE) mlst_LateUpdate.push_back(c);
+    if (c->mn_Hooks & GameObject::HOOK_FIXED) mlst_FixedUpdate.push_back(c);
+    if (mn_BuildDepth > 0) {
+        c->mbln_BuildPending = true;
+        mlst_BuildPending.push_back(c);
+    } else if (!c->mbln_Dead) {
+        c->refreshState();
+    }
+}
+
+void World::queueStart(Component* c) {
+    if (c->mbln_StartQueued || c->mbln_Started) return;
+    c->mbln_StartQueued = true;
+    mlst_StartQueue.push_back(c);
+}
+
+void World::flushBuild() {
+    if (mbln_Flushing) return;  // the outer flush picks up what a nested build added
+    mbln_Flushing = true;
+    for (size_t i = 0; i < mlst_BuildPending.size(); ++i) {
+        Component* c = mlst_BuildPending[i];
+        c->mbln_BuildPending = false;
+        c->refreshState();
+    }
+    mlst_BuildPending.clear();
+    mbln_Flushing = false;
+}
+
+void World::destroy(GameObject* object) {
+    if (!object || object->mbln_DestroyRequested || object->mbln_Dead) return;
+    if (object->mp_World != this) return object->mp_World->destroy(object);
+    object->mbln_DestroyRequested = true;
+    mlst_DestroyObjects.push_back(object);
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->mbln_DestroyRequested || component->mbln_Dead) return;
+    World& home = component->world();
+    if (&home != this) return home.destroy(component);
+    component->mbln_DestroyRequested = true;
+    mlst_DestroyComponents.push_back(component);
+}
+
+void World::destroyAllExceptKept() {
+    for (auto& o : mlst_Objects)
+        if (!o->mp_Parent && !o->mbln_KeepOnLoad) destroy(o.get());
+    if (!mbln_Ticking) runDestruction();  // inside a frame the objects go at its end, as any destroy
+}
+
+void World::dontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->mp_Parent) object = object->mp_Parent;
+    object->mbln_KeepOnLoad = true;
+}
+
+void World::roots(std::vector<GameObject*>& out) const {
+    for (const auto& o : mlst_Objects)
+        if (!o->mp_Parent && !o->mbln_Dead) out.push_back(o.get());
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    size_t slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        for (const auto& o : mlst_Objects)
+            if (o->mbln_ActiveInHierarchy && o->mstr_Name == nameOrPath) return o.get();
+        return nullptr;
+    }
+    std::string_view rootName = nameOrPath.substr(0, slash), rest = nameOrPath.substr(slash + 1);
+    for (const auto& o : mlst_Objects) {
+        if (o->mp_Parent || o->mbln_Dead || o->mstr_Name != rootName) continue;
+        GameObject* found = o->find(rest);
+        if (found && found->mbln_ActiveInHierarchy) return found;
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (const auto& o : mlst_Objects)
+        if (o->mbln_ActiveInHierarchy && o->mstr_Tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : mlst_Objects)
+        if (o->mbln_ActiveInHierarchy && o->mstr_Tag == tag) out.push_back(o.get());
+    return out;
+}
+
+void World::forEachComponent(const std::function<void(Component&)>& fn) {
+    for (size_t i = 0; i < mlst_Objects.size(); ++i) {
+        GameObject* o = mlst_Objects[i].get();
+        if (o->mbln_Dead) continue;
+        for (size_t j = 0; j < o->mlst_Components.size(); ++j)
+            if (!o->mlst_Components[j]->mbln_Dead) fn(*o->mlst_Components[j]);
+    }
+}
+
+int World::addFixedStepHook(std::function<void(float)> hook) {
+    int id = mn_NextHookId++;
+    mlst_FixedHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void World::removeFixedStepHook(int id) {
+    // Only emptied here: the hook may be running right now. Empty entries go at the next frame.
+    for (auto& h : mlst_FixedHooks)
+        if (h.first == id) h.second = nullptr;
+}
+
+void World::tick() {
+    mbln_Ticking = true;
+    Time::beginFrame();
+    runFixedSteps();
+    runStarts();
+    for (size_t i = 0, n = mlst_Update.size(); i < n; ++i) {
+        Component* c = mlst_Update[i];
+        if (c->mbln_Started && c->mbln_Live) guarded("update", c->mp_GameObject, [c] { c->update(); });
+    }
+    runInvokes();
+    runRoutines();
+    for (size_t i = 0, n = mlst_LateUpdate.size(); i < n; ++i) {
+        Component* c = mlst_LateUpdate[i];
+        if (c->mbln_Started && c->mbln_Live) guarded("lateUpdate", c->mp_GameObject, [c] { c->lateUpdate(); });
+    }
+    runDestruction();
+    mbln_Ticking = false;  // nothing is being walked any more: a scene may be torn down now
+    SceneManager::processFrame(*this);
+}
+
+void World::runFixedSteps() {
+    std::erase_if(mlst_FixedHooks, [](const auto& h) { return !h.second; });
+    const double step = Time::fixedDeltaTime();
+    mf_FixedAccumulator += double(Time::deltaTime());
+    int steps = 0;
+    // The small allowance keeps float rounding from losing a step that is due.
+    while (mf_FixedAccumulator + 1e-7 >= step && steps < kMaxFixedStepsPerFrame) {
+        mf_FixedAccumulator = std::max(0.0, mf_FixedAccumulator - step);
+        ++steps;
+        Time::setInFixedStep(true);
+        for (size_t i = 0, n = mlst_FixedUpdate.size(); i < n; ++i) {
+            Component* c = mlst_FixedUpdate[i];
+            if (c->mbln_Started && c->mbln_Live) guarded("fixedUpdate", c->mp_GameObject, [c] { c->fixedUpdate(); });
+        }
+        for (size_t i = 0; i < mlst_FixedHooks.size(); ++i)
+            if (mlst_FixedHooks[i].second)
+                guarded("fixed-step hook", nullptr, [&] { mlst_FixedHooks[i].second(float(step)); });
+        Time::setInFixedStep(false);
+    }
+    if (steps == kMaxFixedStepsPerFrame) mf_FixedAccumulator = std::fmod(mf_FixedAccumulator, step);
+}
+
+void World::runStarts() {
+    // start() may enable more components; they join this same phase.
+    for (size_t i = 0; i < mlst_StartQueue.size(); ++i) {
+        Component* c = mlst_StartQueue[i];
+        c->mbln_StartQueued = false;
+        if (!c->mbln_Started && c->mbln_Live) {
+            c->mbln_Started = true;
+            guarded("start", c->mp_GameObject, [c] { c->start(); });
+        }
+    }
+    mlst_StartQueue.clear();
+}
+
+InvokeId World::addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay) {
+    auto inv = std::make_unique<Invoke>();
+    inv->id = g_nextId++;
+    inv->owner = owner;
+    inv->name = std::move(name);
+    inv->fn = std::move(fn);
+    inv->due = Time::timeAsDouble() + std::max(0.0, double(delay));
+    mlst_Invokes.push_back(std::move(inv));
+    return mlst_Invokes.back()->id;
+}
+
+void World::cancelInvokes(GameObject* owner, std::string_view name, bool allNames) {
+    Handle<GameObject> h(owner);
+    for (auto& inv : mlst_Invokes)
+        if (inv->owner == h && (allNames || (!inv->fn && inv->name == name))) inv->done = true;
+}
+
+bool World::cancelInvoke(InvokeId id) {
+    for (auto& inv : mlst_Invokes)
+        if (inv->id == id && !inv->done) {
+            inv->done = true;
+            return true;
+        }
+    return false;
+}
+
+bool World::isInvoking(const GameObject* owner, std::string_view name, bool anyName) const {
+    for (const auto& inv : mlst_Invokes)
+        if (!inv->done && inv->owner.get() == owner && (anyName || (!inv->fn && inv->name == name))) return true;
+    return false;
+}
+
+void World::runInvokes() {
+    if (mlst_Invokes.empty()) return;
+    const double now = Time::timeAsDouble();
+    mlst_DueScratch.clear();
+    bool anyDone = false;
+    for (auto& inv : mlst_Invokes) {
+        if (!inv->done && !inv->owner.alive()) inv->done = true;
+        if (inv->done) anyDone = true;
+        else if (inv->due <= now + 1e-9) mlst_DueScratch.push_back(inv.get());
+    }
+    std::sort(mlst_DueScratch.begin(), mlst_DueScratch.end(),
+              [](const Invoke* a, const Invoke* b) { return a->due != b->due ? a->due < b->due : a->id < b->id; });
+    // Calls added meanwhile wait for the next frame; one cancelled by an earlier call does not run.
+    for (Invoke* inv : mlst_DueScratch) {
+        if (inv->done) continue;
+        inv->done = true;
+        anyDone = true;
+        GameObject* owner = inv->owner.get();
+        if (!owner) continue;
+        guarded("delayed call", owner, [&] {
+            if (inv->fn) inv->fn();
+            else sendCommand(owner, inv->name);
+        });
+    }
+    mlst_DueScratch.clear();
+    if (anyDone) std::erase_if(mlst_Invokes, [](const auto& inv) { return inv->done; });
+}
+
+RoutineId World::addRoutine(GameObject* owner, std::function<bool()> step) {
+    if (!owner->activeInHierarchy() || owner->mbln_Dead) return 0;
+    auto r = std::make_unique<Routine>();
+    r->id = g_nextId++;
+    r->owner = owner;
+    r->step = std::move(step);
+    ++owner->mn_Routines;
+    mlst_Routines.push_back(std::move(r));
+    return mlst_Routines.back()->id;
+}
+
+void World::stopRoutines(GameObject* owner) {
+    Handle<GameObject> h(owner);
+    for (auto& r : mlst_Routines)
+        if (!r->stopped && r->owner == h) {
+            r->stopped = true;
+            mbln_RoutinesDirty = true;
+        }
+    if (owner) owner->mn_Routines = 0;
+}
+
+bool World::stopRoutine(RoutineId id) {
+    for (auto& r : mlst_Routines)
+        if (r->id == id && !r->stopped) {
+            r->stopped = true;
+            mbln_RoutinesDirty = true;
+            if (GameObject* o = r->owner.get()) --o->mn_Routines;
+            return true;
+        }
+    return false;
+}
+
+bool World::isRoutineRunning(RoutineId id) const {
+    for (const auto& r : mlst_Routines)
+        if (r->id == id) return !r->stopped;
+    return false;
+}
+
+void World::runRoutines() {
+    // Entries are stable (heap) and only removed after the loop: a step may start or stop routines.
+    for (size_t i = 0, n = mlst_Routines.size(); i < n; ++i) {
+        Routine* r = mlst_Routines[i].get();
+        if (r->stopped) continue;
+        GameObject* owner = r->owner.get();
+        if (!owner || !owner->activeInHierarchy()) {
+            r->stopped = true;
+            mbln_RoutinesDirty = true;
+            if (owner) --owner->mn_Routines;
+            continue;
+        }
+        bool more = false;
+        guarded("routine", owner, [&] { more = r->step(); });  // a failed routine ends
+        if (!more && !r->stopped) {
+            r->stopped = true;
+            mbln_RoutinesDirty = true;
+            if (GameObject* o = r->owner.get()) --o->mn_Routines;
+        }
+    }
+    if (mbln_RoutinesDirty) {
+        std::erase_if(mlst_Routines, [](const auto& r) { return r->stopped; });
+        mbln_RoutinesDirty = false;
+    }
+}
+
+void World::markDestroyed(GameObject* object, std::vector<GameObject*>& doomed) {
+    object->mbln_Dead = true;
+    object->mbln_DestroyRequested = true;
+    doomed.push_back(object);
+    for (GameObject* c : object->mlst_Children)
+        if (!c->mbln_Dead) markDestroyed(c, doomed);
+}
+
+void World::runDestruction() {
+    if (mlst_DestroyObjects.empty() && mlst_DestroyComponents.empty()) return;
+    std::vector<GameObject*> doomed;
+    std::vector<Component*> doomedComponents, killed;
+    // Handlers may destroy more: go round until nothing new was asked for.
+    while (!mlst_DestroyObjects.empty() || !mlst_DestroyComponents.empty()) {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> components;
+        objects.swap(mlst_DestroyObjects);
+        components.swap(mlst_DestroyComponents);
+        size_t first = doomed.size();
+        for (GameObject* o : objects)
+            if (!o->mbln_Dead) markDestroyed(o, doomed);
+        killed.clear();
+        for (size_t i = first; i < doomed.size(); ++i) {
+            GameObject* o = doomed[i];
+            o->mbln_ActiveInHierarchy = false;  // the whole subtree goes, so no cascade is needed
+            for (auto& c : o->mlst_Components)
+                if (!c->mbln_Dead) {
+                    c->mbln_Dead = true;
+                    killed.push_back(c.get());
+                }
+        }
+        for (Component* c : components)
+            if (!c->mbln_Dead) {
+                c->mbln_Dead = true;
+                killed.push_back(c);
+                doomedComponents.push_back(c);
+            }
+        for (Component* c : killed) c->refreshState();  // onDisable of the live ones
+        for (Component* c : killed)
+            if (c->mbln_Awoken) guarded("onDestroy", c->mp_GameObject, [c] { c->onDestroy(); });
+    }
+    for (GameObject* o : doomed)
+        if (o->mp_Parent && !o->mp_Parent->mbln_Dead) std::erase(o->mp_Parent->mlst_Children, o);
+    compactLists();
+    for (Component* c : doomedComponents) {
+        GameObject* o = c->mp_GameObject;
+        if (!o->mbln_Dead)
+            std::erase_if(o->mlst_Components, [c](const auto& p) { return p.get() == c; });
+    }
+    if (!doomed.empty()) std::erase_if(mlst_Objects, [](const auto& o) { return o->mbln_Dead; });
+}
+
+void World::compactLists() {
+    auto dead = [](const Component* c) { return c->mbln_Dead; };
+    std::erase_if(mlst_Update, dead);
+    std::erase_if(mlst_LateUpdate, dead);
+    std::erase_if(mlst_FixedUpdate, dead);
+    std::erase_if(mlst_StartQueue, dead);
+    std::erase_if(mlst_BuildPending, dead);
+}
+
+}  // namespace engine

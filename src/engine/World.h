@@ -1,0 +1,170 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+using InvokeId = uint64_t;
+using RoutineId = uint64_t;
+
+// Owns every object of the running game and runs its frame. The process has one current world;
+// a test makes its own and makes it current with a Scope.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current world; a process-wide one is made on first use when no Scope is open.
+    static World& current();
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* mp_Previous;
+    };
+
+    // Inside a build (template or scene), awake/onEnable of the new components wait until the whole
+    // tree exists and its fields are set, then run in the order the components were added.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& m_World;
+    };
+
+    GameObject* create(std::string name, GameObject* parent = nullptr);
+    // Deferred to the end of the frame, children included. Null or already destroyed: nothing.
+    void destroy(GameObject* object);
+    void destroy(Component* component);
+    // Tears down every object not kept with dontDestroyOnLoad: at once outside a frame, at the end of
+    // the frame inside one.
+    void destroyAllExceptKept();
+
+    // Active objects only. A name without "/" matches any object; "a/b" walks from a root object.
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The object's root survives scene changes.
+    void dontDestroyOnLoad(GameObject* object);
+    // Root objects in creation order.
+    void roots(std::vector<GameObject*>& out) const;
+    size_t objectCount() const { return mlst_Objects.size(); }
+    // Calls fn on every live component (application notices).
+    void forEachComponent(const std::function<void(Component&)>& fn);
+
+    // One frame: advance time, fixed steps (fixedUpdate then each fixed-step hook), start, update,
+    // due delayed calls, routines, lateUpdate, deferred destruction, scene change.
+    void tick();
+    bool isTicking() const { return mbln_Ticking; }
+    // At most this many fixed steps run per frame; the rest of a long frame is dropped so a slow frame
+    // cannot snowball into ever more steps.
+    static constexpr int kMaxFixedStepsPerFrame = 8;
+    int addFixedStepHook(std::function<void(float step)> hook);
+    void removeFixedStepHook(int id);
+
+    // One instance per world of a service type (a physics world, an audio backend...), made on first use
+    // with T(World&) and destroyed by the world after its objects have been torn down, newest first.
+    template <class T>
+    T& service();
+    template <class T>
+    T* findService() const;
+
+    // Delayed calls and routines (used through Commands.h).
+    InvokeId addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay);
+    void cancelInvokes(GameObject* owner, std::string_view name, bool allNames);
+    bool cancelInvoke(InvokeId id);
+    bool isInvoking(const GameObject* owner, std::string_view name, bool anyName) const;
+    RoutineId addRoutine(GameObject* owner, std::function<bool()> step);
+    void stopRoutines(GameObject* owner);
+    bool stopRoutine(RoutineId id);
+    bool isRoutineRunning(RoutineId id) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct Invoke;
+    struct Routine;
+
+    void registerComponent(Component* c);
+    void queueStart(Component* c);
+    void flushBuild();
+    void runFixedSteps();
+    void runStarts();
+    void runInvokes();
+    void runRoutines();
+    void runDestruction();
+    void markDestroyed(GameObject* object, std::vector<GameObject*>& doomed);
+    void compactLists();
+
+    std::vector<std::unique_ptr<GameObject>> mlst_Objects;
+    std::vector<Component*> mlst_Update, mlst_LateUpdate, mlst_FixedUpdate, mlst_StartQueue;
+    std::vector<GameObject*> mlst_DestroyObjects;
+    std::vector<Component*> mlst_DestroyComponents;
+    std::vector<Component*> mlst_BuildPending;
+    int mn_BuildDepth = 0;
+    bool mbln_Flushing = false;
+    bool mbln_Ticking = false;
+
+    std::vector<std::pair<int, std::function<void(float)>>> mlst_FixedHooks;
+    int mn_NextHookId = 1;
+    double mf_FixedAccumulator = 0;
+
+    struct Service {
+        std::type_index type;
+        std::shared_ptr<void> instance;  // shared_ptr<void> remembers how to delete the real type
+    };
+    std::vector<Service> mlst_Services;
+
+    std::vector<std::unique_ptr<Invoke>> mlst_Invokes;
+    std::vector<Invoke*> mlst_DueScratch;
+    std::vector<std::unique_ptr<Routine>> mlst_Routines;
+    bool mbln_RoutinesDirty = false;
+};
+
+template <class T>
+T& World::service() {
+    if (T* found = findService<T>()) return *found;
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    mlst_Services.push_back({std::type_index(typeid(T)), std::move(made)});
+    return ref;
+}
+
+template <class T>
+T* World::findService() const {
+    for (const Service& s : mlst_Services)
+        if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.instance.get());
+    return nullptr;
+}
+
+// Shorthands for the calls game code makes most.
+inline void destroy(GameObject* object) {
+    if (object) object->world().destroy(object);
+}
+inline void destroy(Component* component) {
+    if (component) component->world().destroy(component);
+}
+inline void dontDestroyOnLoad(GameObject* object) {
+    if (object) object->world().dontDestroyOnLoad(object);
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+void expectNear(Vec2 got, Vec2 want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
+}
+}  // namespace
+
+TEST_F(EngineTest, WorldPositionUnderRotatedAndScaledParents) {
+    GameObject* base = world.create("base");
+    base->setLocalPosition({10, 0});
+    base->setLocalRotation(90);
+    base->setLocalScale({2, 2});
+    GameObject* block = world.create("block", base);
+    block->setLocalPosition({1, 0});
+    block->setLocalRotation(45);
+    GameObject* cannon = world.create("cannon", block);
+    cannon->setLocalPosition({0, 1});
+    cannon->setLocalScale({1, 3});
+
+    // base: scale 2, turn 90 -> (1,0) lands at (10, 2)
+    expectNear(block->position(), {10, 2}, "block");
+    EXPECT_FLOAT_EQ(block->rotation(), 135);
+    // (0,1) turned by 135 degrees and scaled by 2 from the block
+    float s = std::sqrt(2.0f);
+    expectNear(cannon->position(), {10 - s, 2 - s}, "cannon");
+    expectNear(cannon->lossyScale(), {2, 6}, "scale");
+
+    struct Case {
+        Vec2 local;
+    } cases[] = {{{0, 0}}, {{1, 0}}, {{-2.5f, 7}}, {{100, -3}}};
+    for (const Case& c : cases) {
+        Vec2 w = cannon->transformPoint(c.local);
+        expectNear(cannon->inverseTransformPoint(w), c.local, "round trip");
+    }
+}
+
+TEST_F(EngineTest, SetPositionAndReparentKeepWorldPlacement) {
+    GameObject* base = world.create("base");
+    base->setPosition({5, 5});
+    base->setRotation(30);
+    base->setLocalScale({2, 2});
+    GameObject* bullet = world.create("bullet", base);
+    bullet->setPosition({7, -1});
+    bullet->setRotation(10);
+    expectNear(bullet->position(), {7, -1}, "world set under parent");
+    EXPECT_NEAR(bullet->rotation(), 10, 1e-4f);
+
+    GameObject* bullets = world.create("bullets");
+    bullets->setPosition({-3, 2});
+    ASSERT_TRUE(bullet->setParent(bullets));
+    expectNear(bullet->position(), {7, -1}, "reparent keeps world position");
+    EXPECT_NEAR(bullet->rotation(), 10, 1e-4f);
+    expectNear(bullet->lossyScale(), {2, 2}, "reparent keeps world scale");
+
+    ASSERT_TRUE(bullet->setParent(base, false));
+    expectNear(bullet->localPosition(), {10, -3}, "local kept when asked");
+}

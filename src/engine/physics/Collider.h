@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Layer.h"
+#include "engine/Math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// An axis-aligned box in world units.
+struct Bounds {
+    Vec2 min, max;
+
+    Vec2 center() const { return (min + max) * 0.5f; }
+    Vec2 size() const { return max - min; }
+    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    // The point of the box nearest to p (p itself when inside).
+    Vec2 closestPoint(Vec2 p) const;
+};
+
+// A shape of the physics world, placed by its object's transform and scaled by its lossy scale.
+// It belongs to the body of the nearest Rigidbody on its object or above it; without one it stands
+// on a static body of its own that follows the object. Switching it off removes it from the world
+// (those it touched get an exit); switching it on again makes every overlap a new enter.
+class Collider : public Component {
+public:
+    enum class Shape { Box, Circle };
+
+    Shape shape() const { return m_Shape; }
+    bool isTrigger() const { return mbln_IsTrigger; }
+    void setIsTrigger(bool value);
+    // Centre of the shape in the object's local units.
+    Vec2 offset() const { return m_Offset; }
+    void setOffset(Vec2 offset);
+    // The body carrying this shape while it is in the world; nullptr on a static body or when off.
+    Rigidbody* attachedRigidbody() const { return mp_Attached; }
+    // The world box around the shape as its object is placed now.
+    Bounds bounds() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    explicit Collider(Shape shape) : m_Shape(shape) {}
+    // Sizes changed: the shape is rebuilt at the next physics sync.
+    void markShapeDirty() { mbln_ShapeDirty = true; }
+    // Half extents (box) or radius in x (circle) before the object's scale.
+    virtual Vec2 extents() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    Shape m_Shape;
+    bool mbln_IsTrigger = false;
+    bool mbln_ShapeDirty = true;
+    Vec2 m_Offset;
+
+    PhysicsWorld* mp_Physics = nullptr;  // set while the collider is on
+    b2Fixture* mp_Fixture = nullptr;     // nullptr until the next sync places it
+    b2Body* mp_OwnBody = nullptr;        // static body of a collider without a Rigidbody
+    Rigidbody* mp_Attached = nullptr;
+    int mn_LiveIndex = -1;
+    uint32_t mn_Serial = 0;  // never reused: names the collider in contact pairs
+
+    // Placement last given to the Box2D shape, in the carrying body's frame.
+    Vec2 m_PlacedCenter, m_PlacedExtents;
+    float mf_PlacedAngle = 0;
+    Layer m_PlacedLayer = Layer::Default;
+    uint32_t mn_PlacedMatrixVersion = 0;
+};
+
+}  // namespace engine

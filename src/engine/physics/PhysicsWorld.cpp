@@ -1,0 +1,520 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// Box2D misbehaves with degenerate shapes; nothing in the game is smaller than this.
+constexpr float kMinExtent = 0.005f;
+// A ray "without end" still needs an end point for Box2D.
+constexpr float kLongestRay = 100000.0f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 32) | b;
+}
+
+std::vector<std::pair<const World*, PhysicsWorld*>>& registry() {
+    static std::vector<std::pair<const World*, PhysicsWorld*>> r;
+    return r;
+}
+
+struct ContactEvent {
+    bool begin;
+    bool trigger;
+    uint32_t serialA, serialB;
+    Handle<Collider> a, b;
+};
+
+// Box2D calls this inside Step (and inside fixture or body destruction); it only records.
+class ContactQueue : public b2ContactListener {
+public:
+    std::vector<ContactEvent> events;
+
+    void BeginContact(b2Contact* contact) override { record(contact, true); }
+    void EndContact(b2Contact* contact) override { record(contact, false); }
+
+private:
+    void record(b2Contact* contact, bool begin) {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider* a = colliderOf(fa);
+        Collider* b = colliderOf(fb);
+        events.push_back({begin, fa->IsSensor() || fb->IsSensor(), PhysicsWorld::serialOf(*a),
+                          PhysicsWorld::serialOf(*b), Handle<Collider>::of(a), Handle<Collider>::of(b)});
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    b2World world{b2Vec2(0, 0)};
+    ContactQueue queue;
+    std::vector<ContactEvent> delivering;  // the queue being delivered; callbacks fill the other one
+    struct Pair {
+        Handle<Collider> a, b;
+        int touching = 0;  // Box2D contacts between the two (one, but counted to stay exact)
+        bool trigger = false;
+        bool entered = false;  // entered in the step being delivered: no stay yet
+    };
+    std::unordered_map<uint64_t, Pair> pairs;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    std::vector<Component*> receivers;
+    std::vector<Collider*> subtree;
+    uint32_t nextSerial = 1;
+    int64_t syncedFrame = -1;
+};
+
+uint32_t PhysicsWorld::serialOf(const Collider& c) { return c.mn_Serial; }
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : m_World(world), m(std::make_unique<Impl>()) {
+    m->world.SetContactListener(&m->queue);
+    // A sleeping body stops being tested against static shapes that move into it.
+    m->world.SetAllowSleeping(false);
+    registry().emplace_back(&world, this);
+    mn_HookId = world.addFixedStepHook([this](float dt) { step(dt); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    m_World.removeFixedStepHook(mn_HookId);
+    auto& r = registry();
+    r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& e) { return e.second == this; }), r.end());
+    m->world.SetContactListener(nullptr);
+    // The components outlive this world in some teardown orders: leave them detached.
+    for (Collider* c : m->colliders) {
+        c->mp_Physics = nullptr;
+        c->mp_Fixture = nullptr;
+        c->mp_OwnBody = nullptr;
+        c->mp_Attached = nullptr;
+        c->mn_LiveIndex = -1;
+    }
+    for (Rigidbody* rb : m->bodies) {
+        rb->mp_Physics = nullptr;
+        rb->mp_Body = nullptr;
+        rb->mn_LiveIndex = -1;
+        rb->mlst_Colliders.clear();
+    }
+}
+
+PhysicsWorld* PhysicsWorld::of(const World& world) {
+    for (const auto& [w, p] : registry())
+        if (w == &world) return p;
+    return nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::current() { return of(World::current()); }
+
+void PhysicsWorld::setGravity(Vec2 gravity) { m->world.SetGravity(toB2(gravity)); }
+
+size_t PhysicsWorld::bodyCount() const { return size_t(m->world.GetBodyCount()); }
+
+// --- Rigidbodies ------------------------------------------------------------------------------
+
+namespace {
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+// The nearest Rigidbody in the world on the collider's object or above it.
+Rigidbody* carrierOf(const Collider& c) {
+    for (GameObject* o = c.gameObject(); o; o = o->parent())
+        if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+    return nullptr;
+}
+}  // namespace
+
+void PhysicsWorld::rigidbodyOn(Rigidbody& rb) {
+    GameObject* o = rb.gameObject();
+    b2BodyDef def;
+    def.type = toB2(rb.m_Type);
+    def.position = toB2(o->position());
+    def.angle = o->rotation() * kDegToRad;
+    def.linearVelocity = toB2(rb.m_Velocity);
+    def.angularVelocity = rb.mf_AngularVelocity * kDegToRad;
+    def.linearDamping = rb.mf_LinearDrag;
+    def.angularDamping = rb.mf_AngularDrag;
+    def.gravityScale = rb.mf_GravityScale;
+    def.fixedRotation = rb.mbln_FixedRotation;
+    rb.mp_Body = m->world.CreateBody(&def);
+    rb.mp_Physics = this;
+    rb.m_SyncedPosition = o->position();
+    rb.mf_SyncedRotation = o->rotation();
+    rb.mn_LiveIndex = int(m->bodies.size());
+    m->bodies.push_back(&rb);
+    applyMass(rb);
+    // Shapes below it that stood on a static body (or a body further up) move onto this one.
+    m->subtree.clear();
+    o->getComponentsInChildren<Collider>(m->subtree);
+    for (Collider* c : m->subtree)
+        if (c->mp_Fixture && c->mp_Attached != &rb && carrierOf(*c) == &rb) colliderOff(*c), colliderOn(*c);
+}
+
+void PhysicsWorld::rigidbodyOff(Rigidbody& rb) {
+    rb.m_Velocity = fromB2(rb.mp_Body->GetLinearVelocity());
+    rb.mf_AngularVelocity = rb.mp_Body->GetAngularVelocity() * kRadToDeg;
+    // Its shapes go with it (those they touched get their exits); live ones find a new carrier.
+    for (Collider* c : rb.mlst_Colliders) {
+        c->mp_Fixture = nullptr;
+        c->mp_Attached = nullptr;
+    }
+    rb.mlst_Colliders.clear();
+    m->world.DestroyBody(rb.mp_Body);
+    rb.mp_Body = nullptr;
+    auto& list = m->bodies;
+    list[size_t(rb.mn_LiveIndex)] = list.back();
+    list[size_t(rb.mn_LiveIndex)]->mn_LiveIndex = rb.mn_LiveIndex;
+    list.pop_back();
+    rb.mn_LiveIndex = -1;
+    rb.mp_Physics = nullptr;
+}
+
+void PhysicsWorld::applyMass(Rigidbody& rb) {
+    b2Body* body = rb.mp_Body;
+    if (body->GetType() != b2_dynamicBody) return;
+    body->ResetMassData();
+    // The configured mass wins over the shapes' area; the inertia keeps their distribution.
+    b2MassData md;
+    body->GetMassData(&md);
+    float scale = md.mass > 0 ? rb.mf_Mass / md.mass : 1.0f;
+    md.I = md.mass > 0 ? md.I * scale : 0.0f;
+    md.mass = rb.mf_Mass;
+    body->SetMassData(&md);
+}
+
+// --- Colliders --------------------------------------------------------------------------------
+
+void PhysicsWorld::colliderOn(Collider& c) {
+    if (c.mn_Serial == 0) c.mn_Serial = m->nextSerial++;
+    c.mp_Physics = this;
+    c.mbln_ShapeDirty = true;
+    c.mn_LiveIndex = int(m->colliders.size());
+    m->colliders.push_back(&c);
+    m->syncedFrame = -1;
+}
+
+void PhysicsWorld::colliderOff(Collider& c) {
+    if (c.mp_Fixture) {
+        // Box2D reports the end of every contact of the shape here; the exits follow the next step.
+        if (c.mp_OwnBody) {
+            m->world.DestroyBody(c.mp_OwnBody);
+        } else if (Rigidbody* rb = c.mp_Attached) {
+            rb->mp_Body->DestroyFixture(c.mp_Fixture);
+            auto& list = rb->mlst_Colliders;
+            list.erase(std::find(list.begin(), list.end(), &c));
+            applyMass(*rb);
+        }
+    }
+    c.mp_Fixture = nullptr;
+    c.mp_OwnBody = nullptr;
+    c.mp_Attached = nullptr;
+    auto& list = m->colliders;
+    list[size_t(c.mn_LiveIndex)] = list.back();
+    list[size_t(c.mn_LiveIndex)]->mn_LiveIndex = c.mn_LiveIndex;
+    list.pop_back();
+    c.mn_LiveIndex = -1;
+    c.mp_Physics = nullptr;
+}
+
+namespace {
+struct Placement {
+    Vec2 center, extents;
+    float angle;
+};
+
+// Where the shape sits in the frame of the body that carries it.
+Placement placementOf(const Collider& c, const GameObject* bodyObject, Vec2 rawExtents) {
+    const GameObject* o = c.gameObject();
+    Vec2 s = o->lossyScale();
+    s = {std::fabs(s.x), std::fabs(s.y)};
+    Placement p;
+    float toLocal = 0;
+    Vec2 origin;
+    if (bodyObject != o) {
+        toLocal = -bodyObject->rotation();
+        origin = (o->position() - bodyObject->position()).rotated(toLocal);
+    }
+    p.angle = o->rotation() + toLocal;
+    p.center = origin + Vec2{c.offset().x * s.x, c.offset().y * s.y}.rotated(p.angle);
+    if (c.shape() == Collider::Shape::Circle) {
+        float r = std::max(rawExtents.x * std::max(s.x, s.y), kMinExtent);
+        p.extents = {r, r};
+    } else {
+        p.extents = {std::max(rawExtents.x * s.x, kMinExtent), std::max(rawExtents.y * s.y, kMinExtent)};
+    }
+    return p;
+}
+
+void shapeFor(Collider::Shape kind, const Placement& p, b2CircleShape& circle, b2PolygonShape& box) {
+    if (kind == Collider::Shape::Circle) {
+        circle.m_p = toB2(p.center);
+        circle.m_radius = p.extents.x;
+    } else {
+        box.SetAsBox(p.extents.x, p.extents.y, toB2(p.center), p.angle * kDegToRad);
+    }
+}
+
+b2Filter filterFor(Layer layer, const LayerCollisionMatrix& matrix) {
+    b2Filter f;
+    f.categoryBits = uint16_t(maskOf(layer));
+    f.maskBits = uint16_t(matrix.mask(layer));
+    return f;
+}
+}  // namespace
+
+// --- The step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::syncTransforms() {
+    m->syncedFrame = Time::frameCount();
+    for (Rigidbody* rb : m->bodies) {
+        GameObject* o = rb->gameObject();
+        Vec2 p = o->position();
+        float r = o->rotation();
+        if (p != rb->m_SyncedPosition || r != rb->mf_SyncedRotation) {
+            rb->mp_Body->SetTransform(toB2(p), r * kDegToRad);
+            rb->m_SyncedPosition = p;
+            rb->mf_SyncedRotation = r;
+        }
+    }
+    for (size_t i = 0; i < m->colliders.size(); ++i) {
+        Collider& c = *m->colliders[i];
+        GameObject* o = c.gameObject();
+        Rigidbody* carrier = c.mp_Fixture ? c.mp_Attached : carrierOf(c);
+        const GameObject* bodyObject = carrier ? carrier->gameObject() : o;
+        Placement p = placementOf(c, bodyObject, c.extents());
+        Layer layer = o->layer();
+
+        if (!c.mp_Fixture) {
+            b2Body* body;
+            if (carrier) {
+                body = carrier->mp_Body;
+            } else {
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position = toB2(o->position());
+                def.angle = o->rotation() * kDegToRad;
+                body = c.mp_OwnBody = m->world.CreateBody(&def);
+                p = placementOf(c, o, c.extents());
+            }
+            b2CircleShape circle;
+            b2PolygonShape box;
+            shapeFor(c.shape(), p, circle, box);
+            b2FixtureDef fd;
+            fd.shape = c.shape() == Collider::Shape::Circle ? static_cast<b2Shape*>(&circle) : &box;
+            fd.isSensor = c.mbln_IsTrigger;
+            fd.density = 1;
+            fd.friction = 0.4f;
+            fd.filter = filterFor(layer, m_Matrix);
+            fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+            c.mp_Fixture = body->CreateFixture(&fd);
+            if (carrier) {
+                c.mp_Attached = carrier;
+                carrier->mlst_Colliders.push_back(&c);
+                applyMass(*carrier);
+            }
+        } else {
+            if (c.mp_OwnBody) {
+                b2Vec2 bp = toB2(o->position());
+                float ba = o->rotation() * kDegToRad;
+                if (bp != c.mp_OwnBody->GetPosition() || ba != c.mp_OwnBody->GetAngle())
+                    c.mp_OwnBody->SetTransform(bp, ba);
+            }
+            if (c.mbln_ShapeDirty || p.center != c.m_PlacedCenter || p.extents != c.m_PlacedExtents ||
+                p.angle != c.mf_PlacedAngle) {
+                // Reshaped in place: the contacts it has go on, so a resize is no exit and enter.
+                b2Shape* shape = c.mp_Fixture->GetShape();
+                if (c.shape() == Collider::Shape::Circle) {
+                    auto* circle = static_cast<b2CircleShape*>(shape);
+                    circle->m_p = toB2(p.center);
+                    circle->m_radius = p.extents.x;
+                } else {
+                    static_cast<b2PolygonShape*>(shape)->SetAsBox(p.extents.x, p.extents.y, toB2(p.center),
+                                                                   p.angle * kDegToRad);
+                }
+                b2Body* body = c.mp_Fixture->GetBody();
+                body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad phase
+                if (c.mp_Attached) applyMass(*c.mp_Attached);
+            }
+            if (c.mp_Fixture->IsSensor() != c.mbln_IsTrigger) c.mp_Fixture->SetSensor(c.mbln_IsTrigger);
+            if (layer != c.m_PlacedLayer || c.mn_PlacedMatrixVersion != m_Matrix.version()) {
+                c.mp_Fixture->SetFilterData(filterFor(layer, m_Matrix));
+                // Box2D would look for the new pairs only after this step; a transform set looks now.
+                b2Body* body = c.mp_Fixture->GetBody();
+                body->SetTransform(body->GetPosition(), body->GetAngle());
+            }
+        }
+        c.mbln_ShapeDirty = false;
+        c.m_PlacedCenter = p.center;
+        c.m_PlacedExtents = p.extents;
+        c.mf_PlacedAngle = p.angle;
+        c.m_PlacedLayer = layer;
+        c.mn_PlacedMatrixVersion = m_Matrix.version();
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    if (dt <= 0 || Time::timeScale() <= 0) return;
+    syncTransforms();
+    m->world.Step(dt, kVelocityIterations, kPositionIterations);
+    mf_StepLength = dt;
+    ++mn_StepCount;
+
+    for (Rigidbody* rb : m->bodies) {
+        if (rb->m_Type != BodyType::Dynamic) continue;
+        const b2Transform& t = rb->mp_Body->GetTransform();
+        Vec2 p = fromB2(t.p);
+        float r = t.q.GetAngle() * kRadToDeg;
+        GameObject* o = rb->gameObject();
+        o->setPosition(p);
+        o->setRotation(r);
+        rb->m_SyncedPosition = o->position();
+        rb->mf_SyncedRotation = o->rotation();
+    }
+
+    // Deliver. What the callbacks set off (shapes switched off, objects deactivated) is queued
+    // anew and delivered after the next step.
+    std::swap(m->delivering, m->queue.events);
+    m->queue.events.clear();
+
+    auto deliverTo = [this](Collider* self, Collider* other, auto hook) {
+        m->receivers.clear();
+        self->gameObject()->getComponents<Component>(m->receivers);
+        for (Component* r : m->receivers)
+            if (r->isActiveAndEnabled()) (r->*hook)(*other);
+    };
+    auto deliver = [&](Collider* a, Collider* b, auto hook) {
+        deliverTo(a, b, hook);
+        deliverTo(b, a, hook);
+    };
+
+    for (const ContactEvent& e : m->delivering) {
+        uint64_t key = pairKey(e.serialA, e.serialB);
+        if (e.begin) {
+            Impl::Pair& p = m->pairs[key];
+            if (p.touching++ > 0) continue;
+            p.a = e.a;
+            p.b = e.b;
+            p.trigger = e.trigger;
+            p.entered = true;
+            Collider* a = e.a.get();
+            Collider* b = e.b.get();
+            if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+            deliver(a, b, e.trigger ? &Component::onTriggerEnter : &Component::onCollisionEnter);
+        } else {
+            auto it = m->pairs.find(key);
+            if (it == m->pairs.end() || --it->second.touching > 0) continue;
+            bool trigger = it->second.trigger;
+            m->pairs.erase(it);
+            Collider* a = e.a.get();
+            Collider* b = e.b.get();
+            if (trigger && a && b) deliver(a, b, &Component::onTriggerExit);
+        }
+    }
+    m->delivering.clear();
+
+    for (auto& [key, p] : m->pairs) {
+        if (p.entered) {
+            p.entered = false;
+            continue;
+        }
+        if (!p.trigger) continue;
+        Collider* a = p.a.get();
+        Collider* b = p.b.get();
+        if (a && b && a->mp_Fixture && b->mp_Fixture) deliver(a, b, &Component::onTriggerStay);
+    }
+}
+
+// --- Queries ----------------------------------------------------------------------------------
+
+namespace {
+bool onMask(const Collider* c, LayerMask mask) { return (maskOf(c->gameObject()->layer()) & mask) != 0; }
+
+class NearestRay : public b2RayCastCallback {
+public:
+    explicit NearestRay(LayerMask mask) : mn_Mask(mask) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider* c = colliderOf(fixture);
+        if (!onMask(c, mn_Mask)) return -1;  // not this one; go on unclipped
+        hit = c;
+        m_Point = point;
+        m_Normal = normal;
+        mf_Fraction = fraction;
+        return fraction;
+    }
+    Collider* hit = nullptr;
+    b2Vec2 m_Point, m_Normal;
+    float mf_Fraction = 1;
+
+private:
+    LayerMask mn_Mask;
+};
+
+class PointQuery : public b2QueryCallback {
+public:
+    PointQuery(b2Vec2 point, LayerMask mask) : m_Point(point), mn_Mask(mask) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        Collider* c = colliderOf(fixture);
+        if (!onMask(c, mn_Mask) || !fixture->TestPoint(m_Point)) return true;
+        hit = c;
+        return false;
+    }
+    Collider* hit = nullptr;
+
+private:
+    b2Vec2 m_Point;
+    LayerMask mn_Mask;
+};
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+    Vec2 dir = direction.normalized();
+    if (dir == Vec2{} || !(distance > 0)) return std::nullopt;
+    if (m->syncedFrame != Time::frameCount()) syncTransforms();
+    float length = std::min(distance, kLongestRay);
+    NearestRay ray(mask);
+    m->world.RayCast(&ray, toB2(origin), toB2(origin + dir * length));
+    if (!ray.hit) return std::nullopt;
+    return RaycastHit{ray.hit, fromB2(ray.m_Point), fromB2(ray.m_Normal), ray.mf_Fraction * length};
+}
+
+Collider* PhysicsWorld::overlapPoint(Vec2 point, LayerMask mask) {
+    if (m->syncedFrame != Time::frameCount()) syncTransforms();
+    b2Vec2 p = toB2(point);
+    PointQuery query(p, mask);
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(0.001f, 0.001f);
+    box.upperBound = p + b2Vec2(0.001f, 0.001f);
+    m->world.QueryAABB(&query, box);
+    return query.hit;
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/ui/UIRoot.h"
+
+#include <algorithm>
+
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIInput.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+namespace {
+
+UIRoot* gCurrent = nullptr;
+constexpr float kDragThreshold = 8;  // canvas units a press moves before it becomes a drag
+
+bool isWithin(const GameObject* object, const GameObject* ancestor) {
+    for (const GameObject* o = object; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+UIRoot* UIRoot::current() { return gCurrent; }
+
+void UIRoot::awake() { gCurrent = this; }
+
+void UIRoot::onDestroy() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip) {
+    if (!object->activeSelf()) return;
+    if (const UIPanel* panel = object->getComponent<UIPanel>(); panel && panel->enabled()) {
+        panelDepth = panel->depth();
+        if (panel->clipping()) {
+            UIRect r = boundsOf(panel->worldCorners());
+            if (clip >= 0) r = r.intersect(mlst_Clips[static_cast<size_t>(clip)]);
+            mlst_Clips.push_back(r);
+            clip = static_cast<int>(mlst_Clips.size()) - 1;
+        }
+    }
+    if (Widget* w = object->getComponent<Widget>(); w && w->enabled())
+        mlst_Entries.push_back({w, panelDepth, w->depth(), mn_Order++, clip});
+    for (int i = 0; i < object->childCount(); ++i) collectFrom(object->child(i), panelDepth, clip);
+}
+
+void UIRoot::collect() {
+    mlst_Entries.clear();
+    mlst_Clips.clear();
+    mn_Order = 0;
+    collectFrom(gameObject(), 0, -1);
+    std::sort(mlst_Entries.begin(), mlst_Entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
+    });
+}
+
+bool UIRoot::takesPointer(GameObject* object) {
+    mlst_Behaviours.clear();
+    object->getComponents<UIBehaviour>(mlst_Behaviours);
+    return std::any_of(mlst_Behaviours.begin(), mlst_Behaviours.end(),
+                       [](const UIBehaviour* b) { return b->enabled(); });
+}
+
+Widget* UIRoot::raycast(Vec2 point, const GameObject* ignore) {
+    collect();
+    for (auto it = mlst_Entries.rbegin(); it != mlst_Entries.rend(); ++it) {
+        GameObject* o = it->widget->gameObject();
+        if (ignore && isWithin(o, ignore)) continue;
+        if (!it->widget->hitTarget() && !takesPointer(o)) continue;
+        if (it->clip >= 0 && !mlst_Clips[static_cast<size_t>(it->clip)].contains(point)) continue;
+        if (pointInQuad(it->widget->worldCorners(), point)) return it->widget;
+    }
+    return nullptr;
+}
+
+template <class F>
+void UIRoot::notify(GameObject* object, F&& f) {
+    if (!object) return;
+    std::vector<UIBehaviour*> behaviours;
+    object->getComponents<UIBehaviour>(behaviours);
+    Handle<GameObject> alive = Handle<GameObject>::of(object);
+    for (UIBehaviour* b : behaviours) {
+        if (!alive.get()) return;  // a handler destroyed the object
+        if (b->enabled()) f(*b);
+    }
+}
+
+GameObject* UIRoot::dragReceiver(GameObject* pressed) {
+    for (GameObject* o = pressed; o; o = o->parent()) {
+        std::vector<UIBehaviour*> behaviours;
+        o->getComponents<UIBehaviour>(behaviours);
+        for (const UIBehaviour* b : behaviours)
+            if (b->enabled() && b->wantsDrag()) return o;
+    }
+    return nullptr;
+}
+
+void UIRoot::feedPointer(Vec2 screen, bool held) {
+    Vec2 point = m_Canvas.screenToCanvas(screen);
+    Vec2 previous = mv_Pointer;
+    mv_Pointer = point;
+    if (held && !mbln_Held) {
+        mbln_Held = true;
+        mbln_Dragging = false;
+        mv_PressPoint = point;
+        Widget* hit = raycast(point);
+        GameObject* pressed = hit ? hit->gameObject() : nullptr;
+        mh_Pressed = Handle<GameObject>::of(pressed);
+        UIInput* input = pressed ? pressed->getComponent<UIInput>() : nullptr;
+        if (input != selectedInput()) select(input);
+        notify(pressed, [](UIBehaviour& b) { b.onUIPress(true); });
+    } else if (held) {
+        GameObject* pressed = mh_Pressed.get();
+        if (!pressed) return;
+        if (!mbln_Dragging && distance(point, mv_PressPoint) > kDragThreshold) {
+            GameObject* receiver = dragReceiver(pressed);
+            if (!receiver) return;
+            mbln_Dragging = true;
+            mh_Dragged = Handle<GameObject>::of(receiver);
+            notify(receiver, [&](UIBehaviour& b) { b.onUIDragStart(mv_PressPoint); });
+            previous = mv_PressPoint;
+        }
+        if (mbln_Dragging)
+            notify(mh_Dragged.get(), [&](UIBehaviour& b) { b.onUIDrag(point - previous, point); });
+    } else if (mbln_Held) {
+        mbln_Held = false;
+        GameObject* pressed = mh_Pressed.get();
+        mh_Pressed.reset();
+        notify(pressed, [](UIBehaviour& b) { b.onUIPress(false); });
+        if (mbln_Dragging) {
+            mbln_Dragging = false;
+            notify(mh_Dragged.get(), [&](UIBehaviour& b) { b.onUIDragEnd(point); });
+            mh_Dragged.reset();
+        } else if (pressed) {
+            Widget* hit = raycast(point);
+            if (hit && hit->gameObject() == pressed) notify(pressed, [](UIBehaviour& b) { b.onUIClick(); });
+        }
+    }
+}
+
+UIInput* UIRoot::selectedInput() const {
+    GameObject* o = mh_Selected.get();
+    return o ? o->getComponent<UIInput>() : nullptr;
+}
+
+void UIRoot::select(UIInput* input) {
+    UIInput* old = selectedInput();
+    if (old == input) return;
+    mh_Selected = Handle<GameObject>::of(input ? input->gameObject() : nullptr);
+    if (old) old->onDeselect();
+    if (input) input->onSelect();
+}
+
+void UIRoot::feedText(std::string_view utf8) {
+    if (UIInput* input = selectedInput()) input->insert(utf8);
+}
+
+void UIRoot::feedComposition(std::string_view utf8) {
+    if (UIInput* input = selectedInput()) input->setComposition(utf8);
+}
+
+void UIRoot::feedBackspace() {
+    if (UIInput* input = selectedInput()) input->backspace();
+}
+
+void UIRoot::feedSubmit() {
+    if (UIInput* input = selectedInput()) input->submit();
+}
+
+void UIRoot::draw(UIPainter& painter) {
+    collect();
+    painter.begin(m_Canvas);
+    for (const Entry& e : mlst_Entries) {
+        const UIRect* clip = e.clip >= 0 ? &mlst_Clips[static_cast<size_t>(e.clip)] : nullptr;
+        if (clip && clip->empty()) continue;
+        e.widget->draw(painter, clip, e.widget->finalAlpha());
+    }
+    painter.end();
+}
+
+}  // namespace engine

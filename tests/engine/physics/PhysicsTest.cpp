@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes every physics callback it gets as "<kind> <other object's name>".
+class Recorder : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void onTriggerEnter(Collider& c) override { add("enter", c); }
+    void onTriggerStay(Collider& c) override { add("stay", c); }
+    void onTriggerExit(Collider& c) override { add("exit", c); }
+    void onCollisionEnter(Collider& c) override { add("hit", c); }
+
+private:
+    void add(const char* kind, Collider& c) { log->push_back(std::string(kind) + " " + c.gameObject()->name()); }
+};
+
+// A world stepped exactly: each tick is one fixed step of 1/50 s.
+class PhysicsTest : public ::testing::Test {
+protected:
+    PhysicsTest() : scope(world) {
+        Time::reset();
+        Time::useClock(clock);
+        Time::setFixedDeltaTime(0.02f);
+    }
+    ~PhysicsTest() override { Time::reset(); }
+
+    GameObject* make(const std::string& name, Vec2 at, Layer layer = Layer::Default) {
+        GameObject* o = world.create(name);
+        o->setPosition(at);
+        o->setLayer(layer);
+        return o;
+    }
+    // A moving sensor: a dynamic body with a circle trigger that records what it meets.
+    GameObject* probe(const std::string& name, Vec2 at, Vec2 velocity, Layer layer = Layer::Default) {
+        GameObject* o = make(name, at, layer);
+        auto* rb = o->addComponent<Rigidbody>();
+        rb->setGravityScale(0);
+        rb->setVelocity(velocity);
+        o->addComponent<CircleCollider>(0.25f)->setIsTrigger(true);
+        o->addComponent<Recorder>()->log = &log;
+        return o;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.tick();
+    }
+    // Callbacks seen so far, then forgotten.
+    std::vector<std::string> take() { return std::exchange(log, {}); }
+
+    SteppedClock clock{0.02};
+    World world;
+    World::Scope scope;
+    PhysicsWorld physics{world};
+    std::vector<std::string> log;
+};
+
+TEST_F(PhysicsTest, TriggerEntersStaysAndExitsOnceEach) {
+    // A probe flies through a static box (no Rigidbody) at half a unit a step.
+    make("wall", {0, 0})->addComponent<BoxCollider>(Vec2{1, 1});
+    probe("probe", {-2, 0}, {25, 0});
+
+    frames(40);
+    std::vector<std::string> seen = take();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "enter wall");
+    EXPECT_EQ(seen.back(), "exit wall");
+    int enters = 0, exits = 0, stays = 0;
+    for (const auto& s : seen) {
+        enters += s == "enter wall";
+        exits += s == "exit wall";
+        stays += s == "stay wall";
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    // Touching for 1.5 units at half a unit a step: a stay on each step after the enter's.
+    EXPECT_EQ(stays, 2);
+    EXPECT_EQ(int(seen.size()), enters + stays + exits);
+    // The probe ended where its body flew it.
+    EXPECT_NEAR(world.find("probe")->position().x, -2 + 25 * 0.02f * 40, 1e-3);
+}
+
+TEST_F(PhysicsTest, BothObjectsOfAPairHearIt) {
+    GameObject* box = make("box", {0, 0});
+    box->addComponent<BoxCollider>()->setIsTrigger(true);
+    std::vector<std::string> boxLog;
+    box->addComponent<Recorder>()->log = &boxLog;
+    probe("probe", {0, 0}, {});
+
+    frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter box", "stay box"}));
+    EXPECT_EQ(boxLog, (std::vector<std::string>{"enter probe", "stay probe"}));
+}
+
+TEST_F(PhysicsTest, SwitchingAColliderOffAndOnReportsAFreshEnter) {
+    auto* zone = make("zone", {0, 0})->addComponent<CircleCollider>(2.0f);
+    probe("probe", {0.5f, 0}, {});
+
+    frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter zone", "stay zone"}));
+
+    zone->setEnabled(false);
+    frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit zone"}));
+
+    zone->setEnabled(true);
+    frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter zone", "stay zone"}));
+
+    // Deactivating the object works the same way, and so does the way back.
+    zone->gameObject()->setActive(false);
+    frames(1);
+    zone->gameObject()->setActive(true);
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit zone", "enter zone"}));
+}
+
+TEST_F(PhysicsTest, ResizingOrMovingAShapeIsNoNewEnter) {
+    auto* zone = make("zone", {0, 0})->addComponent<CircleCollider>(1.0f);
+    probe("probe", {1.5f, 0}, {});
+    frames(1);
+    EXPECT_TRUE(take().empty());
+
+    zone->setRadius(2.0f);  // now reaches the probe
+    frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter zone", "stay zone"}));
+
+    zone->setRadius(2.5f);
+    zone->gameObject()->setPosition({0.2f, 0});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"stay zone"}));
+
+    // Sizes follow the object's scale.
+    zone->gameObject()->setLocalScale({0.2f, 0.2f});
+    frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit zone"}));
+}
+
+TEST_F(PhysicsTest, LayerMatrixKeepsIgnoredLayersApart) {
+    physics.layerCollisionMatrix().ignoreCollision(Layer::PLAYER_BULLET, Layer::PLAYER);
+    make("base", {0, 0}, Layer::PLAYER)->addComponent<BoxCollider>(Vec2{2, 2});
+    make("enemy", {0, 0}, Layer::ENEMY)->addComponent<BoxCollider>(Vec2{2, 2});
+    probe("bullet", {0, 0}, {}, Layer::PLAYER_BULLET);
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter enemy"}));
+
+    // A bullet that changes sides meets what its new layer meets.
+    world.find("bullet")->setLayer(Layer::OTHERPLAYER_BULLET);
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter base", "stay enemy"}));
+}
+
+TEST_F(PhysicsTest, SolidBodiesReportCollisionEnterAndPushEachOther) {
+    GameObject* a = make("a", {-1, 0});
+    auto* rb = a->addComponent<Rigidbody>();
+    rb->setGravityScale(0);
+    a->addComponent<CircleCollider>(0.5f);
+    a->addComponent<Recorder>()->log = &log;
+    make("wall", {1, 0})->addComponent<BoxCollider>(Vec2{1, 4});
+
+    rb->setVelocity({5, 0});
+    frames(20);
+    std::vector<std::string> seen = take();
+    EXPECT_EQ(seen, (std::vector<std::string>{"hit wall"}));
+    EXPECT_LT(a->position().x, 0.0f + 0.01f);  // stopped at the wall's face at x = 0.5
+}
+
+TEST_F(PhysicsTest, NoStepWhileTimeStandsStill) {
+    GameObject* p = probe("probe", {0, 0}, {10, 0});
+    Time::setTimeScale(0);
+    int steps = physics.stepCount();
+    frames(5);
+    EXPECT_EQ(physics.stepCount(), steps);
+    EXPECT_EQ(p->position().x, 0.0f);
+
+    Time::setTimeScale(1);
+    frames(1);
+    EXPECT_EQ(physics.stepCount(), steps + 1);
+    EXPECT_FLOAT_EQ(physics.stepLength(), 0.02f);
+    EXPECT_NEAR(p->position().x, 0.2f, 1e-4);
+}
+
+TEST_F(PhysicsTest, ImpulseChangesVelocityAtOnceAndForceActsForOneStep) {
+    GameObject* o = make("body", {0, 0});
+    auto* rb = o->addComponent<Rigidbody>();
+    rb->setGravityScale(0);
+    rb->setMass(2);
+    o->addComponent<CircleCollider>(0.5f);
+
+    rb->addForce({4, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5);  // impulse / mass
+
+    rb->setVelocity({});
+    rb->addForce({100, 0});
+    frames(3);
+    EXPECT_NEAR(rb->velocity().x, 100 / 2.0f * 0.02f, 1e-4);  // one step's worth, then no more
+}
+
+TEST_F(PhysicsTest, ChildShapesRideOnTheirParentsBody) {
+    GameObject* base = make("base", {0, 0}, Layer::PLAYER);
+    auto* rb = base->addComponent<Rigidbody>();
+    rb->setGravityScale(0);
+    GameObject* block = world.create("block", base);
+    block->setLocalPosition({2, 0});
+    block->setLayer(Layer::PLAYER);
+    auto* shape = block->addComponent<CircleCollider>(0.5f);
+    // A twin on the other side keeps the centre of mass at the base's origin.
+    GameObject* twin = world.create("twin", base);
+    twin->setLocalPosition({-2, 0});
+    twin->addComponent<CircleCollider>(0.5f);
+    rb->setAngularDrag(0);
+
+    frames(1);
+    EXPECT_EQ(shape->attachedRigidbody(), rb);
+    // The base turns 45 degrees in one step: the block swings from (2, 0) to (√2, √2).
+    rb->setAngularVelocity(45 / 0.02f);
+    frames(1);
+    rb->setAngularVelocity(0);
+    EXPECT_NEAR(base->rotation(), 45, 1e-3);
+    EXPECT_NEAR(block->position().x, 1.41421f, 1e-3);
+    EXPECT_NEAR(block->position().y, 1.41421f, 1e-3);
+    EXPECT_EQ(physics.overlapPoint({1.41421f, 1.41421f}, maskOf(Layer::PLAYER)), shape);
+    EXPECT_EQ(physics.overlapPoint({2, 0}, maskOf(Layer::PLAYER)), nullptr);
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestShapeOnTheMask) {
+    make("near", {3, 0}, Layer::ENEMY)->addComponent<BoxCollider>(Vec2{1, 1});
+    make("far", {6, 0}, Layer::CAMERA_BOUND)->addComponent<BoxCollider>(Vec2{1, 1});
+    make("trigger", {8, 0}, Layer::ITEM)->addComponent<CircleCollider>(0.5f)->setIsTrigger(true);
+
+    auto hit = physics.raycast({0, 0}, {1, 0}, 1000, maskOf(Layer::CAMERA_BOUND));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject()->name(), "far");
+    EXPECT_NEAR(hit->point.x, 5.5f, 1e-4);
+    EXPECT_NEAR(hit->distance, 5.5f, 1e-4);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-4);
+
+    hit = physics.raycast({0, 0}, {1, 0}, 1000, maskOf(Layer::ENEMY) | maskOf(Layer::CAMERA_BOUND));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject()->name(), "near");
+
+    // Triggers count; an unlimited ray reaches them; a short one stops before.
+    hit = physics.raycast({0, 0}, {1, 0}, std::numeric_limits<float>::infinity(), maskOf(Layer::ITEM));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject()->name(), "trigger");
+    EXPECT_FALSE(physics.raycast({0, 0}, {1, 0}, 7, maskOf(Layer::ITEM)));
+    EXPECT_FALSE(physics.raycast({0, 0}, {0, 1}, 1000, kAllLayers));
+    EXPECT_FALSE(physics.raycast({0, 0}, {0, 0}, 1000, kAllLayers));
+}
+
+TEST_F(PhysicsTest, DestroyedObjectsLeaveNoDanglingPairs) {
+    make("zone", {0, 0})->addComponent<CircleCollider>(2.0f);
+    GameObject* p = probe("probe", {0, 0}, {});
+    frames(2);
+    take();
+    world.destroy(world.find("zone"));
+    frames(1);  // the zone is still there during this frame's step, and freed at its end
+    EXPECT_EQ(take(), (std::vector<std::string>{"stay zone"}));
+    frames(3);
+    EXPECT_EQ(take(), std::vector<std::string>{});
+    world.destroy(p);
+    frames(1);
+    EXPECT_EQ(physics.bodyCount(), 0u);
+}
+
+}  // namespace

@@ -1,6 +1,5 @@
 #include "data/DataLoader.h"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -18,10 +17,8 @@ DataLoader& DataLoader::getInstance() {
 
 bool DataLoader::open(std::string_view path) {
     close();
-    // The shop tables are named with a backslash; resources always use '/'.
-    std::string resource(path);
-    std::replace(resource.begin(), resource.end(), '\\', '/');
-    auto bytes = engine::Resources::loadBytes(resource);
+    // The resource loader takes '\\' as '/', so the shop tables' backslash names resolve too.
+    auto bytes = engine::Resources::loadBytes(path);
     if (!bytes) {
         return false;
     }

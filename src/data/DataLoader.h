@@ -46,7 +46,7 @@ public:
 
     static DataLoader& getInstance();
 
-    // Loads the resource at `path` (either slash works as separator) and descrambles a copy.
+    // Loads the resource at `path` ("Datas/qark_cannon") and descrambles a copy.
     bool open(std::string_view path);
     // Takes a whole file's bytes, descrambles them and puts the reader at the start.
     bool openBytes(std::vector<uint8_t> bytes);

@@ -37,6 +37,7 @@ public:
     std::string mstr_SFXAttacked;
 
     uint64_t getPrice() const { return msv_Price.get(); }
+    std::string getPriceString() const;
 
     template <class Io>
     void table(Io& io) {

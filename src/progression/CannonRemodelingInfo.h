@@ -48,6 +48,7 @@ public:
     int32_t getValue(int32_t nLevel);
     uint64_t getPrice(int32_t nLevel);
     uint64_t getPrice() { return getPrice(msv_Level.get()); }
+    std::string getPriceString();
     void setLevel(int32_t n) { msv_Level.set(n); }
     int32_t getLevel() const { return msv_Level.get(); }
     void addLevel() { msv_Level.add(1); }

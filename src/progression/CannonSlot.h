@@ -36,6 +36,7 @@ public:
     bool getOpen() const { return msv_Open.get(); }
     void setPrice(uint64_t gold) { msv_Price.set(gold); }
     uint64_t getPrice() const { return msv_Price.get(); }
+    std::string getPriceString() const;
     void setLevel(int32_t n) { msv_Level.set(n); }
     int32_t getLevel() const { return msv_Level.get(); }
     // On a closed slot, opens it at level 0: buying a slot and levelling it are one operation.

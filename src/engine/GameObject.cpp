@@ -71,18 +71,16 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     return c;
 }
 
+void GameObject::setLocalRotation(float degrees) {
+    mf_LocalRotation = degrees;
+    float r = degrees * kDegToRad;
+    mf_Cos = std::cos(r);
+    mf_Sin = std::sin(r);
+}
+
 GameObject::Affine GameObject::localMatrix() const {
-    Affine m;
-    if (mf_LocalRotation == 0) {
-        m.a = m_LocalScale.x;
-        m.d = m_LocalScale.y;
-    } else {
-        float r = mf_LocalRotation * kDegToRad, cs = std::cos(r), sn = std::sin(r);
-        m = {cs * m_LocalScale.x, -sn * m_LocalScale.y, sn * m_LocalScale.x, cs * m_LocalScale.y, 0, 0};
-    }
-    m.tx = m_LocalPosition.x;
-    m.ty = m_LocalPosition.y;
-    return m;
+    return {mf_Cos * m_LocalScale.x, -mf_Sin * m_LocalScale.y, mf_Sin * m_LocalScale.x, mf_Cos * m_LocalScale.y,
+            m_LocalPosition.x,       m_LocalPosition.y};
 }
 
 GameObject::Affine GameObject::worldMatrix() const {
@@ -104,7 +102,7 @@ float GameObject::rotation() const {
 }
 
 void GameObject::setRotation(float worldDegrees) {
-    mf_LocalRotation = mp_Parent ? worldDegrees - mp_Parent->rotation() : worldDegrees;
+    setLocalRotation(mp_Parent ? worldDegrees - mp_Parent->rotation() : worldDegrees);
 }
 
 Vec2 GameObject::lossyScale() const {

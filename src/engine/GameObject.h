@@ -39,7 +39,7 @@ public:
     Vec2 localPosition() const { return m_LocalPosition; }
     void setLocalPosition(Vec2 p) { m_LocalPosition = p; }
     float localRotation() const { return mf_LocalRotation; }
-    void setLocalRotation(float degrees) { mf_LocalRotation = degrees; }
+    void setLocalRotation(float degrees);
     Vec2 localScale() const { return m_LocalScale; }
     void setLocalScale(Vec2 s) { m_LocalScale = s; }
     Vec2 position() const;
@@ -118,6 +118,7 @@ private:
     int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     Vec2 m_LocalPosition;
     float mf_LocalRotation = 0;
+    float mf_Cos = 1, mf_Sin = 0;  // of the local rotation, kept so world reads need no trigonometry
     Vec2 m_LocalScale{1, 1};
     GameObject* mp_Parent = nullptr;
     std::vector<GameObject*> mlst_Children;

@@ -26,5 +26,5 @@ protected:
     engine::SteppedClock clock{1.0 / 30.0};
     engine::World world;
     engine::World::Scope scope;
-    engine::PhysicsWorld physics{world};
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::of(world);
 };

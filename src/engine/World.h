@@ -54,7 +54,8 @@ public:
     // Deferred to the end of the frame, children included. Null or already destroyed: nothing.
     void destroy(GameObject* object);
     void destroy(Component* component);
-    // Tears everything down now (not only at the end of a frame); used by scene changes and tests.
+    // Tears down every object not kept with dontDestroyOnLoad: at once outside a frame, at the end of
+    // the frame inside one.
     void destroyAllExceptKept();
 
     // Active objects only. A name without "/" matches any object; "a/b" walks from a root object.
@@ -72,6 +73,7 @@ public:
     // One frame: advance time, fixed steps (fixedUpdate then each fixed-step hook), start, update,
     // due delayed calls, routines, lateUpdate, deferred destruction, scene change.
     void tick();
+    bool isTicking() const { return mbln_Ticking; }
     // At most this many fixed steps run per frame; the rest of a long frame is dropped so a slow frame
     // cannot snowball into ever more steps.
     static constexpr int kMaxFixedStepsPerFrame = 8;
@@ -120,7 +122,7 @@ private:
     std::vector<Component*> mlst_BuildPending;
     int mn_BuildDepth = 0;
     bool mbln_Flushing = false;
-    bool mbln_ListsDirty = false;
+    bool mbln_Ticking = false;
 
     std::vector<std::pair<int, std::function<void(float)>>> mlst_FixedHooks;
     int mn_NextHookId = 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "EngineFixture.h"
@@ -313,4 +315,30 @@ TEST_F(EngineTest, HandlesWorkAsKeys) {
     std::unordered_set<Handle<GameObject>> seen{a, b, a};
     EXPECT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen.count(Handle<GameObject>(b)));
+}
+
+TEST_F(EngineTest, FaultInOneBehaviourIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : Component {
+        void update() override { throw std::runtime_error("broken table row"); }
+    };
+    world.create("faulty")->addComponent<Faulty>();
+    world.create("fine")->addComponent<Recorder>(&journal);
+    LogCapture log;
+    frames(2);
+    EXPECT_TRUE(log.contains("broken table row"));
+    EXPECT_TRUE(log.contains("'faulty'"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.update"), 2);
+}
+
+TEST_F(EngineTest, ComponentAddedToADyingObjectGoesWithIt) {
+    struct AddsOnDestroy : Component {
+        void onDestroy() override { gameObject()->addComponent<Recorder>(mp_Journal, "late"); }
+        Journal* mp_Journal = nullptr;
+    };
+    GameObject* o = world.create("o");
+    o->addComponent<AddsOnDestroy>()->mp_Journal = &journal;
+    world.destroy(o);
+    frames(2);
+    EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_TRUE(journal.empty()) << "it never wakes";
 }

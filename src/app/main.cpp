@@ -1,6 +1,18 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
 
-int main() {
-    std::puts("karbel 0.1.0");
-    return 0;
+#include "engine/MainLoop.h"
+#include "engine/SceneManager.h"
+#include "ui/SceneTitle.h"
+
+int main(int argc, char** argv) {
+    engine::MainLoopOptions options;
+    std::string message;
+    bool wantsHelp = false;
+    if (!engine::MainLoop::parseOptions(argc, argv, options, message, wantsHelp)) {
+        (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n");
+        return wantsHelp ? 0 : 2;
+    }
+    engine::SceneManager::add("SceneTitle", SceneTitle::build);
+    return engine::MainLoop::run(options, "SceneTitle", std::cout);
 }

@@ -266,7 +266,8 @@ std::string GameData::save_string() const {
     // The planet's notification switch and level, once the planet exists.
     doc["STARNOTIFICATION"] = 1;
     doc["STARSLEVEL"] = 0;
-    return doc.dump();
+    // Strings from other owners could hold broken UTF-8; it is replaced rather than failing the save.
+    return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool GameData::load_string(std::string_view value) {

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/Component.h"
+#include "engine/Guarded.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 
@@ -14,7 +15,9 @@ bool g_quit = false;
 void Application::pause(bool paused) {
     if (paused == g_paused) return;
     g_paused = paused;
-    World::current().forEachComponent([paused](Component& c) { c.onApplicationPause(paused); });
+    World::current().forEachComponent([paused](Component& c) {
+        guarded("onApplicationPause", c.gameObject(), [&] { c.onApplicationPause(paused); });
+    });
     if (paused && Settings::instance().dirty()) Settings::instance().save();
 }
 
@@ -23,7 +26,9 @@ bool Application::isPaused() { return g_paused; }
 void Application::quit() {
     if (g_quit) return;
     g_quit = true;
-    World::current().forEachComponent([](Component& c) { c.onApplicationQuit(); });
+    World::current().forEachComponent([](Component& c) {
+        guarded("onApplicationQuit", c.gameObject(), [&] { c.onApplicationQuit(); });
+    });
     if (Settings::instance().dirty()) Settings::instance().save();
 }
 

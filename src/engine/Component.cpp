@@ -1,6 +1,7 @@
 #include "engine/Component.h"
 
 #include "engine/GameObject.h"
+#include "engine/Guarded.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -20,17 +21,17 @@ void Component::refreshState() {
     GameObject* owner = mp_GameObject;
     if (!mbln_Awoken && !mbln_Dead && owner->mbln_ActiveInHierarchy) {
         mbln_Awoken = true;
-        awake();
+        guarded("awake", owner, [this] { awake(); });
     }
     // awake() may have switched anything off again, so look afresh.
     bool want = mbln_Awoken && mbln_Enabled && !mbln_Dead && owner->mbln_ActiveInHierarchy;
     if (want && !mbln_Live) {
         mbln_Live = true;
-        onEnable();
+        guarded("onEnable", owner, [this] { onEnable(); });
         if (!mbln_Started) owner->world().queueStart(this);
     } else if (!want && mbln_Live) {
         mbln_Live = false;
-        onDisable();
+        guarded("onDisable", owner, [this] { onDisable(); });
     }
 }
 

@@ -123,7 +123,8 @@ bool GameObject::isChildOf(const GameObject* ancestor) const {
 
 bool GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent == mp_Parent) return true;
-    if (parent && (parent->mp_World != mp_World || parent->isChildOf(this))) {
+    // A parent already torn down would be freed under its new child.
+    if (parent && (parent->mp_World != mp_World || parent->mbln_Dead || parent->isChildOf(this))) {
         logError(format("setParent: '{}' cannot go under '{}'", mstr_Name, parent->mstr_Name));
         return false;
     }

@@ -20,9 +20,10 @@ struct SlotTable {
     size_t live = 0;
 };
 
+// Never freed: objects of a world that lives in static storage may be freed after any other static.
 SlotTable& table() {
-    static SlotTable t;
-    return t;
+    static SlotTable* t = new SlotTable;
+    return *t;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 namespace engine {
@@ -84,3 +85,10 @@ private:
 };
 
 }  // namespace engine
+
+template <class T>
+struct std::hash<engine::Handle<T>> {
+    size_t operator()(const engine::Handle<T>& h) const noexcept {
+        return std::hash<uint64_t>{}(uint64_t(h.index()) << 32 | h.generation());
+    }
+};

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/Guarded.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -55,12 +56,15 @@ bool SceneManager::loadNow(World& world, std::string_view name) {
         logError(format("no scene '{}'", name));
         return false;
     }
+    if (world.isTicking()) {  // the frame is walking the objects: switch at its end instead
+        state().pending = std::string(name);
+        return true;
+    }
     auto build = it->second;  // a builder may add scenes
     world.destroyAllExceptKept();
     state().active = std::string(name);
     World::BuildScope scope(world);
-    build(world);
-    return true;
+    return guarded(format("building scene '{}'", name), nullptr, [&] { build(world); });
 }
 
 void SceneManager::clear() { state() = SceneState{}; }

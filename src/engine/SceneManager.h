@@ -35,7 +35,7 @@ public:
     static void load(std::string_view name);
     static std::shared_ptr<AsyncLoad> loadAsync(std::string_view name);
     static const std::string& activeSceneName();
-    // Switches at once, outside any frame (program start and tests).
+    // Switches at once when outside a frame (program start and tests); inside one, as load().
     static bool loadNow(World& world, std::string_view name);
     static void clear();  // tests: forgets scenes, requests and the active name
 

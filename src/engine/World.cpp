@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Commands.h"
+#include "engine/Guarded.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -43,6 +44,7 @@ World::~World() {
     }
     mlst_Invokes.clear();
     mlst_Routines.clear();
+    while (!mlst_Services.empty()) mlst_Services.pop_back();
     mlst_Update.clear();
     mlst_LateUpdate.clear();
     mlst_FixedUpdate.clear();
@@ -73,13 +75,15 @@ GameObject* World::create(std::string name, GameObject* parent) {
 }
 
 void World::registerComponent(Component* c) {
+    // Added to an object being torn down: it goes with it, without ever waking.
+    if (c->mp_GameObject->mbln_Dead) c->mbln_Dead = true;
     if (c->mn_Hooks & GameObject::HOOK_UPDATE) mlst_Update.push_back(c);
     if (c->mn_Hooks & GameObject::HOOK_LATE) mlst_LateUpdate.push_back(c);
     if (c->mn_Hooks & GameObject::HOOK_FIXED) mlst_FixedUpdate.push_back(c);
     if (mn_BuildDepth > 0) {
         c->mbln_BuildPending = true;
         mlst_BuildPending.push_back(c);
-    } else {
+    } else if (!c->mbln_Dead) {
         c->refreshState();
     }
 }
@@ -120,7 +124,7 @@ void World::destroy(Component* component) {
 void World::destroyAllExceptKept() {
     for (auto& o : mlst_Objects)
         if (!o->mp_Parent && !o->mbln_KeepOnLoad) destroy(o.get());
-    runDestruction();
+    if (!mbln_Ticking) runDestruction();  // inside a frame the objects go at its end, as any destroy
 }
 
 void World::dontDestroyOnLoad(GameObject* object) {
@@ -186,20 +190,22 @@ void World::removeFixedStepHook(int id) {
 }
 
 void World::tick() {
+    mbln_Ticking = true;
     Time::beginFrame();
     runFixedSteps();
     runStarts();
     for (size_t i = 0, n = mlst_Update.size(); i < n; ++i) {
         Component* c = mlst_Update[i];
-        if (c->mbln_Started && c->mbln_Live) c->update();
+        if (c->mbln_Started && c->mbln_Live) guarded("update", c->mp_GameObject, [c] { c->update(); });
     }
     runInvokes();
     runRoutines();
     for (size_t i = 0, n = mlst_LateUpdate.size(); i < n; ++i) {
         Component* c = mlst_LateUpdate[i];
-        if (c->mbln_Started && c->mbln_Live) c->lateUpdate();
+        if (c->mbln_Started && c->mbln_Live) guarded("lateUpdate", c->mp_GameObject, [c] { c->lateUpdate(); });
     }
     runDestruction();
+    mbln_Ticking = false;  // nothing is being walked any more: a scene may be torn down now
     SceneManager::processFrame(*this);
 }
 
@@ -215,10 +221,11 @@ void World::runFixedSteps() {
         Time::setInFixedStep(true);
         for (size_t i = 0, n = mlst_FixedUpdate.size(); i < n; ++i) {
             Component* c = mlst_FixedUpdate[i];
-            if (c->mbln_Started && c->mbln_Live) c->fixedUpdate();
+            if (c->mbln_Started && c->mbln_Live) guarded("fixedUpdate", c->mp_GameObject, [c] { c->fixedUpdate(); });
         }
         for (size_t i = 0; i < mlst_FixedHooks.size(); ++i)
-            if (mlst_FixedHooks[i].second) mlst_FixedHooks[i].second(float(step));
+            if (mlst_FixedHooks[i].second)
+                guarded("fixed-step hook", nullptr, [&] { mlst_FixedHooks[i].second(float(step)); });
         Time::setInFixedStep(false);
     }
     if (steps == kMaxFixedStepsPerFrame) mf_FixedAccumulator = std::fmod(mf_FixedAccumulator, step);
@@ -231,7 +238,7 @@ void World::runStarts() {
         c->mbln_StartQueued = false;
         if (!c->mbln_Started && c->mbln_Live) {
             c->mbln_Started = true;
-            c->start();
+            guarded("start", c->mp_GameObject, [c] { c->start(); });
         }
     }
     mlst_StartQueue.clear();
@@ -288,8 +295,10 @@ void World::runInvokes() {
         anyDone = true;
         GameObject* owner = inv->owner.get();
         if (!owner) continue;
-        if (inv->fn) inv->fn();
-        else sendCommand(owner, inv->name);
+        guarded("delayed call", owner, [&] {
+            if (inv->fn) inv->fn();
+            else sendCommand(owner, inv->name);
+        });
     }
     mlst_DueScratch.clear();
     if (anyDone) std::erase_if(mlst_Invokes, [](const auto& inv) { return inv->done; });
@@ -345,7 +354,9 @@ void World::runRoutines() {
             if (owner) --owner->mn_Routines;
             continue;
         }
-        if (!r->step() && !r->stopped) {
+        bool more = false;
+        guarded("routine", owner, [&] { more = r->step(); });  // a failed routine ends
+        if (!more && !r->stopped) {
             r->stopped = true;
             mbln_RoutinesDirty = true;
             if (GameObject* o = r->owner.get()) --o->mn_Routines;
@@ -396,7 +407,7 @@ void World::runDestruction() {
             }
         for (Component* c : killed) c->refreshState();  // onDisable of the live ones
         for (Component* c : killed)
-            if (c->mbln_Awoken) c->onDestroy();
+            if (c->mbln_Awoken) guarded("onDestroy", c->mp_GameObject, [c] { c->onDestroy(); });
     }
     for (GameObject* o : doomed)
         if (o->mp_Parent && !o->mp_Parent->mbln_Dead) std::erase(o->mp_Parent->mlst_Children, o);

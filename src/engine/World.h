@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -52,7 +54,8 @@ public:
     // Deferred to the end of the frame, children included. Null or already destroyed: nothing.
     void destroy(GameObject* object);
     void destroy(Component* component);
-    // Tears everything down now (not only at the end of a frame); used by scene changes and tests.
+    // Tears down every object not kept with dontDestroyOnLoad: at once outside a frame, at the end of
+    // the frame inside one.
     void destroyAllExceptKept();
 
     // Active objects only. A name without "/" matches any object; "a/b" walks from a root object.
@@ -70,11 +73,19 @@ public:
     // One frame: advance time, fixed steps (fixedUpdate then each fixed-step hook), start, update,
     // due delayed calls, routines, lateUpdate, deferred destruction, scene change.
     void tick();
+    bool isTicking() const { return mbln_Ticking; }
     // At most this many fixed steps run per frame; the rest of a long frame is dropped so a slow frame
     // cannot snowball into ever more steps.
     static constexpr int kMaxFixedStepsPerFrame = 8;
     int addFixedStepHook(std::function<void(float step)> hook);
     void removeFixedStepHook(int id);
+
+    // One instance per world of a service type (a physics world, an audio backend...), made on first use
+    // with T(World&) and destroyed by the world after its objects have been torn down, newest first.
+    template <class T>
+    T& service();
+    template <class T>
+    T* findService() const;
 
     // Delayed calls and routines (used through Commands.h).
     InvokeId addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay);
@@ -111,16 +122,49 @@ private:
     std::vector<Component*> mlst_BuildPending;
     int mn_BuildDepth = 0;
     bool mbln_Flushing = false;
-    bool mbln_ListsDirty = false;
+    bool mbln_Ticking = false;
 
     std::vector<std::pair<int, std::function<void(float)>>> mlst_FixedHooks;
     int mn_NextHookId = 1;
     double mf_FixedAccumulator = 0;
+
+    struct Service {
+        std::type_index type;
+        std::shared_ptr<void> instance;  // shared_ptr<void> remembers how to delete the real type
+    };
+    std::vector<Service> mlst_Services;
 
     std::vector<std::unique_ptr<Invoke>> mlst_Invokes;
     std::vector<Invoke*> mlst_DueScratch;
     std::vector<std::unique_ptr<Routine>> mlst_Routines;
     bool mbln_RoutinesDirty = false;
 };
+
+template <class T>
+T& World::service() {
+    if (T* found = findService<T>()) return *found;
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    mlst_Services.push_back({std::type_index(typeid(T)), std::move(made)});
+    return ref;
+}
+
+template <class T>
+T* World::findService() const {
+    for (const Service& s : mlst_Services)
+        if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.instance.get());
+    return nullptr;
+}
+
+// Shorthands for the calls game code makes most.
+inline void destroy(GameObject* object) {
+    if (object) object->world().destroy(object);
+}
+inline void destroy(Component* component) {
+    if (component) component->world().destroy(component);
+}
+inline void dontDestroyOnLoad(GameObject* object) {
+    if (object) object->world().dontDestroyOnLoad(object);
+}
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
 #include "EngineFixture.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
@@ -236,4 +240,105 @@ TEST_F(EngineTest, ComponentLookupsInChildrenAndParents) {
     EXPECT_EQ(all.size(), 2u);
     GameObject* leaf = world.create("leaf", on);
     EXPECT_EQ(leaf->getComponentInParent<Recorder>()->mstr_Name, "on");
+}
+
+// The pool's way of reusing an object: made once, parked inactive, taken and returned many times.
+TEST_F(EngineTest, PooledObjectWakesOnceAndStartsOnce) {
+    Journal& j = journal;
+    GameObject* pool = world.create("pool");
+    GameObject* spark = world.create("spark", pool);
+    spark->addComponent<Recorder>(&j);
+    spark->setActive(false);  // Ready()
+    frames(1);
+    EXPECT_EQ(j, (Journal{"r.awake", "r.onEnable", "r.onDisable"}));
+    for (int round = 0; round < 3; ++round) {
+        j.clear();
+        spark->setActive(true);  // getObject()
+        frames(1);
+        spark->setActive(false);  // complete()
+        frames(1);
+        Journal want = {"r.onEnable"};
+        if (round == 0) want.push_back("r.start");
+        want.insert(want.end(), {"r.update", "r.lateUpdate", "r.onDisable"});
+        EXPECT_EQ(j, want) << "round " << round;
+    }
+    Handle<Recorder> h = spark->getComponent<Recorder>();
+    EXPECT_TRUE(h.alive());
+    EXPECT_FALSE(h.activeAlive());
+}
+
+TEST_F(EngineTest, NoChildCanHangOnADestroyedParent) {
+    struct MakesChildOnDestroy : Component {
+        void onDestroy() override { mp_Made = gameObject()->world().create("late", gameObject()); }
+        GameObject* mp_Made = nullptr;
+    };
+    GameObject* doomed = world.create("doomed");
+    doomed->addComponent<MakesChildOnDestroy>();
+    world.destroy(doomed);
+    LogCapture log;
+    frames(1);
+    ASSERT_EQ(world.objectCount(), 1u);
+    EXPECT_EQ(world.find("late")->parent(), nullptr);
+}
+
+namespace {
+struct CountingService {
+    explicit CountingService(World& w) : mp_World(&w) { ++sn_Live; }
+    ~CountingService() {
+        --sn_Live;
+        sn_ObjectsAtEnd = int(mp_World->objectCount());
+    }
+    World* mp_World;
+    static inline int sn_Live = 0, sn_ObjectsAtEnd = -1;
+};
+}  // namespace
+
+TEST(WorldService, OnePerWorldAndGoneAfterItsObjects) {
+    {
+        World w;
+        EXPECT_EQ(w.findService<CountingService>(), nullptr);
+        CountingService& a = w.service<CountingService>();
+        EXPECT_EQ(&w.service<CountingService>(), &a);
+        EXPECT_EQ(w.findService<CountingService>(), &a);
+        World other;
+        EXPECT_NE(&other.service<CountingService>(), &a);
+        EXPECT_EQ(CountingService::sn_Live, 2);
+        w.create("x");
+    }
+    EXPECT_EQ(CountingService::sn_Live, 0);
+    EXPECT_EQ(CountingService::sn_ObjectsAtEnd, 0) << "objects are torn down before the services";
+}
+
+TEST_F(EngineTest, HandlesWorkAsKeys) {
+    GameObject* a = world.create("a");
+    GameObject* b = world.create("b");
+    std::unordered_set<Handle<GameObject>> seen{a, b, a};
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen.count(Handle<GameObject>(b)));
+}
+
+TEST_F(EngineTest, FaultInOneBehaviourIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : Component {
+        void update() override { throw std::runtime_error("broken table row"); }
+    };
+    world.create("faulty")->addComponent<Faulty>();
+    world.create("fine")->addComponent<Recorder>(&journal);
+    LogCapture log;
+    frames(2);
+    EXPECT_TRUE(log.contains("broken table row"));
+    EXPECT_TRUE(log.contains("'faulty'"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.update"), 2);
+}
+
+TEST_F(EngineTest, ComponentAddedToADyingObjectGoesWithIt) {
+    struct AddsOnDestroy : Component {
+        void onDestroy() override { gameObject()->addComponent<Recorder>(mp_Journal, "late"); }
+        Journal* mp_Journal = nullptr;
+    };
+    GameObject* o = world.create("o");
+    o->addComponent<AddsOnDestroy>()->mp_Journal = &journal;
+    world.destroy(o);
+    frames(2);
+    EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_TRUE(journal.empty()) << "it never wakes";
 }

@@ -84,3 +84,22 @@ TEST_F(SceneTest, ApplicationNoticesReachEveryComponentOnce) {
     EXPECT_EQ(b->mlst_Seen, a->mlst_Seen);
     Application::reset();
 }
+
+TEST_F(SceneTest, ImmediateLoadAskedDuringAFrameWaitsForItsEnd) {
+    ASSERT_TRUE(SceneManager::loadNow(world, "SceneLobby"));
+    struct Switcher : Component {
+        void update() override {
+            SceneManager::loadNow(world(), "SceneGame");
+            *mp_StillHere = world().find("lobby") != nullptr;
+        }
+        bool* mp_StillHere = nullptr;
+    };
+    bool stillHere = false;
+    Handle<Switcher> h = world.find("lobby")->addComponent<Switcher>();
+    h->mp_StillHere = &stillHere;
+    frames(1);
+    EXPECT_TRUE(stillHere) << "the objects being walked are not torn down under the frame";
+    EXPECT_FALSE(h.alive());
+    EXPECT_EQ(SceneManager::activeSceneName(), "SceneGame");
+    EXPECT_NE(world.find("game"), nullptr);
+}

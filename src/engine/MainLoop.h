@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct MainLoopOptions {
+    bool headless = false;
+    int frames = -1;       // stop after this many frames; -1: no limit (headless then runs kDefaultFrames)
+    double seconds = -1;   // stop after this many seconds of the clock; -1: no limit
+    std::optional<uint64_t> seed;
+    std::string screenshot;  // a BMP of the last frame (window runs)
+    // Called at the start of each frame, before the window's events: tests script input here.
+    std::function<void(int frame)> beforeFrame;
+};
+
+// The frame loop of a program: events → world tick → render → present, in a window or headless.
+// A run with a frame or time limit steps a fixed clock of 1/30 s per frame (headless runs always do), so
+// it plays out the same every time for the same seed; a window run without a limit follows real time at
+// the target frame rate. The run ends by Application::quit(), by closing the window or at the limit, and
+// prints the summary line.
+class MainLoop {
+public:
+    static constexpr double kFixedStep = 1.0 / 30.0;
+    static constexpr int kDefaultFrames = 300;
+
+    // False, with what to tell the user in message, for a bad option or for --help (then wantsHelp).
+    static bool parseOptions(int argc, const char* const* argv, MainLoopOptions& options, std::string& message,
+                             bool& wantsHelp);
+    static std::string usage(std::string_view program);
+    // Whether a window could be shown at all (a display server is named in the environment).
+    static bool displayAvailable();
+
+    // Runs the scene until the end; returns the process exit code.
+    static int run(const MainLoopOptions& options, std::string_view firstScene, std::ostream& out);
+};
+
+}  // namespace engine

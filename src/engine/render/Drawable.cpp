@@ -1,0 +1,15 @@
+#include "engine/render/Drawable.h"
+
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+namespace {
+uint64_t g_nextSerial = 0;
+}
+
+Drawable::Drawable() : mn_Serial(g_nextSerial++) { RenderSystem::add(this); }
+
+Drawable::~Drawable() { RenderSystem::remove(this); }
+
+}  // namespace engine

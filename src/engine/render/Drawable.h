@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+// A component that draws its object: sprites, texts and particle systems. Drawn by every camera whose
+// culling mask holds the object's layer, in the order sorting layer, then sorting order, then creation.
+class Drawable : public Component {
+public:
+    Drawable();
+    ~Drawable() override;
+
+    int sortingLayer() const { return mn_SortingLayer; }
+    void setSortingLayer(int layer) { mn_SortingLayer = layer; }
+    int sortingOrder() const { return mn_SortingOrder; }
+    void setSortingOrder(int order) { mn_SortingOrder = order; }
+    uint64_t serial() const { return mn_Serial; }
+
+    virtual void draw(const Camera& camera, Renderer& renderer) = 0;
+
+private:
+    int mn_SortingLayer = 0;
+    int mn_SortingOrder = 0;
+    uint64_t mn_Serial;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// The backend without a window: draws nothing, keeps the counts of what it was given.
+class HeadlessRenderer : public Renderer {
+public:
+    void beginFrame(Color) override { countFrameStart(); }
+    void drawImage(ImageId, const RenderVertex*, int count, Color, bool) override {
+        ++m_Stats.images;
+        m_Stats.triangles += count / 3;
+    }
+    void drawText(const TextDraw&) override { ++m_Stats.texts; }
+    void setClip(const ScreenRect*) override {}
+    bool saveScreenshot(const std::string&) override { return false; }
+    void endFrame() override { ++m_Stats.frames; }
+};
+
+}  // namespace engine

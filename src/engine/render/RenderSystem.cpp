@@ -1,0 +1,85 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+struct Registry {
+    std::vector<Drawable*> drawables;
+    std::vector<Camera*> cameras;
+    std::vector<std::pair<int, RenderSystem::Overlay>> overlays;
+    int nextOverlay = 1;
+    // Reused every frame so drawing allocates nothing once the lists have grown.
+    std::vector<Camera*> sortedCameras;
+    std::vector<Drawable*> visible;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+template <class T>
+void erase(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
+bool inWorld(const Component* c, const World& world) {
+    return c->gameObject() && &c->gameObject()->world() == &world && c->isActiveAndEnabled();
+}
+
+}  // namespace
+
+void RenderSystem::add(Drawable* drawable) { registry().drawables.push_back(drawable); }
+void RenderSystem::remove(Drawable* drawable) { erase(registry().drawables, drawable); }
+void RenderSystem::add(Camera* camera) { registry().cameras.push_back(camera); }
+void RenderSystem::remove(Camera* camera) { erase(registry().cameras, camera); }
+const std::vector<Camera*>& RenderSystem::cameras() { return registry().cameras; }
+
+int RenderSystem::addOverlay(Overlay overlay) {
+    Registry& r = registry();
+    r.overlays.emplace_back(r.nextOverlay, std::move(overlay));
+    return r.nextOverlay++;
+}
+
+void RenderSystem::removeOverlay(int id) {
+    auto& list = registry().overlays;
+    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RenderSystem::render(World& world, Renderer& renderer) {
+    Registry& r = registry();
+    r.sortedCameras.clear();
+    for (Camera* c : r.cameras)
+        if (inWorld(c, world)) r.sortedCameras.push_back(c);
+    std::stable_sort(r.sortedCameras.begin(), r.sortedCameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+
+    renderer.beginFrame(r.sortedCameras.empty() ? Color::rgb(0x000000) : r.sortedCameras.front()->backgroundColor());
+    for (const Camera* camera : r.sortedCameras) {
+        r.visible.clear();
+        for (Drawable* d : r.drawables)
+            if (inWorld(d, world) && camera->sees(maskOf(d->gameObject()->layer()))) r.visible.push_back(d);
+        std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
+            if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
+            if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+            return a->serial() < b->serial();
+        });
+        for (Drawable* d : r.visible) d->draw(*camera, renderer);
+    }
+    for (auto& [id, overlay] : r.overlays) overlay(renderer);
+}
+
+}  // namespace engine

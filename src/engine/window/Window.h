@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+// The desktop window: portrait, resizable, showing the Screen letterboxed at its aspect whatever the
+// window's size. The mouse is the primary pointer and Esc is the back key.
+class Window {
+public:
+    // nullptr (with the reason logged) when there is no display to open a window on.
+    static std::unique_ptr<Window> open(const std::string& title);
+    ~Window();
+
+    struct Events {
+        bool quit = false;
+        // Minimising the window sends the game to the background, restoring it brings it back.
+        bool pauseChanged = false;
+        bool paused = false;
+    };
+    // Feeds Input with what happened since the last call.
+    Events pumpEvents();
+
+    SDL_Renderer* sdlRenderer() const { return mp_Renderer; }
+
+private:
+    Window() = default;
+    SDL_Window* mp_Window = nullptr;
+    SDL_Renderer* mp_Renderer = nullptr;
+    bool mbln_TextInput = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "ui/SceneTitle.h"
+
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Summary.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/window/Input.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+// One world unit is 100 screen pixels: the portrait screen is 5.4 × 9.6 units.
+constexpr float kViewHalfHeight = 4.8f;
+constexpr float kViewHalfWidth = 2.7f;
+
+// Corners of the hexagonal grid of a base's blocks; ring t holds 6t places.
+const Vec2 kCorners[6] = {{-0.433f, 0.749978f}, {0.433f, 0.749978f}, {0.866f, 0},
+                          {0.433f, -0.749978f}, {-0.433f, -0.749978f}, {-0.866f, 0}};
+
+Vec2 gridPosition(int ring, int place) {
+    if (ring == 0) return {};
+    const int i = place / ring, q = place % ring;
+    return kCorners[i] * static_cast<float>(ring - q) + kCorners[(i + 1) % 6] * static_cast<float>(q);
+}
+
+engine::TextMesh* addText(engine::World& world, GameObject* parent, const char* name, const char* text, int size,
+                          Vec2 position, Color color, int order) {
+    GameObject* o = world.create(name, parent);
+    o->setLocalPosition(position);
+    auto* t = o->addComponent<engine::TextMesh>(text, size, color);
+    t->setCharacterSize(0.01f);  // size in pixels under the title's camera
+    t->setSortingOrder(order);
+    return t;
+}
+
+}  // namespace
+
+void SceneTitle::build(engine::World& world) {
+    GameObject* root = world.create("SceneTitle");
+    SceneTitle* scene = root->addComponent<SceneTitle>();
+
+    GameObject* cameraObject = world.create("Main Camera");
+    cameraObject->setTag("MainCamera");
+    auto* camera = cameraObject->addComponent<engine::Camera>();
+    camera->setOrthographicSize(kViewHalfHeight);
+    camera->setBackgroundColor(Color::rgb(0x060a1c));
+
+    // Stars: small ones are far and slow, big ones near and faster.
+    for (int i = 0; i < kStarCount; ++i) {
+        GameObject* o = world.create("Star", root);
+        const float size = engine::Random::range(0.02f, 0.09f);
+        o->setLocalPosition({engine::Random::range(-kViewHalfWidth, kViewHalfWidth),
+                             engine::Random::range(-kViewHalfHeight, kViewHalfHeight)});
+        auto* sprite = o->addComponent<engine::SpriteRenderer>(size > 0.07f ? engine::Shape::Star : engine::Shape::Circle);
+        sprite->setSize({size, size});
+        sprite->setSortingOrder(-10);
+        const float alpha = engine::Random::range(0.35f, 1.f);
+        scene->mlst_Stars.push_back({o, sprite, size * 3.f, engine::Random::range(0.f, 6.28f), alpha});
+    }
+
+    // The base: blocks on the hexagonal grid, the centre one gold, then cyan and blue rings.
+    GameObject* cluster = world.create("Cluster", root);
+    cluster->setLocalPosition({0, 1.3f});
+    cluster->setLocalScale({0.85f, 0.85f});
+    scene->mp_Cluster = cluster;
+    const Color ringColors[3] = {Color::rgb(0xffc640), Color::rgb(0x39d0ff), Color::rgb(0x3a6cff)};
+    for (int ring = 0; ring <= kRings; ++ring) {
+        for (int place = 0; place < (ring == 0 ? 1 : 6 * ring); ++place) {
+            GameObject* block = world.create("Block", cluster);
+            block->setLocalPosition(gridPosition(ring, place));
+            auto* hex = block->addComponent<engine::SpriteRenderer>(engine::Shape::Hexagon, ringColors[ring]);
+            hex->setSize({0.95f, 0.95f});
+            GameObject* cannon = world.create("Cannon", block);
+            auto* dot = cannon->addComponent<engine::SpriteRenderer>(engine::Shape::Circle, Color::rgb(0x10182e));
+            dot->setSize({0.32f, 0.32f});
+            dot->setSortingOrder(1);
+            ++scene->mn_Blocks;
+        }
+    }
+    // Sparks rising from the base.
+    GameObject* sparks = world.create("Sparks", cluster);
+    engine::ParticleSystem::Settings s;
+    s.emissionRate = 14;
+    s.maxParticles = 48;
+    s.lifetimeMin = 1.5f, s.lifetimeMax = 2.5f;
+    s.speedMin = 0.4f, s.speedMax = 1.0f;
+    s.sizeMin = 0.12f, s.sizeMax = 0.3f;
+    s.endSizeFactor = 0.3f;
+    s.spread = 120;
+    s.startColor = Color::rgb(0x7fe4ff, 0.7f);
+    s.endColor = Color::rgb(0x3a6cff, 0);
+    sparks->addComponent<engine::ParticleSystem>(s)->setSortingOrder(2);
+
+    addText(world, root, "TitleShadow", "카르벨", 120, {0.05f, -1.75f}, Color::rgb(0x1f5bd6, 0.8f), 10)->setBold(true);
+    addText(world, root, "Title", "카르벨", 120, {0, -1.7f}, Color::rgb(0xffffff), 11)->setBold(true);
+    addText(world, root, "Version", (std::string("버전 ") + kVersion).c_str(), 28, {0, -2.75f},
+            Color::rgb(0x9fb3d9), 11);
+    scene->mlbl_Hint =
+        addText(world, root, "Hint", "Esc 키를 누르면 종료합니다", 26, {0, -3.9f}, Color::rgb(0xd8e4ff), 11);
+
+    GameObject* music = world.create("TITLE", root);
+    scene->mp_Music = music->addComponent<engine::AudioSource>("TITLE", engine::MixerGroup::BGM, true);
+}
+
+void SceneTitle::start() { mp_Music->play(); }
+
+void SceneTitle::update() {
+    if (engine::Input::backKeyReleased()) {
+        engine::Application::quit();
+        return;
+    }
+    const float dt = engine::Time::deltaTime();
+    const float t = engine::Time::time();
+    for (Star& star : mlst_Stars) {
+        Vec2 p = star.object->localPosition();
+        p.y -= star.speed * dt;
+        if (p.y < -kViewHalfHeight - 0.1f) p.y += 2 * kViewHalfHeight + 0.2f;
+        star.object->setLocalPosition(p);
+        Color c = star.sprite->color();
+        c.a = star.alpha * (0.65f + 0.35f * std::sin(t * 2.f + star.phase));
+        star.sprite->setColor(c);
+    }
+    mp_Cluster->setLocalRotation(mp_Cluster->localRotation() + 6.f * dt);
+    mp_Cluster->setLocalPosition({0, 1.3f + 0.08f * std::sin(t * 1.3f)});
+    Color hint = mlbl_Hint->color();
+    hint.a = 0.55f + 0.45f * std::sin(t * 3.f);
+    mlbl_Hint->setColor(hint);
+}
+
+void SceneTitle::onApplicationQuit() {
+    engine::Summary::set("scene", "SceneTitle");
+    engine::Summary::set("bgm", mp_Music->isPlaying() ? mp_Music->clip() : "none");
+    engine::Summary::set("bgm_time", static_cast<double>(mp_Music->time()));
+    engine::Summary::set("stars", static_cast<int>(mlst_Stars.size()));
+    engine::Summary::set("blocks", mn_Blocks);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class SpriteRenderer;
+class TextMesh;
+class World;
+}  // namespace engine
+
+// The title screen: a field of drifting stars, a cluster of hexagon blocks, the game's name and version,
+// and the title music. The back key quits.
+class SceneTitle : public engine::Component {
+public:
+    static constexpr const char* kVersion = "0.1.0";
+    static constexpr int kStarCount = 60;
+    static constexpr int kRings = 2;  // rings of blocks around the centre block
+
+    // Builds the scene's objects into the world (registered as the scene "SceneTitle").
+    static void build(engine::World& world);
+
+    void start() override;
+    void update() override;
+    void onApplicationQuit() override;
+
+private:
+    struct Star {
+        engine::GameObject* object;
+        engine::SpriteRenderer* sprite;
+        float speed, phase, alpha;
+    };
+
+    std::vector<Star> mlst_Stars;
+    engine::GameObject* mp_Cluster = nullptr;
+    engine::TextMesh* mlbl_Hint = nullptr;
+    engine::AudioSource* mp_Music = nullptr;
+    int mn_Blocks = 0;
+};

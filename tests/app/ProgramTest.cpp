@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string output;
+};
+
+Result runProgram(const std::string& arguments, const std::string& environment = "") {
+    Result r;
+    const std::string command = environment + " " + KARBEL_BINARY + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string lastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST(Program, HeadlessRunPrintsOneSummaryLine) {
+    const Result r = runProgram("--headless --frames 30 --seed 5");
+    EXPECT_EQ(r.code, 0);
+    const std::string line = lastLine(r.output);
+    EXPECT_EQ(line.rfind("summary: frames=30 seconds=1.00 scene=SceneTitle bgm=TITLE ", 0), 0u) << r.output;
+    EXPECT_NE(line.find(" seed=5 "), std::string::npos) << line;
+}
+
+TEST(Program, WithoutADisplayItRunsHeadlessByItself) {
+    const Result r = runProgram("--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(lastLine(r.output).rfind("summary: frames=3 seconds=0.10 ", 0), 0u) << r.output;
+}
+
+TEST(Program, BadOptionsExitWithUsage) {
+    EXPECT_EQ(runProgram("--frames none").code, 2);
+    const Result help = runProgram("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Opens the title window on a virtual display, saves its 45th frame and checks the picture:
+# portrait size, and the bright title text drawn where it belongs (a missing font draws nothing there).
+# Usage: title_screenshot.sh KARBEL_BINARY OUT.bmp
+set -euo pipefail
+binary="$1"
+out="$2"
+mkdir -p "$(dirname "$out")"
+rm -f "$out"
+summary=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$binary" --frames 45 --seed 1 --screenshot "$out" 2>/dev/null | tail -n 1)
+echo "$summary"
+[[ "$summary" == summary:*"frames=45"*"scene=SceneTitle"*"bgm=TITLE"* ]] || { echo "bad summary"; exit 1; }
+[ -s "$out" ] || { echo "no screenshot"; exit 1; }
+# BMP header: width at byte 18, height at byte 22 (little endian; height may be negative = top down).
+width=$(od -An -t d4 -j 18 -N 4 "$out" | tr -d ' ')
+height=$(od -An -t d4 -j 22 -N 4 "$out" | tr -d ' ')
+height=${height#-}
+[ "$width" = 540 ] && [ "$height" = 960 ] || { echo "screenshot is ${width}x${height}, not 540x960"; exit 1; }
+if command -v convert >/dev/null 2>&1; then
+  # The title's band (rows 600-700) holds many white glyph pixels; the dark sky elsewhere holds few.
+  white=$(convert "$out" -crop 540x100+0+600 -threshold 90% -format "%[fx:mean*w*h]" info:)
+  echo "white pixels in the title band: $white"
+  awk -v n="$white" 'BEGIN { exit !(n > 3000) }' || { echo "no title text drawn"; exit 1; }
+  convert "$out" "${out%.bmp}.png"
+fi
+echo "screenshot: $out"

@@ -1,0 +1,35 @@
+#include "net/WireFormat.h"
+
+#include "util/TavText.h"
+
+namespace WireFormat {
+
+std::string wrap(std::string_view json) {
+    const std::string base64 = TavText::Base64Encode(json);
+    const std::string digest = TavText::getMD5(base64);
+    return digest + "|" + TavText::myEncrypt(base64, digest);
+}
+
+std::optional<std::string> unwrap(std::string_view body) {
+    const size_t bar = body.find('|');
+    if (bar == std::string_view::npos || bar < 1 || bar > MAX_DIGEST_END) return std::nullopt;
+    const std::string_view digest = body.substr(0, bar);
+    const auto base64 = TavText::myDescrypt(body.substr(bar + 1), digest);
+    if (!base64 || TavText::getMD5(*base64) != digest) return std::nullopt;
+    return TavText::Base64Decode(std::string_view(*base64));
+}
+
+std::string nullsToEmpty(std::string_view json) {
+    std::string out;
+    out.reserve(json.size());
+    constexpr std::string_view from = ":null";
+    size_t at = 0;
+    for (size_t hit = json.find(from); hit != std::string_view::npos; hit = json.find(from, at)) {
+        out.append(json.substr(at, hit - at)).append(":\"\"");
+        at = hit + from.size();
+    }
+    out.append(json.substr(at));
+    return out;
+}
+
+}  // namespace WireFormat

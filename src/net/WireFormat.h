@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The wrapped body that the client and the game server exchange (requests and answers alike):
+// the MD5 digest of the Base64 of the JSON text, "|", then that Base64 XOR-ed with the digest and
+// Base64-encoded once more. Shared by the client's transport and the server.
+namespace WireFormat {
+
+// The name of the one form field that carries a wrapped request.
+inline constexpr std::string_view FORM_FIELD = "data";
+
+// The first "|" of a wrapped body must sit at a position from 1 to 39.
+inline constexpr size_t MAX_DIGEST_END = 39;
+
+std::string wrap(std::string_view json);
+
+// The JSON text of a wrapped body; null when the body is malformed or its digest does not match.
+std::optional<std::string> unwrap(std::string_view body);
+
+// The answer's JSON text as the client hands it to its handlers: every ":null" becomes ":\"\"".
+std::string nullsToEmpty(std::string_view json);
+
+}  // namespace WireFormat
+
+// Key names shared by every page.
+namespace WireKey {
+inline constexpr const char* SEQ = "SEQ";
+inline constexpr const char* LOGINKEY = "LOGINKEY";
+inline constexpr const char* RESULT = "RESULT";
+inline constexpr const char* MESSAGE = "MESSAGE";
+}  // namespace WireKey

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The server's one storage interface. Pages write portable SQL with "?" placeholders; each
+// backend binds the values itself (never by pasting text into the statement).
+namespace server {
+
+using DbValue = std::variant<std::nullptr_t, int64_t, std::string>;
+
+// A failed statement or connection. Thrown inside a transaction body and caught by
+// Database::transact, which rolls back; it never leaves the storage layer's caller.
+struct DbError : std::runtime_error {
+    // The transaction lost a race with another one (serialization failure, deadlock, busy):
+    // transact runs the body again.
+    bool retryable = false;
+    DbError(const std::string& what, bool retry = false) : std::runtime_error(what), retryable(retry) {}
+};
+
+struct DbRow {
+    std::vector<DbValue> values;
+
+    bool isNull(size_t i) const { return std::holds_alternative<std::nullptr_t>(values.at(i)); }
+    // Integers come back as integers from SQLite and as text from PostgreSQL: both are accepted.
+    int64_t getInt(size_t i) const;
+    std::string getText(size_t i) const;
+};
+
+struct DbResult {
+    std::vector<DbRow> rows;
+    int64_t changes = 0;  // rows inserted, updated or deleted by the statement
+
+    bool empty() const { return rows.empty(); }
+};
+
+enum class DbDialect { SQLITE, POSTGRESQL };
+
+// One open transaction on one connection.
+class DbTx {
+public:
+    virtual ~DbTx() = default;
+    virtual DbResult exec(std::string_view sql, const std::vector<DbValue>& params) = 0;
+    DbResult exec(std::string_view sql, std::initializer_list<DbValue> params = {}) {
+        return exec(sql, std::vector<DbValue>(params));
+    }
+    virtual DbDialect dialect() const = 0;
+};
+
+enum class TxMode {
+    READ,   // reads only
+    WRITE,  // reads and writes; serialised against other writers
+};
+
+class Database {
+public:
+    virtual ~Database() = default;
+
+    virtual DbDialect dialect() const = 0;
+
+    // Runs `body` in one transaction and commits it. A DbError (or any exception) from the body
+    // rolls back and is reported in `error`; a retryable one runs the body again, a few times.
+    // Returns whether the transaction committed. Safe to call from many threads at once: each call
+    // takes a connection of its own from the backend's pool.
+    virtual bool transact(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) = 0;
+};
+
+// Opens the database named by a --db value: "sqlite:PATH", "sqlite::memory:" or
+// "postgresql://…" / "postgres://…". Null with `error` set when it cannot be opened.
+std::unique_ptr<Database> openDatabase(const std::string& url, std::string& error);
+
+}  // namespace server

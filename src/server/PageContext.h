@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Database.h"
+#include "server/ServerClock.h"
+
+namespace server {
+
+// An answer in the key order the client reads; never holds a null.
+using Answer = nlohmann::ordered_json;
+
+// What a page handler sees of one request: the unwrapped JSON, the request's one transaction,
+// the clock, and the caller's address (for rate limits; never stored with a player).
+struct PageContext {
+    const nlohmann::json& request;
+    DbTx& tx;
+    const ServerClock& clock;
+    std::string client;
+};
+
+Answer makeAnswer(int result, std::string_view message = "");
+
+}  // namespace server

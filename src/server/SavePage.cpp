@@ -1,0 +1,221 @@
+#include "server/SavePage.h"
+
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "server/Account.h"
+#include "server/JsonField.h"
+#include "server/LayoutCheck.h"
+#include "server/ResultCode.h"
+#include "server/SaveKeys.h"
+#include "server/Settings.h"
+
+namespace server {
+namespace {
+
+constexpr size_t kLogMax = 2048;
+constexpr size_t kFetchMax = 64;
+
+// The accounts columns that mirror a stored key, for the rankings and the other-base search.
+const char* mirrorColumn(std::string_view key) {
+    if (key == "USER_LEVEL") return "user_level";
+    if (key == "USER_COMPOSE") return "user_compose";
+    if (key == "USER_ARTEFACT") return "user_artefact";
+    if (key == "USER_KILL") return "user_kill";
+    if (key == "SETLEVEL") return "set_level";
+    return nullptr;
+}
+
+// The pushed value as the text it is stored under, or null when it breaks the key's rules.
+std::optional<std::string> readValue(const nlohmann::json& push, const SaveKey& key) {
+    const std::string name(key.mstr_Name);
+    switch (key.m_Kind) {
+    case SaveKind::INT:
+        if (auto n = JsonField::getInt(push, name.c_str(), key.mn_Min, key.mn_Max)) return std::to_string(*n);
+        return std::nullopt;
+    case SaveKind::ULONG:
+        if (auto n = JsonField::getULong(push, name.c_str())) return std::to_string(*n);
+        return std::nullopt;
+    case SaveKind::STRING:
+        return JsonField::getString(push, name.c_str(), static_cast<size_t>(key.mn_Max));
+    }
+    return std::nullopt;
+}
+
+void putValue(Answer& get, const SaveKey& key, const std::string& text) {
+    const std::string name(key.mstr_Name);
+    if (key.m_Kind == SaveKind::STRING) {
+        get[name] = text;
+        return;
+    }
+    if (key.m_Kind == SaveKind::ULONG) {
+        uint64_t n = 0;
+        std::from_chars(text.data(), text.data() + text.size(), n);
+        get[name] = n;
+        return;
+    }
+    int64_t n = 0;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    get[name] = n;
+}
+
+int64_t pvpScoreToday(DbTx& tx, int64_t seq, int64_t today) {
+    const DbResult r = tx.exec("SELECT score FROM pvp_scores WHERE day = ? AND seq = ?", {today, seq});
+    return r.empty() ? 0 : r.rows[0].getInt(0);
+}
+
+// Applies the server-owned keys of a push by their own rules; a value the rules refuse is ignored.
+void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::string, std::string>& v) {
+    const int64_t today = ctx.clock.today();
+    auto num = [&](const char* key) -> std::optional<int64_t> {
+        const auto it = v.find(key);
+        if (it == v.end()) return std::nullopt;
+        return std::stoll(it->second);
+    };
+    if (auto it = v.find("PUSHID"); it != v.end())
+        ctx.tx.exec("UPDATE accounts SET push_id = ? WHERE seq = ?", {it->second, a.seq});
+
+    // Planet: the stage moves up one at a time (from the first stage the client may start higher);
+    // any push of the collection time restarts the accumulation at the server's own time.
+    if (auto level = num("STARLEVEL"); level && (*level == a.star_level || *level == a.star_level + 1 || a.star_level == 0))
+        ctx.tx.exec("UPDATE accounts SET star_level = ? WHERE seq = ?", {*level, a.seq});
+    if (v.count("STARTIME")) ctx.tx.exec("UPDATE accounts SET star_time = ? WHERE seq = ?", {ctx.clock.now(), a.seq});
+
+    // Attendance: one place per server day, in order; the bonus place right after the seventh.
+    const auto count = num("ATTENTION"), last = num("ATTENTIONLAST");
+    if (count && last && *last == today) {
+        const int64_t claimed = (a.attention >= 8 && a.attention_last < today) ? 0 : a.attention;
+        const bool dayPlace = *count <= 7 && a.attention_last < today;
+        const bool bonus = *count == 8 && claimed == 7;
+        if (*count == claimed + 1 && (dayPlace || bonus))
+            ctx.tx.exec("UPDATE accounts SET attention = ?, attention_last = ? WHERE seq = ?", {*count, *last, a.seq});
+    }
+
+    // Battle-mode reward: only from claimable to claimed.
+    if (auto reward = num("PVPREWARD"); reward && *reward == 2 && a.pvp_reward_state == 1)
+        ctx.tx.exec("UPDATE accounts SET pvp_reward_state = 2 WHERE seq = ?", {a.seq});
+
+    // Daily package: only the shop's subscription entry, and only when none is running.
+    const auto grant = v.find("DAILYREWARD");
+    const auto days = num("DAILYCOUNT");
+    if (grant != v.end() && days && grant->second == Settings::get(ctx.tx, Settings::SUBSCRIPTION_GRANT) &&
+        *days == Settings::getInt(ctx.tx, Settings::SUBSCRIPTION_DAYS) &&
+        (a.daily_reward.empty() || today > a.daily_end)) {
+        // The first day is paid by the purchase itself.
+        ctx.tx.exec("UPDATE accounts SET daily_reward = ?, daily_start = ?, daily_end = ?, daily_paid = ? WHERE seq = ?",
+                    {grant->second, today, today + *days, today, a.seq});
+    }
+}
+
+std::optional<std::string> serverValue(PageContext& ctx, const Account& a, std::string_view key) {
+    const int64_t today = ctx.clock.today();
+    const bool subscribed = !a.daily_reward.empty() && today <= a.daily_end;
+    if (key == "SAVECNT") return std::to_string(a.save_cnt);
+    if (key == "NAME") return a.name;
+    if (key == "PUSHID") return a.push_id.empty() ? std::nullopt : std::optional(a.push_id);
+    if (key == "STARTIME") return std::to_string(a.star_time);
+    if (key == "STARLEVEL") return std::to_string(a.star_level);
+    if (key == "ATTENTION") return std::to_string(a.attention);
+    if (key == "ATTENTIONLAST") return std::to_string(a.attention_last);
+    if (key == "PVPCOUPON") return std::to_string(a.pvpCouponToday(ctx.tx, today));
+    if (key == "PVPSCORE") return std::to_string(pvpScoreToday(ctx.tx, a.seq, today));
+    if (key == "PVPREWARD") return std::to_string(a.pvp_reward_state);
+    if (!subscribed) return std::nullopt;
+    if (key == "DAILYREWARD") return a.daily_reward;
+    if (key == "DAILYCOUNT") return std::to_string(a.daily_end - a.daily_paid);
+    if (key == "DAILYSTART") return std::to_string(a.daily_start);
+    return std::nullopt;
+}
+
+}  // namespace
+
+Answer pageExecuteData(PageContext& ctx) {
+    Answer refusal;
+    const auto account = authenticate(ctx, refusal);
+    if (!account) return refusal;
+    const nlohmann::json& req = ctx.request;
+
+    std::string log;
+    if (req.contains("LOGDATA")) {
+        const auto text = JsonField::getString(req, "LOGDATA", kLogMax);
+        if (!text) return makeAnswer(ResultCode::REFUSED, "기록이 너무 깁니다.");
+        log = *text;
+    }
+    const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json& push = req.contains("PUSHDATA") ? req["PUSHDATA"] : empty;
+    if (!push.is_object()) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
+    std::vector<std::string> fetch;
+    if (req.contains("GETDATA")) {
+        const nlohmann::json& list = req["GETDATA"];
+        if (!list.is_array() || list.size() > kFetchMax) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
+        for (const auto& name : list) {
+            if (!name.is_string()) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
+            fetch.push_back(name.get<std::string>());
+        }
+    }
+
+    // Every known key is checked before anything is stored: a push is taken whole or not at all.
+    std::map<std::string, std::string> storedKeys, serverKeys;
+    nlohmann::ordered_json history = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : push.items()) {
+        const SaveKey* key = findSaveKey(name);
+        if (!key) continue;
+        const auto text = readValue(push, *key);
+        if (!text) return makeAnswer(ResultCode::REFUSED, "저장할 수 없는 값입니다: " + name);
+        if (name == "SETINFO" && !layoutBuildsBase(*text))
+            return makeAnswer(ResultCode::REFUSED, "기지 정보가 올바르지 않습니다.");
+        if (key->m_Owner == SaveOwner::STORED) {
+            storedKeys[name] = *text;
+            history[name] = *text;
+        } else {
+            serverKeys[name] = *text;
+        }
+    }
+
+    for (const auto& [name, text] : storedKeys) {
+        ctx.tx.exec("INSERT INTO save_values (seq, key, value) VALUES (?, ?, ?) "
+                    "ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value",
+                    {account->seq, name, text});
+        if (const char* column = mirrorColumn(name))
+            ctx.tx.exec(std::string("UPDATE accounts SET ") + column + " = ? WHERE seq = ?", {std::stoll(text), account->seq});
+        if (name == "SETINFO") ctx.tx.exec("UPDATE accounts SET has_layout = 1 WHERE seq = ?", {account->seq});
+    }
+    applyServerKeys(ctx, *account, serverKeys);
+    int64_t saveCnt = account->save_cnt;
+    if (auto it = serverKeys.find("SAVECNT"); it != serverKeys.end()) {
+        saveCnt = std::stoll(it->second);
+        ctx.tx.exec("UPDATE accounts SET save_cnt = ? WHERE seq = ?", {saveCnt, account->seq});
+    }
+    if (!push.empty())
+        ctx.tx.exec("INSERT INTO save_history (seq, at, kind, save_cnt, log, data) VALUES (?, ?, 'push', ?, ?, ?)",
+                    {account->seq, ctx.clock.now(), saveCnt, log, history.dump()});
+
+    Answer a = makeAnswer(ResultCode::OK);
+    Answer get = Answer::object();
+    if (!fetch.empty()) {
+        const Account now = *Account::bySeq(ctx.tx, account->seq);
+        std::map<std::string, std::string> values;
+        for (const DbRow& row : ctx.tx.exec("SELECT key, value FROM save_values WHERE seq = ?", {account->seq}).rows)
+            values[row.getText(0)] = row.getText(1);
+        std::set<std::string> seen;
+        for (const std::string& name : fetch) {
+            const SaveKey* key = findSaveKey(name);
+            if (!key || !seen.insert(name).second) continue;
+            std::optional<std::string> text;
+            if (key->m_Owner == SaveOwner::SERVER) {
+                text = serverValue(ctx, now, name);
+            } else if (auto it = values.find(name); it != values.end()) {
+                text = it->second;
+            }
+            if (text) putValue(get, *key, *text);
+        }
+        // The synchronisation after a rollback has taken the server's copy: the next one may push again.
+        if (now.take_server_copy && push.empty() && seen.count("SAVECNT"))
+            ctx.tx.exec("UPDATE accounts SET take_server_copy = 0 WHERE seq = ?", {account->seq});
+    }
+    a["GET"] = get;
+    return a;
+}
+
+}  // namespace server

@@ -1,0 +1,140 @@
+#include "server/Schema.h"
+
+#include <string>
+#include <vector>
+
+namespace server {
+namespace {
+
+// Each step moves the schema one version up. "{ID}" is the auto-numbered key of the dialect.
+const std::vector<std::vector<const char*>> kSteps = {
+    {
+        R"(CREATE TABLE settings (name TEXT PRIMARY KEY, value TEXT NOT NULL))",
+        R"(CREATE TABLE accounts (
+            seq {ID},
+            platform TEXT NOT NULL,
+            user_id TEXT NOT NULL,
+            login_key BIGINT NOT NULL DEFAULT 0,
+            barred INTEGER NOT NULL DEFAULT 0,
+            take_server_copy INTEGER NOT NULL DEFAULT 0,
+            name TEXT UNIQUE,
+            created_at BIGINT NOT NULL,
+            last_login BIGINT NOT NULL DEFAULT 0,
+            version TEXT NOT NULL DEFAULT '',
+            device TEXT NOT NULL DEFAULT '',
+            region TEXT NOT NULL DEFAULT '',
+            push_id TEXT NOT NULL DEFAULT '',
+            save_cnt BIGINT NOT NULL DEFAULT 0,
+            user_level BIGINT NOT NULL DEFAULT 0,
+            user_compose BIGINT NOT NULL DEFAULT 0,
+            user_artefact BIGINT NOT NULL DEFAULT 0,
+            user_kill BIGINT NOT NULL DEFAULT 0,
+            set_level BIGINT NOT NULL DEFAULT 0,
+            has_layout INTEGER NOT NULL DEFAULT 0,
+            star_time BIGINT NOT NULL DEFAULT 0,
+            star_level BIGINT NOT NULL DEFAULT 0,
+            attention BIGINT NOT NULL DEFAULT 0,
+            attention_last BIGINT NOT NULL DEFAULT 0,
+            daily_reward TEXT NOT NULL DEFAULT '',
+            daily_start BIGINT NOT NULL DEFAULT 0,
+            daily_end BIGINT NOT NULL DEFAULT 0,
+            daily_paid BIGINT NOT NULL DEFAULT 0,
+            pvp_coupon BIGINT NOT NULL DEFAULT 0,
+            pvp_coupon_day BIGINT NOT NULL DEFAULT 0,
+            pvp_open_day BIGINT NOT NULL DEFAULT 0,
+            pvp_open_score BIGINT NOT NULL DEFAULT 0,
+            pvp_open_at BIGINT NOT NULL DEFAULT 0,
+            pvp_reward_day BIGINT NOT NULL DEFAULT 0,
+            pvp_reward_state BIGINT NOT NULL DEFAULT 0,
+            UNIQUE (platform, user_id)))",
+        // Rankings and the other-base search read these in index order, skipping barred accounts.
+        "CREATE INDEX accounts_level ON accounts (user_level DESC, seq) WHERE barred = 0",
+        "CREATE INDEX accounts_compose ON accounts (user_compose DESC, seq) WHERE barred = 0",
+        "CREATE INDEX accounts_artefact ON accounts (user_artefact DESC, seq) WHERE barred = 0",
+        "CREATE INDEX accounts_kill ON accounts (user_kill DESC, seq) WHERE barred = 0",
+        "CREATE INDEX accounts_user ON accounts (user_id)",
+        "CREATE INDEX accounts_layout ON accounts (set_level, seq) WHERE barred = 0 AND has_layout = 1",
+        R"(CREATE TABLE save_values (
+            seq BIGINT NOT NULL REFERENCES accounts (seq),
+            key TEXT NOT NULL,
+            value TEXT NOT NULL,
+            PRIMARY KEY (seq, key)))",
+        // Every push (kind 'push', its accepted keys as JSON) and every rollback (kind 'snapshot',
+        // the whole stored save as JSON): the save at any row is rebuilt from the last snapshot before it.
+        R"(CREATE TABLE save_history (
+            id {ID},
+            seq BIGINT NOT NULL REFERENCES accounts (seq),
+            at BIGINT NOT NULL,
+            kind TEXT NOT NULL,
+            save_cnt BIGINT NOT NULL,
+            log TEXT NOT NULL,
+            data TEXT NOT NULL))",
+        "CREATE INDEX save_history_seq ON save_history (seq, id)",
+        R"(CREATE TABLE pvp_scores (
+            day BIGINT NOT NULL,
+            seq BIGINT NOT NULL REFERENCES accounts (seq),
+            score BIGINT NOT NULL,
+            PRIMARY KEY (day, seq)))",
+        "CREATE INDEX pvp_scores_rank ON pvp_scores (day, score DESC, seq)",
+        "CREATE INDEX pvp_scores_seq ON pvp_scores (seq, day)",
+        // A finished day, frozen once: its ranks no longer move.
+        "CREATE TABLE pvp_seasons (day BIGINT PRIMARY KEY, user_count BIGINT NOT NULL)",
+        R"(CREATE TABLE pvp_results (
+            day BIGINT NOT NULL,
+            seq BIGINT NOT NULL,
+            score BIGINT NOT NULL,
+            rank BIGINT NOT NULL,
+            PRIMARY KEY (day, seq)))",
+        R"(CREATE TABLE coupons (
+            code TEXT PRIMARY KEY,
+            reward TEXT NOT NULL,
+            expires_at BIGINT NOT NULL,
+            max_uses BIGINT NOT NULL,
+            uses BIGINT NOT NULL DEFAULT 0,
+            created_at BIGINT NOT NULL))",
+        R"(CREATE TABLE coupon_uses (
+            code TEXT NOT NULL REFERENCES coupons (code),
+            seq BIGINT NOT NULL REFERENCES accounts (seq),
+            at BIGINT NOT NULL,
+            PRIMARY KEY (code, seq)))",
+        "CREATE TABLE rate_limits (name TEXT PRIMARY KEY, window_start BIGINT NOT NULL, hits BIGINT NOT NULL)",
+        R"(CREATE TABLE promo_games (
+            package TEXT PRIMARY KEY,
+            name TEXT NOT NULL,
+            icon TEXT NOT NULL,
+            featured INTEGER NOT NULL,
+            position BIGINT NOT NULL))",
+        R"(CREATE TABLE promo_installs (
+            user_id TEXT NOT NULL,
+            package TEXT NOT NULL,
+            at BIGINT NOT NULL,
+            PRIMARY KEY (user_id, package)))",
+    },
+};
+
+std::string forDialect(std::string sql, DbDialect dialect) {
+    const std::string id = dialect == DbDialect::SQLITE ? "INTEGER PRIMARY KEY"
+                                                        : "BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
+    for (size_t at = sql.find("{ID}"); at != std::string::npos; at = sql.find("{ID}", at)) sql.replace(at, 4, id);
+    return sql;
+}
+
+}  // namespace
+
+bool migrateSchema(Database& db, std::string& error) {
+    return db.transact(TxMode::WRITE, [&](DbTx& tx) {
+        tx.exec("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
+        // Two processes starting on one new database: the second waits here for the first.
+        if (tx.dialect() == DbDialect::POSTGRESQL) tx.exec("LOCK TABLE schema_version IN EXCLUSIVE MODE");
+        const DbResult current = tx.exec("SELECT version FROM schema_version");
+        int64_t version = current.empty() ? 0 : current.rows[0].getInt(0);
+        if (current.empty()) tx.exec("INSERT INTO schema_version (version) VALUES (0)");
+        for (; version < static_cast<int64_t>(kSteps.size()); ++version) {
+            for (const char* sql : kSteps[static_cast<size_t>(version)]) tx.exec(forDialect(sql, tx.dialect()));
+            tx.exec("UPDATE schema_version SET version = ?", {version + 1});
+        }
+    }, error);
+}
+
+}  // namespace server
+

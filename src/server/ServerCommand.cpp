@@ -1,0 +1,296 @@
+#include "server/ServerCommand.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/CouponPage.h"
+#include "server/GameServer.h"
+#include "server/SaveHistory.h"
+#include "server/Schema.h"
+#include "server/Settings.h"
+
+namespace server {
+namespace {
+
+constexpr const char* kHelp = R"(karbel-server: the game server, the coupon service and the cross-promotion service.
+
+Usage:
+  karbel-server [serve] [options]                  serve "/qar/v4/", "/coupon/v2/" and "/promo/"
+  karbel-server coupon-add CODE REWARD [--days N | --expires UNIXTIME] [--max-uses N] [options]
+  karbel-server promo-list [options]
+  karbel-server promo-add PACKAGE NAME ICON [--featured 0|1|2] [--position N] [options]
+  karbel-server promo-remove PACKAGE [options]
+  karbel-server bar SEQ | unbar SEQ [options]      refuse or admit an account on every page
+  karbel-server min-version VERSION [options]      clients older than VERSION must update ("" = any)
+  karbel-server setting [NAME [VALUE]] [options]   list the operator settings, or read or write one
+  karbel-server history SEQ [options]              the account's save pushes, newest last
+  karbel-server rollback SEQ HISTORY_ID [options]  put the account's save back to that history row
+
+Options:
+  --db URL             sqlite:PATH, sqlite::memory: or postgresql://USER@HOST:PORT/DB (libpq URI);
+                       default sqlite:<data folder>/karbel/karbel-server.db
+  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one and
+                       prints "listening on HOST:PORT")
+  --threads N          request threads (default 8)
+  --max-body BYTES     largest wrapped request accepted (default 262144)
+  --time-zone +HH:MM   zone of the server's day number (default +09:00)
+  --test-clock FILE    tests only: the server's time is the integer in FILE, read at every request
+  --help               this text
+
+A coupon REWARD is a grant string such as "CASH|100|GOLD|5000"; a coupon code is 1 to 16 letters,
+digits or "-" and is matched without regard to case. Settings (with defaults):
+)";
+
+struct Options {
+    std::string command = "serve";
+    std::vector<std::string> args;
+    std::map<std::string, std::string> flags;
+};
+
+std::string defaultDatabase() {
+    namespace fs = std::filesystem;
+    fs::path dir;
+    if (const char* home = std::getenv("KARBEL_HOME"); home && *home) dir = home;
+    else if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) dir = fs::path(data) / "karbel";
+    else if (const char* user = std::getenv("HOME"); user && *user) dir = fs::path(user) / ".local/share/karbel";
+    else dir = ".";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return "sqlite:" + (dir / "karbel-server.db").string();
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock",
+                                                    "--days", "--expires", "--max-uses", "--featured", "--position"};
+    bool first = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            o.flags["--help"] = "";
+        } else if (a.rfind("--", 0) == 0) {
+            if (std::find(valued.begin(), valued.end(), a) == valued.end() || i + 1 >= argc) {
+                std::fprintf(stderr, "unknown option or missing value: %s (see --help)\n", a.c_str());
+                return false;
+            }
+            o.flags[a] = argv[++i];
+        } else if (first) {
+            o.command = a;
+            first = false;
+        } else {
+            o.args.push_back(a);
+        }
+        if (a.rfind("--", 0) != 0) first = false;
+    }
+    return true;
+}
+
+bool toInt(const std::string& s, int64_t& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && *end == '\0' && errno == 0;
+}
+
+bool zoneOffset(const std::string& text, int64_t& seconds) {
+    int h = 0, m = 0;
+    char sign = '+';
+    if (std::sscanf(text.c_str(), "%c%d:%d", &sign, &h, &m) < 2 || (sign != '+' && sign != '-') || h > 14 || m > 59) return false;
+    seconds = (sign == '-' ? -1 : 1) * (h * 3600 + m * 60);
+    return true;
+}
+
+GameServer* gp_Running = nullptr;
+void onSignal(int) {
+    if (gp_Running) gp_Running->stop();
+}
+
+int serve(Database& db, const Options& o) {
+    std::string listen = o.flags.count("--listen") ? o.flags.at("--listen") : "127.0.0.1:8080";
+    const size_t colon = listen.rfind(':');
+    int64_t port = 0, threads = 8, maxBody = 256 * 1024, zone = 9 * 3600;
+    if (colon == std::string::npos || !toInt(listen.substr(colon + 1), port) || port < 0 || port > 65535) {
+        std::fprintf(stderr, "--listen wants HOST:PORT, got %s\n", listen.c_str());
+        return 2;
+    }
+    if ((o.flags.count("--threads") && (!toInt(o.flags.at("--threads"), threads) || threads < 1 || threads > 1024)) ||
+        (o.flags.count("--max-body") && (!toInt(o.flags.at("--max-body"), maxBody) || maxBody < 1024)) ||
+        (o.flags.count("--time-zone") && !zoneOffset(o.flags.at("--time-zone"), zone))) {
+        std::fprintf(stderr, "bad --threads, --max-body or --time-zone value (see --help)\n");
+        return 2;
+    }
+    std::string host = listen.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    ServerLimits limits;
+    limits.mn_Threads = static_cast<size_t>(threads);
+    limits.mn_MaxBody = static_cast<size_t>(maxBody);
+    GameServer server(db, ServerClock(zone, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : ""), limits);
+    const int bound = server.bind(host, static_cast<int>(port));
+    if (bound < 0) {
+        std::fprintf(stderr, "cannot listen on %s\n", listen.c_str());
+        return 1;
+    }
+    std::printf("listening on %s:%d\n", host.c_str(), bound);
+    std::fflush(stdout);
+    gp_Running = &server;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    const bool ok = server.serve();
+    gp_Running = nullptr;
+    return ok ? 0 : 1;
+}
+
+// Runs one operator change in a transaction and reports it.
+int change(Database& db, const std::function<bool(DbTx&, std::string&)>& body) {
+    std::string error, refusal;
+    bool done = false;
+    if (!db.transact(TxMode::WRITE, [&](DbTx& tx) { done = body(tx, refusal); }, error)) {
+        std::fprintf(stderr, "database error: %s\n", error.c_str());
+        return 1;
+    }
+    if (!done) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int operatorCommand(Database& db, const Options& o) {
+    const auto& a = o.args;
+    auto want = [&](size_t n) {
+        if (a.size() == n) return true;
+        std::fprintf(stderr, "%s takes %zu argument(s); see --help\n", o.command.c_str(), n);
+        return false;
+    };
+    auto flagInt = [&](const char* name, int64_t fallback, int64_t& out) {
+        out = fallback;
+        return !o.flags.count(name) || toInt(o.flags.at(name), out);
+    };
+    const int64_t now = ServerClock(0, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : "").now();
+
+    if (o.command == "coupon-add") {
+        if (!want(2)) return 2;
+        int64_t days = 0, expires = 0, maxUses = 0;
+        if (!flagInt("--days", 0, days) || !flagInt("--expires", 0, expires) || !flagInt("--max-uses", 0, maxUses) || days < 0 ||
+            maxUses < 0 || !isCouponCode(a[0])) {
+            std::fprintf(stderr, "bad coupon code or option value\n");
+            return 2;
+        }
+        if (days > 0) expires = now + days * 86400;
+        std::string code = a[0];
+        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return change(db, [&](DbTx& tx, std::string& refusal) {
+            const DbResult r = tx.exec("INSERT INTO coupons (code, reward, expires_at, max_uses, created_at) VALUES (?, ?, ?, ?, ?) "
+                                       "ON CONFLICT (code) DO NOTHING", {code, a[1], expires, maxUses, now});
+            refusal = "coupon " + code + " exists already";
+            return r.changes == 1;
+        });
+    }
+    if (o.command == "promo-add") {
+        if (!want(3)) return 2;
+        int64_t featured = 0, position = 0;
+        if (!flagInt("--featured", 0, featured) || !flagInt("--position", 0, position) || featured < 0 || featured > 2) return 2;
+        return change(db, [&](DbTx& tx, std::string&) {
+            tx.exec("INSERT INTO promo_games (package, name, icon, featured, position) VALUES (?, ?, ?, ?, ?) "
+                    "ON CONFLICT (package) DO UPDATE SET name = excluded.name, icon = excluded.icon, "
+                    "featured = excluded.featured, position = excluded.position",
+                    {a[0], a[1], a[2], featured, position});
+            return true;
+        });
+    }
+    if (o.command == "promo-remove") {
+        if (!want(1)) return 2;
+        return change(db, [&](DbTx& tx, std::string& refusal) {
+            refusal = "no promoted game " + a[0];
+            return tx.exec("DELETE FROM promo_games WHERE package = ?", {a[0]}).changes == 1;
+        });
+    }
+    if (o.command == "promo-list") {
+        return change(db, [&](DbTx& tx, std::string&) {
+            for (const DbRow& r : tx.exec("SELECT package, name, icon, featured, position FROM promo_games ORDER BY position, package").rows)
+                std::printf("%s\t%s\t%s\tfeatured=%lld\tposition=%lld\n", r.getText(0).c_str(), r.getText(1).c_str(),
+                            r.getText(2).c_str(), static_cast<long long>(r.getInt(3)), static_cast<long long>(r.getInt(4)));
+            return true;
+        });
+    }
+    if (o.command == "bar" || o.command == "unbar") {
+        int64_t seq = 0;
+        if (!want(1) || !toInt(a[0], seq)) return 2;
+        return change(db, [&](DbTx& tx, std::string& refusal) {
+            refusal = "no account " + a[0];
+            // A barred account also loses its session at once.
+            return tx.exec("UPDATE accounts SET barred = ?, login_key = 0 WHERE seq = ?", {int64_t(o.command == "bar"), seq}).changes == 1;
+        });
+    }
+    if (o.command == "min-version") {
+        if (!want(1)) return 2;
+        return change(db, [&](DbTx& tx, std::string&) {
+            Settings::set(tx, Settings::MIN_VERSION, a[0]);
+            return true;
+        });
+    }
+    if (o.command == "setting") {
+        if (a.size() > 2 || (!a.empty() && !Settings::known(a[0]))) {
+            std::fprintf(stderr, "unknown setting; run 'karbel-server setting' for the list\n");
+            return 2;
+        }
+        return change(db, [&](DbTx& tx, std::string&) {
+            if (a.size() == 2) Settings::set(tx, a[0], a[1]);
+            else if (a.size() == 1) std::printf("%s\n", Settings::get(tx, a[0]).c_str());
+            else
+                for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "subscription_grant",
+                                         "subscription_days", "promo_reward_gems", "promo_admin_id", "coupon_game_name",
+                                         "coupon_attempts_per_minute"})
+                    std::printf("%s=%s\n", name, Settings::get(tx, name).c_str());
+            return true;
+        });
+    }
+    if (o.command == "history") {
+        int64_t seq = 0;
+        if (!want(1) || !toInt(a[0], seq)) return 2;
+        return change(db, [&](DbTx& tx, std::string&) {
+            for (const DbRow& r : tx.exec("SELECT id, at, kind, save_cnt, log FROM save_history WHERE seq = ? ORDER BY id", {seq}).rows)
+                std::printf("%lld\tat=%lld\t%s\tSAVECNT=%lld\t%s\n", static_cast<long long>(r.getInt(0)), static_cast<long long>(r.getInt(1)),
+                            r.getText(2).c_str(), static_cast<long long>(r.getInt(3)), r.getText(4).c_str());
+            return true;
+        });
+    }
+    if (o.command == "rollback") {
+        int64_t seq = 0, id = 0;
+        if (!want(2) || !toInt(a[0], seq) || !toInt(a[1], id)) return 2;
+        return change(db, [&](DbTx& tx, std::string& refusal) { return rollbackSave(tx, seq, id, now, refusal); });
+    }
+    std::fprintf(stderr, "unknown command %s; see --help\n", o.command.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int runServerCommand(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) return 2;
+    if (o.flags.count("--help")) {
+        std::fputs(kHelp, stdout);
+        for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "subscription_grant",
+                                 "subscription_days", "promo_reward_gems", "promo_admin_id", "coupon_game_name",
+                                 "coupon_attempts_per_minute"})
+            std::printf("  %s = \"%s\"\n", name, Settings::defaultOf(name).c_str());
+        return 0;
+    }
+    const std::string url = o.flags.count("--db") ? o.flags.at("--db") : defaultDatabase();
+    std::string error;
+    std::unique_ptr<Database> db = openDatabase(url, error);
+    if (!db || !migrateSchema(*db, error)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", error.c_str());
+        return 1;
+    }
+    if (o.command == "serve") return serve(*db, o);
+    return operatorCommand(*db, o);
+}
+
+}  // namespace server

@@ -1,0 +1,194 @@
+#include "server/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace server {
+namespace {
+
+// One open connection with its prepared statements, kept for the life of the connection.
+class SqliteConnection final : public DbTx {
+public:
+    explicit SqliteConnection(sqlite3* db) : mp_Db(db) {}
+    ~SqliteConnection() override {
+        for (auto& [sql, stmt] : mdic_Statements) sqlite3_finalize(stmt);
+        sqlite3_close(mp_Db);
+    }
+
+    DbDialect dialect() const override { return DbDialect::SQLITE; }
+
+    DbResult exec(std::string_view sql, const std::vector<DbValue>& params) override {
+        sqlite3_stmt* stmt = prepare(sql);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int at = static_cast<int>(i) + 1;
+            const DbValue& v = params[i];
+            int rc = SQLITE_OK;
+            if (const auto* n = std::get_if<int64_t>(&v))
+                rc = sqlite3_bind_int64(stmt, at, *n);
+            else if (const auto* s = std::get_if<std::string>(&v))
+                rc = sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+            else
+                rc = sqlite3_bind_null(stmt, at);
+            if (rc != SQLITE_OK) fail(rc);
+        }
+        DbResult result;
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) {
+                sqlite3_reset(stmt);
+                fail(rc);
+            }
+            DbRow row;
+            const int n = sqlite3_column_count(stmt);
+            row.values.reserve(static_cast<size_t>(n));
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_NULL: row.values.emplace_back(nullptr); break;
+                case SQLITE_INTEGER: row.values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, c))); break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    row.values.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c))));
+                }
+                }
+            }
+            result.rows.push_back(std::move(row));
+        }
+        result.changes = sqlite3_changes64(mp_Db);
+        sqlite3_reset(stmt);
+        return result;
+    }
+
+    void run(const char* sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(mp_Db, sql, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            const std::string text = message ? message : sqlite3_errstr(rc);
+            sqlite3_free(message);
+            throw DbError(text, isBusy(rc));
+        }
+    }
+
+    // Leaves the transaction whatever state it is in; errors are moot at that point.
+    void rollback() { sqlite3_exec(mp_Db, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+private:
+    static bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+    [[noreturn]] void fail(int rc) { throw DbError(sqlite3_errmsg(mp_Db), isBusy(rc)); }
+
+    sqlite3_stmt* prepare(std::string_view sql) {
+        const std::string key(sql);
+        if (auto it = mdic_Statements.find(key); it != mdic_Statements.end()) return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(mp_Db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) fail(rc);
+        mdic_Statements.emplace(key, stmt);
+        return stmt;
+    }
+
+    sqlite3* mp_Db;
+    std::unordered_map<std::string, sqlite3_stmt*> mdic_Statements;
+};
+
+class SqliteDatabase final : public Database {
+public:
+    explicit SqliteDatabase(std::string path) : mstr_Path(std::move(path)), mbln_Memory(mstr_Path == ":memory:") {}
+
+    DbDialect dialect() const override { return DbDialect::SQLITE; }
+
+    std::unique_ptr<SqliteConnection> connect(std::string& error) {
+        sqlite3* db = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(mstr_Path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            error = "cannot open " + mstr_Path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+            sqlite3_close(db);
+            return nullptr;
+        }
+        auto conn = std::make_unique<SqliteConnection>(db);
+        sqlite3_busy_timeout(db, 10000);
+        try {
+            // WAL lets readers run beside the writer; FULL makes every answered commit durable.
+            if (!mbln_Memory) conn->run("PRAGMA journal_mode=WAL");
+            conn->run("PRAGMA synchronous=FULL");
+            conn->run("PRAGMA foreign_keys=ON");
+        } catch (const DbError& e) {
+            error = e.what();
+            return nullptr;
+        }
+        return conn;
+    }
+
+    bool transact(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) override {
+        // A private in-memory database lives in one connection, so its transactions take turns.
+        std::unique_lock memoryTurn(mx_Memory, std::defer_lock);
+        if (mbln_Memory) memoryTurn.lock();
+        std::unique_ptr<SqliteConnection> conn = acquire(error);
+        if (!conn) return false;
+        bool committed = false;
+        for (int attempt = 0; attempt < 5 && !committed; ++attempt) {
+            try {
+                conn->run(mode == TxMode::WRITE ? "BEGIN IMMEDIATE" : "BEGIN");
+                try {
+                    body(*conn);
+                    conn->run("COMMIT");
+                    committed = true;
+                } catch (...) {
+                    conn->rollback();
+                    throw;
+                }
+            } catch (const DbError& e) {
+                error = e.what();
+                if (!e.retryable) break;
+            } catch (const std::exception& e) {
+                error = e.what();
+                break;
+            }
+        }
+        release(std::move(conn));
+        return committed;
+    }
+
+private:
+    std::unique_ptr<SqliteConnection> acquire(std::string& error) {
+        {
+            std::lock_guard lock(mx_Pool);
+            if (!mlst_Idle.empty()) {
+                auto conn = std::move(mlst_Idle.back());
+                mlst_Idle.pop_back();
+                return conn;
+            }
+        }
+        return connect(error);
+    }
+
+    void release(std::unique_ptr<SqliteConnection> conn) {
+        std::lock_guard lock(mx_Pool);
+        mlst_Idle.push_back(std::move(conn));
+    }
+
+    std::string mstr_Path;
+    bool mbln_Memory;
+    std::mutex mx_Memory;
+    std::mutex mx_Pool;
+    std::vector<std::unique_ptr<SqliteConnection>> mlst_Idle;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> openSqliteDatabase(const std::string& path, std::string& error) {
+    auto db = std::make_unique<SqliteDatabase>(path);
+    // Open one connection now so that a bad path is reported at start, not at the first request.
+    std::string probeError;
+    if (!db->transact(TxMode::READ, [](DbTx&) {}, probeError)) {
+        error = probeError;
+        return nullptr;
+    }
+    return db;
+}
+
+}  // namespace server

@@ -1,0 +1,3 @@
+#include "server/ServerCommand.h"
+
+int main(int argc, char** argv) { return server::runServerCommand(argc, argv); }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "PgCluster.h"
+#include "ServerProcess.h"
+
+using nlohmann::json;
+
+// A real karbel-server process on a fresh database of the backend named by the test parameter
+// ("sqlite" or "postgresql"), with a clock the test steps by whole days.
+class ServerFixture : public ::testing::TestWithParam<std::string> {
+protected:
+    // Noon of a day in the server's default zone (+09:00), far from a rollover.
+    static constexpr int64_t kFirstDay = 20454;
+    static int64_t noonOf(int64_t day) { return day * 86400 - 9 * 3600 + 12 * 3600; }
+
+    void SetUp() override;
+    void TearDown() override;
+
+    void setTime(int64_t seconds);
+    void advanceSeconds(int64_t seconds) { setTime(mn_Now + seconds); }
+    void nextDay() { setTime(mn_Now + 86400); }
+    int64_t today() const { return (mn_Now + 9 * 3600) / 86400; }
+    int64_t now() const { return mn_Now; }
+
+    json call(const std::string& page, const json& request) const { return mp_Server->post("/qar/v4/" + page, request); }
+    // The operator commands, on the same database.
+    int tool(const std::vector<std::string>& args, std::string* out = nullptr) const {
+        return runServerTool(args, mstr_Url, out, mstr_ClockFile);
+    }
+
+    static json clientInfo(const std::string& userId);
+
+    struct Session {
+        int64_t seq = 0;
+        int64_t key = 0;
+        json auth() const { return {{"SEQ", seq}, {"LOGINKEY", key}}; }
+    };
+    // Login (777) → registration → login: a player with a base name and a session.
+    Session newPlayer(const std::string& userId, const std::string& name);
+    Session login(const std::string& userId);
+    // A push through the save exchange; returns the answer.
+    json push(const Session& s, const json& values, const std::string& log = "test");
+    json fetch(const Session& s, const json& keys);
+
+    std::string mstr_Dir, mstr_Url, mstr_ClockFile;
+    std::unique_ptr<ServerProcess> mp_Server;
+    int64_t mn_Now = 0;
+};
+
+// A layout string with one open main-cannon slot, as the client writes it.
+std::string sampleLayout(int level = 5);

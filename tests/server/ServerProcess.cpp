@@ -1,0 +1,112 @@
+#include "ServerProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "net/WireFormat.h"
+
+namespace {
+
+pid_t spawn(const std::vector<std::string>& args, int& stdoutRead) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (!getenv("KARBEL_SERVER_TEST_LOG")) dup2(quiet, 2);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    stdoutRead = fds[0];
+    return pid;
+}
+
+std::string readAll(int fd) {
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    return out;
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(std::string dbUrl, std::string clockFile)
+    : mstr_DbUrl(std::move(dbUrl)), mstr_ClockFile(std::move(clockFile)) {
+    start();
+}
+
+ServerProcess::~ServerProcess() { kill(SIGTERM); }
+
+void ServerProcess::start() {
+    int out = -1;
+    mn_Pid = spawn({KARBEL_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", mstr_DbUrl, "--test-clock", mstr_ClockFile,
+                    "--threads", "4"}, out);
+    if (mn_Pid < 0) return;
+    // The first line says where it listens; it comes once the schema is in place.
+    std::string line;
+    char ch;
+    while (read(out, &ch, 1) == 1 && ch != '\n') line += ch;
+    close(out);
+    const size_t colon = line.rfind(':');
+    if (line.rfind("listening on ", 0) == 0 && colon != std::string::npos) mn_Port = std::stoi(line.substr(colon + 1));
+}
+
+void ServerProcess::kill(int signal) {
+    if (mn_Pid <= 0) return;
+    ::kill(mn_Pid, signal);
+    int status = 0;
+    waitpid(mn_Pid, &status, 0);
+    mn_Pid = -1;
+    mn_Port = 0;
+}
+
+nlohmann::json ServerProcess::post(const std::string& path, const nlohmann::json& request) const {
+    return postRaw(path, WireFormat::wrap(request.dump())).second;
+}
+
+std::pair<int, nlohmann::json> ServerProcess::postRaw(const std::string& path, const std::string& field) const {
+    httplib::Client client("127.0.0.1", mn_Port);
+    client.set_read_timeout(30);
+    const auto res = client.Post(path, httplib::Params{{std::string(WireFormat::FORM_FIELD), field}});
+    if (!res) return {0, nullptr};
+    const auto text = WireFormat::unwrap(res->body);
+    if (!text) return {res->status, nullptr};
+    return {res->status, nlohmann::json::parse(*text, nullptr, false)};
+}
+
+nlohmann::json ServerProcess::get(const std::string& pathAndQuery) const {
+    httplib::Client client("127.0.0.1", mn_Port);
+    const auto res = client.Get(pathAndQuery);
+    if (!res) return nullptr;
+    return nlohmann::json::parse(res->body, nullptr, false);
+}
+
+int runServerTool(const std::vector<std::string>& args, const std::string& dbUrl, std::string* out, const std::string& clockFile) {
+    std::vector<std::string> argv = {KARBEL_SERVER_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.insert(argv.end(), {"--db", dbUrl});
+    if (!clockFile.empty()) argv.insert(argv.end(), {"--test-clock", clockFile});
+    int fd = -1;
+    const pid_t pid = spawn(argv, fd);
+    if (pid < 0) return -1;
+    const std::string text = readAll(fd);
+    close(fd);
+    if (out) *out = text;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

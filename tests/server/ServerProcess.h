@@ -1,0 +1,38 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// A karbel-server process on a free loopback port, started with a clock file that the test steps.
+class ServerProcess {
+public:
+    ServerProcess(std::string dbUrl, std::string clockFile);
+    ~ServerProcess();
+
+    bool running() const { return mn_Port > 0; }
+    int port() const { return mn_Port; }
+    void kill(int signal);  // and wait for it
+    void start();
+
+    // POSTs a wrapped JSON request to a page path ("/qar/v4/login.php") and unwraps the answer.
+    // A transport failure or a body that does not unwrap gives a JSON null.
+    nlohmann::json post(const std::string& path, const nlohmann::json& request) const;
+    // POSTs a raw form field value (for malformed bodies); returns the HTTP status and the unwrapped answer.
+    std::pair<int, nlohmann::json> postRaw(const std::string& path, const std::string& field) const;
+    // GETs a path with a query and parses the plain JSON answer.
+    nlohmann::json get(const std::string& pathAndQuery) const;
+
+private:
+    std::string mstr_DbUrl, mstr_ClockFile;
+    pid_t mn_Pid = -1;
+    int mn_Port = 0;
+};
+
+// Runs "karbel-server ARGS --db URL" to its end; returns the exit code and fills `out` with its stdout.
+int runServerTool(const std::vector<std::string>& args, const std::string& dbUrl, std::string* out = nullptr,
+                  const std::string& clockFile = "");

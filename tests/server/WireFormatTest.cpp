@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "net/WireFormat.h"
+#include "util/TavText.h"
+
+TEST(WireFormat, WrapsTheReferenceExample) {
+    EXPECT_EQ(WireFormat::wrap("abc"), "f4c0128178a6a21b7a3dd76729725d91|P2MpWg==");
+    EXPECT_EQ(WireFormat::unwrap("f4c0128178a6a21b7a3dd76729725d91|P2MpWg=="), "abc");
+}
+
+TEST(WireFormat, RoundTripsKoreanJson) {
+    const std::string json = R"({"NAME":"카르벨","GOLD":12345678901234})";
+    EXPECT_EQ(WireFormat::unwrap(WireFormat::wrap(json)), json);
+}
+
+TEST(WireFormat, RefusesMalformedBodies) {
+    const std::string good = WireFormat::wrap("{}");
+    const std::string payload = good.substr(good.find('|') + 1);
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"no bar", "abcdef"},
+        {"bar at 0", "|" + payload},
+        {"bar at 40", std::string(40, 'a') + "|" + payload},
+        {"digest of other text", TavText::getMD5("x") + "|" + payload},
+        {"payload not Base64", good.substr(0, 33) + "!!!"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(WireFormat::unwrap(c.body).has_value()) << c.what;
+}
+
+TEST(WireFormat, NullsReadAsEmptyStrings) {
+    EXPECT_EQ(WireFormat::nullsToEmpty(R"({"NAME":null,"A":[1],"B":null})"), R"({"NAME":"","A":[1],"B":""})");
+}

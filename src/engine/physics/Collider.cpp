@@ -14,7 +14,7 @@ Vec2 Bounds::closestPoint(Vec2 p) const {
 }
 
 void Collider::onEnable() {
-    if (PhysicsWorld* physics = PhysicsWorld::of(world())) physics->colliderOn(*this);
+    PhysicsWorld::of(world()).colliderOn(*this);
 }
 
 void Collider::onDisable() {

@@ -36,11 +36,6 @@ uint64_t pairKey(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
 }
 
-std::vector<std::pair<const World*, PhysicsWorld*>>& registry() {
-    static std::vector<std::pair<const World*, PhysicsWorld*>> r;
-    return r;
-}
-
 struct ContactEvent {
     bool begin;
     bool trigger;
@@ -96,16 +91,13 @@ PhysicsWorld::PhysicsWorld(World& world) : m_World(world), m(std::make_unique<Im
     m->world.SetContactListener(&m->queue);
     // A sleeping body stops being tested against static shapes that move into it.
     m->world.SetAllowSleeping(false);
-    registry().emplace_back(&world, this);
     mn_HookId = world.addFixedStepHook([this](float dt) { step(dt); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     m_World.removeFixedStepHook(mn_HookId);
-    auto& r = registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& e) { return e.second == this; }), r.end());
     m->world.SetContactListener(nullptr);
-    // The components outlive this world in some teardown orders: leave them detached.
+    // The world tears its objects down first; any component left is detached all the same.
     for (Collider* c : m->colliders) {
         c->mp_Physics = nullptr;
         c->mp_Fixture = nullptr;
@@ -121,13 +113,9 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld* PhysicsWorld::of(const World& world) {
-    for (const auto& [w, p] : registry())
-        if (w == &world) return p;
-    return nullptr;
-}
+PhysicsWorld& PhysicsWorld::of(World& world) { return world.service<PhysicsWorld>(); }
 
-PhysicsWorld* PhysicsWorld::current() { return of(World::current()); }
+PhysicsWorld& PhysicsWorld::current() { return of(World::current()); }
 
 void PhysicsWorld::setGravity(Vec2 gravity) { m->world.SetGravity(toB2(gravity)); }
 

@@ -26,6 +26,7 @@ struct RaycastHit {
 // objects after it, and only then delivers trigger enter/stay/exit and collision enter to the
 // components of both objects of each pair: a trigger pair is one where either shape is a trigger.
 // Stay is sent every step a trigger pair keeps touching after the step of its enter.
+// One per World, as its service: world.service<PhysicsWorld>() makes it on first use.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(World& world);
@@ -33,9 +34,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The physics of a world, nullptr when it has none.
-    static PhysicsWorld* of(const World& world);
-    static PhysicsWorld* current();
+    // The physics of a world, made on first use.
+    static PhysicsWorld& of(World& world);
+    static PhysicsWorld& current();
 
     LayerCollisionMatrix& layerCollisionMatrix() { return m_Matrix; }
     void setGravity(Vec2 gravity);

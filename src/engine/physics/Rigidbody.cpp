@@ -8,7 +8,7 @@
 namespace engine {
 
 void Rigidbody::onEnable() {
-    if (PhysicsWorld* physics = PhysicsWorld::of(world())) physics->rigidbodyOn(*this);
+    PhysicsWorld::of(world()).rigidbodyOn(*this);
 }
 
 void Rigidbody::onDisable() {

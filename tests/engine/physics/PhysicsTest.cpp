@@ -64,7 +64,7 @@ protected:
     SteppedClock clock{0.02};
     World world;
     World::Scope scope;
-    PhysicsWorld physics{world};
+    PhysicsWorld& physics = PhysicsWorld::of(world);
     std::vector<std::string> log;
 };
 

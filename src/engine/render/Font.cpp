@@ -61,6 +61,22 @@ TTF_Font* Font::get(int fontSize, bool bold) {
     return f;
 }
 
+bool Font::provides(std::string_view text, bool bold) {
+    TTF_Font* f = get(32, bold);
+    if (!f) return false;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (i + n > text.size()) return false;
+        Uint32 cp = n == 1 ? c : c & (0xFFu >> (n + 1));
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        i += n;
+        if (cp == '\n') continue;
+        if (!TTF_GlyphIsProvided32(f, cp)) return false;
+    }
+    return true;
+}
+
 Vec2 Font::measure(std::string_view text, int fontSize, bool bold) {
     TTF_Font* f = get(fontSize, bold);
     if (!f || text.empty()) return {};

@@ -17,6 +17,8 @@ public:
 
     // Width and height in pixels of the text as drawn (lines break at its line breaks); zero without a font.
     static Vec2 measure(std::string_view text, int fontSize, bool bold);
+    // Whether every character of the text has a glyph of its own in the font (none would show as a box).
+    static bool provides(std::string_view text, bool bold);
     // nullptr (logged once) when the font files are missing.
     static TTF_Font* get(int fontSize, bool bold);
     static const char* path(bool bold);

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/EngineFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/window/Screen.h"
+
+namespace engine {
+namespace {
+
+// Remembers what was drawn, in order: the colour's red channel names each sprite.
+struct RecordingRenderer : HeadlessRenderer {
+    std::vector<float> reds;
+    std::vector<std::string> texts;
+    void drawImage(ImageId id, const RenderVertex* v, int count, Color c, bool additive) override {
+        HeadlessRenderer::drawImage(id, v, count, c, additive);
+        reds.push_back(c.r);
+    }
+    void drawText(const TextDraw& t) override {
+        HeadlessRenderer::drawText(t);
+        texts.emplace_back(t.text);
+    }
+};
+
+class RenderTest : public EngineTest {
+protected:
+    Camera* makeCamera(Vec2 at, float size = 4.8f) {
+        GameObject* o = world.create("Camera");
+        o->setPosition(at);
+        Camera* c = o->addComponent<Camera>();
+        c->setOrthographicSize(size);
+        return c;
+    }
+};
+
+void expectNear(Vec2 a, Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+
+TEST_F(RenderTest, CameraConvertsBetweenWorldAndScreen) {
+    // 9.6 units tall on 960 pixels: 100 pixels a unit, centred on the camera.
+    Camera* camera = makeCamera({2, -1});
+    expectNear(camera->worldToScreenPoint({2, -1}), {270, 480});
+    expectNear(camera->worldToScreenPoint({3, 0}), {370, 580});
+    expectNear(camera->screenToWorldPoint({0, 0}), {2 - 2.7f, -1 - 4.8f});
+    expectNear(camera->screenToWorldPoint(camera->worldToScreenPoint({-7.5f, 3.25f})), {-7.5f, 3.25f});
+    // The camera follows its object.
+    camera->gameObject()->setPosition({0, 0});
+    expectNear(camera->worldToScreenPoint({0, 0}), {270, 480});
+    camera->setOrthographicSize(9.6f);
+    expectNear(camera->worldToScreenPoint({1, 1}), {320, 530});
+}
+
+TEST_F(RenderTest, MainCameraIsTheTaggedOneElseTheLowestDepth) {
+    Camera* a = makeCamera({});
+    Camera* b = makeCamera({});
+    a->setDepth(5);
+    b->setDepth(1);
+    EXPECT_EQ(Camera::main(), b);
+    a->gameObject()->setTag("MainCamera");
+    EXPECT_EQ(Camera::main(), a);
+    a->gameObject()->setActive(false);
+    EXPECT_EQ(Camera::main(), b);
+}
+
+TEST_F(RenderTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
+    makeCamera({});
+    const auto sprite = [&](float red, int layer, int order) {
+        auto* s = world.create("s")->addComponent<SpriteRenderer>(Shape::Square, Color{red, 0, 0, 1});
+        s->setSortingLayer(layer);
+        s->setSortingOrder(order);
+        return s;
+    };
+    sprite(0.1f, 1, 0);
+    sprite(0.2f, 0, 5);
+    sprite(0.3f, 0, -2);
+    sprite(0.4f, 0, 5);
+    SpriteRenderer* hidden = sprite(0.5f, 0, 0);
+    hidden->gameObject()->setActive(false);
+    SpriteRenderer* off = sprite(0.6f, 0, 0);
+    off->setEnabled(false);
+    RecordingRenderer r;
+    RenderSystem::render(world, r);
+    const std::vector<float> expected = {0.3f, 0.2f, 0.4f, 0.1f};
+    EXPECT_EQ(r.reds, expected);
+}
+
+TEST_F(RenderTest, CamerasSeeOnlyTheirLayersAndOverlaysComeLast) {
+    Camera* game = makeCamera({});
+    game->setCullingMask(kAllLayers & ~maskOf(Layer::UI));
+    Camera* ui = makeCamera({});
+    ui->setDepth(1);
+    ui->setCullingMask(maskOf(Layer::UI));
+    world.create("world")->addComponent<SpriteRenderer>(Shape::Circle, Color{0.1f, 0, 0, 1});
+    GameObject* label = world.create("label");
+    label->setLayer(Layer::UI);
+    label->addComponent<TextMesh>("점수");
+    RecordingRenderer r;
+    const int id = RenderSystem::addOverlay([&r](Renderer& renderer) {
+        TextDraw d;
+        d.text = "overlay";
+        renderer.drawText(d);
+        EXPECT_EQ(r.texts.size(), 2u) << "the overlay draws after every camera";
+    });
+    RenderSystem::render(world, r);
+    RenderSystem::removeOverlay(id);
+    EXPECT_EQ(r.reds.size(), 1u);
+    EXPECT_EQ(r.texts, (std::vector<std::string>{"점수", "overlay"}));
+}
+
+TEST_F(RenderTest, SpriteCornersFollowTheTransform) {
+    Camera* camera = makeCamera({});
+    GameObject* o = world.create("s");
+    o->setPosition({1, 0});
+    o->setRotation(90);
+    o->setLocalScale({2, 1});
+    auto* s = o->addComponent<SpriteRenderer>();
+    s->setSize({1, 0.5f});
+    RenderVertex v[SpriteRenderer::kMaxVertices];
+    ASSERT_EQ(s->buildTriangles(*camera, v), 6);
+    // The lower left corner (-1, -0.25) in the object's frame, turned a quarter: (0.25, -1) from its centre.
+    expectNear(v[0].position, camera->worldToScreenPoint({1.25f, -1}));
+    expectNear(v[0].uv, {0, 0});
+    s->setFlipX(true);
+    s->buildTriangles(*camera, v);
+    expectNear(v[0].uv, {1, 0});
+}
+
+// Area of the filled part in square units, from the triangles' uv.
+float filledArea(const SpriteRenderer& s, const Camera& camera, int& count) {
+    RenderVertex v[SpriteRenderer::kMaxVertices];
+    count = s.buildTriangles(camera, v);
+    float area = 0;
+    for (int i = 0; i + 2 < count; i += 3) {
+        const Vec2 a = v[i].uv, b = v[i + 1].uv, c = v[i + 2].uv;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return area;
+}
+
+TEST_F(RenderTest, FillsShowTheirShareOfTheSprite) {
+    Camera* camera = makeCamera({});
+    auto* s = world.create("s")->addComponent<SpriteRenderer>();
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+    };
+    const Case cases[] = {{FillMethod::Horizontal, 0, 0.3f}, {FillMethod::Horizontal, 1, 0.7f},
+                          {FillMethod::Vertical, 0, 0.25f},  {FillMethod::Vertical, 1, 1.f},
+                          // A radial fill goes by angle: at eighths of a turn it has covered as much area.
+                          {FillMethod::Radial360, 2, 0.125f}, {FillMethod::Radial360, 0, 0.375f},
+                          {FillMethod::Radial360, 3, 0.625f}, {FillMethod::Radial360, 1, 0.875f},
+                          {FillMethod::Radial360, 2, 0.999f}};
+    for (const Case& c : cases) {
+        s->setFillMethod(c.method);
+        s->setFillOrigin(c.origin);
+        s->setFillAmount(c.amount);
+        int count = 0;
+        EXPECT_NEAR(filledArea(*s, *camera, count), c.amount, 1e-3f)
+            << static_cast<int>(c.method) << " from " << c.origin << " at " << c.amount;
+    }
+    // A horizontal fill from the left keeps the left edge; from the right, the right edge.
+    s->setFillMethod(FillMethod::Horizontal);
+    s->setFillOrigin(1);
+    s->setFillAmount(0.5f);
+    RenderVertex v[SpriteRenderer::kMaxVertices];
+    s->buildTriangles(*camera, v);
+    EXPECT_NEAR(v[0].uv.x, 0.5f, 1e-5f);
+    // A radial fill from the top turns clockwise: a quarter covers the upper right.
+    s->setFillMethod(FillMethod::Radial360);
+    s->setFillOrigin(2);
+    s->setFillAmount(0.25f);
+    const int count = s->buildTriangles(*camera, v);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_GE(v[i].uv.x, 0.5f - 1e-5f);
+        EXPECT_GE(v[i].uv.y, 0.5f - 1e-5f);
+    }
+    s->setFillAmount(0);
+    int none = -1;
+    filledArea(*s, *camera, none);
+    EXPECT_EQ(none, 0);
+}
+
+TEST_F(RenderTest, TextLayoutFollowsCameraScaleAndAnchor) {
+    Camera* camera = makeCamera({});
+    GameObject* o = world.create("t");
+    o->setPosition({1, 2});
+    auto* text = o->addComponent<TextMesh>("카르벨", 40);
+    text->setCharacterSize(0.01f);  // 40 pixels at 100 pixels a unit
+    text->setAnchor(TextAnchor::UpperLeft);
+    TextDraw d = text->layout(*camera);
+    expectNear(d.position, {370, 680});
+    EXPECT_EQ(d.fontSize, 40);
+    EXPECT_NEAR(d.scale, 1.f, 1e-4f);
+    expectNear(d.anchor, {0, 1});
+    // Zoomed out to half, the glyphs are rasterised at half size rather than shrunk.
+    camera->setOrthographicSize(9.6f);
+    o->setRotation(30);
+    text->setAnchor(TextAnchor::LowerRight);
+    d = text->layout(*camera);
+    EXPECT_EQ(d.fontSize, 20);
+    EXPECT_NEAR(d.rotation, 30.f, 1e-4f);
+    expectNear(d.anchor, {1, 0});
+}
+
+}  // namespace
+}  // namespace engine

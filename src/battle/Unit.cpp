@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonInfo.h"
+#include "progression/CannonManager.h"
 #include "progression/CannonRemodelingInfo.h"
 #include "progression/SkinGroup.h"
 
@@ -19,9 +20,8 @@ using engine::Layer;
 using engine::Vec2;
 
 namespace {
-// The bullet row of the bomb (1000) or electro (1001) item, level 0, from the cannon tables; until
-// those are loaded here the shots are scheduled without a row and fire nothing.
-const CannonInfo* itemRow(int) { return nullptr; }
+// The bullet row of the bomb (1000) or electro (1001) item: level 0 of that cannon group.
+const CannonInfo* itemRow(int nGroup) { return CannonManager::getInstance().getCannonInfo(nGroup, 0); }
 }  // namespace
 
 int Unit::overhitChargeNeeded() { return GameData::getInstance().getLevel() * 5 + 10; }

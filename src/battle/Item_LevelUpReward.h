@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/DataLoader.h"
+
+// One reward a level-up box can hold: a row of "Datas/qark_levelupitem".
+class Item_LevelUpReward {
+public:
+    int32_t mn_Index = 0;
+    int32_t mn_Type = 0;  // 0 gold, 1 gems, 2 overhit, 3 bomb, 4 electro items
+    int32_t mn_PrefabIndex = 0;
+    std::string mstr_Name;  // text with {0} for the amount, not localised
+    int32_t mn_AppearLevel = 0;
+    int32_t mn_AppearPercent = 0;
+    // The amount curve's parameters; the curve always runs to level 300 whatever mn_LevelMax says.
+    int32_t mn_LevelMax = 0;
+    int32_t mn_Default = 0;
+    int32_t mn_Value1 = 0;  // factor in hundredths
+    int32_t mn_Value2 = 0;  // addend in hundredths
+
+    template <class Io>
+    void table(Io& io) {
+        io.column("Index", mn_Index, {0});
+        io.column("Type", mn_Type, {0, 4});
+        io.column("Prefab", mn_PrefabIndex, {0});
+        io.column("Name", mstr_Name);
+        io.column("AppearLevel", mn_AppearLevel, {0});
+        io.column("LevelMax", mn_LevelMax, {0});
+        io.column("Amount", mn_Default, {1});
+        io.column("AmountFactor", mn_Value1, {100, 1000});
+        io.column("AmountStep", mn_Value2, {0});
+        io.column("Weight", mn_AppearPercent, {0});
+    }
+};

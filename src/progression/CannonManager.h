@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "progression/CannonArtefactInfo.h"
+#include "progression/CannonInfoGroup.h"
+#include "progression/CannonOptionAbilityItem.h"
+#include "progression/CannonOptionInfoItem.h"
+#include "progression/CannonOptionItem.h"
+#include "progression/CannonRemodelingInfo.h"
+#include "progression/CannonSlot.h"
+
+// Owner of everything the player upgrades on the base: the cannon catalogue, the slots, the
+// remodelling lines, the artefacts and the option-cannon catalogues, with the player's levels
+// and their save strings. Loaded on first use; lives as long as the process.
+class CannonManager {
+public:
+    static CannonManager& getInstance();
+
+    CannonManager();
+    void reset();
+    void load();
+
+    CannonInfoGroup* getCannonGroup(int32_t n);
+    // Null for a kind or level that does not exist.
+    CannonInfo* getCannonInfo(int32_t nGroup, int32_t nLevel);
+    // The row of kind n at the level of slot n (main-cannon slots carry their position as kind).
+    CannonInfo* getCannonCurrentInfo(int32_t n);
+
+    CannonSlot* getCannonSlot(int32_t i);
+    int32_t countCannonSlot() const { return static_cast<int32_t>(mlst_CannonSlots.size()); }
+    CannonRemodelingInfo* getRemodelingInfo(int32_t i);
+    int32_t countRemodeling() const { return static_cast<int32_t>(mlst_CannonRemodelings.size()); }
+    CannonArtefactInfo* getArtefact(int32_t i);
+    int32_t countArtefact() const { return static_cast<int32_t>(mlst_CannonArtefacts.size()); }
+
+    // The base's build level: (level + 1) of every main-cannon slot, open or not, and of the
+    // option cannon in every option-cannon slot that holds one.
+    int32_t getMakeLevel();
+
+    std::string getMakeString_Cannon() const;
+    void setMakeString_Cannon(std::string_view value);
+    std::string getMakeString_Remodeling() const;
+    void setMakeString_Remodeling(std::string_view value);
+    std::string getMakeString_Artefact() const;
+    void setMakeString_Artefact(std::string_view value);
+
+    CannonOptionItem* getCannonOptions(int32_t nSeq);
+    int32_t countCannonOptions() const { return static_cast<int32_t>(mlst_CannonOptions.size()); }
+    CannonOptionItem* getCannonOptionsUnitIndex(int32_t nIndex);
+    CannonOptionInfoItem* getCannonOptionInfoIndex(int32_t nIndex);
+    CannonOptionAbilityItem* getCannonOptionAbilityItem(int32_t nIndex);
+
+    std::map<int32_t, CannonInfoGroup> mdic_CannonGroups;
+    std::vector<CannonSlot> mlst_CannonSlots;
+    std::vector<CannonRemodelingInfo> mlst_CannonRemodelings;
+    std::vector<CannonArtefactInfo> mlst_CannonArtefacts;
+    std::vector<CannonOptionInfoItem> mlst_CannonOptionInfos;
+    std::vector<CannonOptionAbilityItem> mlst_CannonOptionAbilities;
+    std::vector<std::unique_ptr<CannonOptionItem>> mlst_CannonOptions;
+    std::string mstr_DefaultCannon;
+    std::string mstr_DefaultRemodeling;
+    std::string mstr_DefaultArtefact;
+
+private:
+    void loadCannons();
+};

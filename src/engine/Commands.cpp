@@ -57,6 +57,11 @@ InvokeId invoke(GameObject* owner, std::string_view name, float delay) {
 InvokeId invoke(GameObject* owner, float delay, std::function<void()> fn) {
     return owner && fn ? owner->world().addInvoke(owner, {}, std::move(fn), delay) : 0;
 }
+InvokeId invoke(Component* owner, float delay, std::function<void()> fn) {
+    if (!owner || !fn) return 0;
+    GameObject* object = owner->gameObject();
+    return object->world().addInvoke(object, {}, std::move(fn), delay, owner);
+}
 void cancelInvoke(GameObject* owner) {
     if (owner) owner->world().cancelInvokes(owner, {}, true);
 }
@@ -71,6 +76,11 @@ bool isInvoking(const GameObject* owner) { return owner && owner->world().isInvo
 
 RoutineId startRoutine(GameObject* owner, std::function<bool()> step) {
     return owner && step ? owner->world().addRoutine(owner, std::move(step)) : 0;
+}
+RoutineId startRoutine(Component* owner, std::function<bool()> step) {
+    if (!owner || !step) return 0;
+    GameObject* object = owner->gameObject();
+    return object->world().addRoutine(object, std::move(step), owner);
 }
 void stopRoutines(GameObject* owner) {
     if (owner) owner->world().stopRoutines(owner);

@@ -72,6 +72,8 @@ int sendCommand(Handle<GameObject> receiver, std::string_view name, const std::s
 // when asked from inside that phase). A null owner does nothing and returns 0.
 InvokeId invoke(GameObject* owner, std::string_view name, float delay);
 InvokeId invoke(GameObject* owner, float delay, std::function<void()> fn);
+// Bound to one component's life as well: the usual form for a lambda that captures `this`.
+InvokeId invoke(Component* owner, float delay, std::function<void()> fn);
 void cancelInvoke(GameObject* owner);
 void cancelInvoke(GameObject* owner, std::string_view name);
 bool cancelInvoke(InvokeId id);
@@ -82,6 +84,7 @@ bool isInvoking(const GameObject* owner);
 // until the step returns false. Unlike delayed calls they stop for good when their owner becomes
 // inactive or is destroyed. Starting one on a null or inactive owner does nothing and returns 0.
 RoutineId startRoutine(GameObject* owner, std::function<bool()> step);
+RoutineId startRoutine(Component* owner, std::function<bool()> step);
 void stopRoutines(GameObject* owner);
 bool stopRoutine(RoutineId id);
 bool isRoutineRunning(RoutineId id);

@@ -14,6 +14,8 @@ namespace engine {
 struct World::Invoke {
     InvokeId id;
     Handle<GameObject> owner;
+    Handle<Component> component;  // set when bound to one component's life
+    bool bound = false;
     std::string name;           // a named command, or
     std::function<void()> fn;   // a bound call
     double due;
@@ -23,6 +25,8 @@ struct World::Invoke {
 struct World::Routine {
     RoutineId id;
     Handle<GameObject> owner;
+    Handle<Component> component;
+    bool bound = false;
     std::function<bool()> step;
     bool stopped = false;
 };
@@ -244,10 +248,13 @@ void World::runStarts() {
     mlst_StartQueue.clear();
 }
 
-InvokeId World::addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay) {
+InvokeId World::addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay,
+                          Component* component) {
     auto inv = std::make_unique<Invoke>();
     inv->id = g_nextId++;
     inv->owner = owner;
+    inv->component = component;
+    inv->bound = component != nullptr;
     inv->name = std::move(name);
     inv->fn = std::move(fn);
     inv->due = Time::timeAsDouble() + std::max(0.0, double(delay));
@@ -282,7 +289,7 @@ void World::runInvokes() {
     mlst_DueScratch.clear();
     bool anyDone = false;
     for (auto& inv : mlst_Invokes) {
-        if (!inv->done && !inv->owner.alive()) inv->done = true;
+        if (!inv->done && (!inv->owner.alive() || (inv->bound && !inv->component.alive()))) inv->done = true;
         if (inv->done) anyDone = true;
         else if (inv->due <= now + 1e-9) mlst_DueScratch.push_back(inv.get());
     }
@@ -294,7 +301,7 @@ void World::runInvokes() {
         inv->done = true;
         anyDone = true;
         GameObject* owner = inv->owner.get();
-        if (!owner) continue;
+        if (!owner || (inv->bound && !inv->component.alive())) continue;
         guarded("delayed call", owner, [&] {
             if (inv->fn) inv->fn();
             else sendCommand(owner, inv->name);
@@ -304,11 +311,13 @@ void World::runInvokes() {
     if (anyDone) std::erase_if(mlst_Invokes, [](const auto& inv) { return inv->done; });
 }
 
-RoutineId World::addRoutine(GameObject* owner, std::function<bool()> step) {
+RoutineId World::addRoutine(GameObject* owner, std::function<bool()> step, Component* component) {
     if (!owner->activeInHierarchy() || owner->mbln_Dead) return 0;
     auto r = std::make_unique<Routine>();
     r->id = g_nextId++;
     r->owner = owner;
+    r->component = component;
+    r->bound = component != nullptr;
     r->step = std::move(step);
     ++owner->mn_Routines;
     mlst_Routines.push_back(std::move(r));
@@ -348,7 +357,7 @@ void World::runRoutines() {
         Routine* r = mlst_Routines[i].get();
         if (r->stopped) continue;
         GameObject* owner = r->owner.get();
-        if (!owner || !owner->activeInHierarchy()) {
+        if (!owner || !owner->activeInHierarchy() || (r->bound && !r->component.alive())) {
             r->stopped = true;
             mbln_RoutinesDirty = true;
             if (owner) --owner->mn_Routines;

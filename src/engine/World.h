@@ -88,11 +88,13 @@ public:
     T* findService() const;
 
     // Delayed calls and routines (used through Commands.h).
-    InvokeId addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay);
+    // `component`, when given, must also still exist when the call comes due or the step is polled.
+    InvokeId addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay,
+                       Component* component = nullptr);
     void cancelInvokes(GameObject* owner, std::string_view name, bool allNames);
     bool cancelInvoke(InvokeId id);
     bool isInvoking(const GameObject* owner, std::string_view name, bool anyName) const;
-    RoutineId addRoutine(GameObject* owner, std::function<bool()> step);
+    RoutineId addRoutine(GameObject* owner, std::function<bool()> step, Component* component = nullptr);
     void stopRoutines(GameObject* owner);
     bool stopRoutine(RoutineId id);
     bool isRoutineRunning(RoutineId id) const;

@@ -155,7 +155,7 @@ TEST_F(EngineTest, RoutinesRunEveryFrameUntilDoneOrOwnerInactive) {
     o->setActive(true);
     frames(3);
     EXPECT_EQ(forever, 2) << "a stopped routine does not come back with its owner";
-    EXPECT_EQ(startRoutine(nullptr, [] { return true; }), 0u);
+    EXPECT_EQ(startRoutine(static_cast<GameObject*>(nullptr), [] { return true; }), 0u);
 
     o->setActive(false);
     EXPECT_EQ(startRoutine(o, [] { return true; }), 0u);
@@ -177,4 +177,25 @@ TEST_F(EngineTest, RoutineMayStartAndStopRoutines) {
     startRoutine(o, [&] { stopRoutine(second); return false; });
     frames(2);
     EXPECT_FALSE(isRoutineRunning(second));
+}
+
+// A lambda capturing `this` of a component must not outlive that component, even on a living object.
+TEST_F(EngineTest, CallsBoundToAComponentEndWithIt) {
+    struct Effect : Component {
+        void arm() {
+            invoke(this, 0.1f, [this] { ++mn_Fired; });
+            startRoutine(this, [this] { ++mn_Polled; return true; });
+        }
+        int mn_Fired = 0, mn_Polled = 0;
+    };
+    GameObject* o = world.create("spark");
+    auto* kept = o->addComponent<Effect>();
+    auto* dropped = o->addComponent<Effect>();
+    kept->arm();
+    dropped->arm();
+    world.destroy(dropped);
+    frames(10);
+    EXPECT_EQ(kept->mn_Fired, 1);
+    EXPECT_EQ(kept->mn_Polled, 10);
+    EXPECT_TRUE(o->getComponent<Effect>() == kept);
 }

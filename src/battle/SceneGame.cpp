@@ -1,0 +1,203 @@
+#include "battle/SceneGame.h"
+
+#include "battle/FollowCamera.h"
+#include "battle/PauseSource.h"
+#include "battle/TavMath.h"
+#include "battle/Unit.h"
+#include "data/GameData.h"
+#include "engine/Application.h"
+#include "engine/SceneManager.h"
+#include "engine/Templates.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "util/TavText.h"
+
+using engine::GameObject;
+using engine::Time;
+using engine::Vec2;
+
+void SceneGame::awake() {
+    Time::setSleepTimeout(Time::kSleepNever);
+    pInstance = this;
+    msv_BossTimeMax.set(180);
+    msv_BossTime.set(180);
+    msv_BossWaitTimeMax.set(30);
+    msv_FixTimeMax.set(300);
+    msv_RecallTimeMax.set(30);
+    msv_FixTime.set(0);
+    msv_RecallTime.set(0);
+}
+
+void SceneGame::onDestroy() {
+    if (pInstance == this) pInstance = nullptr;
+}
+
+const engine::CommandMap* SceneGame::commands() const {
+    static const engine::CommandMap map = engine::CommandMap::of<SceneGame>({
+        {"cmd_Player_Remove", &SceneGame::cmd_Player_Remove},
+        {"cmd_Enemy_Clear", &SceneGame::cmd_Enemy_Clear},
+        {"cmd_UseItem_Bomb", &SceneGame::cmd_UseItem_Bomb},
+        {"cmd_UseItem_Electro", &SceneGame::cmd_UseItem_Electro},
+        {"cmd_UseItem_Overhit", &SceneGame::cmd_UseItem_Overhit},
+        {"cmd_PVPScore_Refresh", &SceneGame::cmd_PVPScore_Refresh},
+        {"cmd_PVPFinishFail", &SceneGame::cmd_PVPFinishFail},
+        {"cmd_NomoreOptionWaning", &SceneGame::cmd_NomoreOptionWaning},
+        {"cmd_Exit", &SceneGame::cmd_Exit},
+    });
+    return &map;
+}
+
+void SceneGame::primePool(ObjectPooler& pool, const std::string& prefab) {
+    if (!engine::Templates::has(prefab)) return;
+    for (int i = 0; i < kNumberPoolSize; ++i)
+        if (GameObject* number = engine::instantiate(prefab, {}, 0, mtrans_Damages)) pool.Ready(number);
+}
+
+void SceneGame::start() {
+    setBossMode(BOSSMODE_REGEN);
+    primePool(mPooler_Damage, mPrefab_Damage);
+    primePool(mPooler_DamageCritial, mPrefab_CriticalDamage);
+    primePool(mPooler_DamageDeath, mPrefab_Death);
+    Time::setTargetFrameRate(30);
+
+    GameData& data = GameData::getInstance();
+    mbln_Pause = false;
+    data.applyCurrentSpeed();
+    mf_OtherPlayerRegen = 60;  // in the normal mode no intruder comes in the first minute
+
+    for (auto* list : {&mp_UIGameMode_Normal, &mp_UIGameMode_PVP})
+        for (const auto& h : *list)
+            if (GameObject* o = h.get()) o->setActive(false);
+    if (data.m_GameMode == GAMEMODE_NORMAL) {
+        for (const auto& h : mp_UIGameMode_Normal)
+            if (GameObject* o = h.get()) o->setActive(true);
+    } else {
+        for (const auto& h : mp_UIGameMode_PVP)
+            if (GameObject* o = h.get()) o->setActive(true);
+        cmd_PVPScore_Refresh();
+    }
+}
+
+// --- Frame ------------------------------------------------------------------------------------
+
+void SceneGame::update() {
+    Update_Pause();
+    Update_Boss();
+    Update_FixTime();
+    Update_RecallTime();
+    GameData::getInstance().Update();
+}
+
+void SceneGame::Update_Pause() {
+    const PauseSource* source = PauseSource::get();
+    bool open = source && (source->showUICount() > 0 || source->isPopupShown());
+    if (mbln_Pause && !open) {
+        mbln_Pause = false;
+        GameData::getInstance().applyCurrentSpeed();
+    } else if (!mbln_Pause && open) {
+        mbln_Pause = true;
+        Time::setTimeScale(0);
+    }
+}
+
+void SceneGame::setPlayerUnit(GameObject* unit) {
+    mp_PlayerUnit = unit;
+    m_PlayerUnit = unit ? unit->getComponent<Unit>() : nullptr;
+    mp_PlayerRigidBody = unit ? unit->getComponent<engine::Rigidbody>() : nullptr;
+    if (FollowCamera* follow = mp_FollowCamera.get()) follow->trans_target = unit;
+    if (Unit* player = m_PlayerUnit.get()) player->calcAbility();
+}
+
+void SceneGame::PlayerControl_Move(Vec2 pos) {
+    GameObject* base = mp_PlayerUnit.get();
+    Unit* unit = m_PlayerUnit.get();
+    if (!base || !unit) return;
+    float angle = TavMath::getAngle(base->position(), pos) - 90;
+    base->setRotation(angle);
+    Vec2 push = Vec2{0, unit->getAbilityMoveSpeed()}.rotated(angle) * Time::timeScale();
+    if (Time::timeScale() > 0)
+        if (engine::Rigidbody* body = mp_PlayerRigidBody.get()) body->addForce(push, engine::ForceMode::Impulse);
+}
+
+// --- Boss -------------------------------------------------------------------------------------
+
+void SceneGame::Update_Boss() {
+    if (GameData::getInstance().m_GameMode != GAMEMODE_NORMAL) return;
+    msv_BossTime.set(std::max(msv_BossTime.get() - Time::deltaTime(), 0.0f));
+    if (m_BossMode == BOSSMODE_REGEN) {
+        if (msv_BossTime.get() <= 0) setBossMode(BOSSMODE_WAIT);
+    } else if (m_BossMode == BOSSMODE_WAIT) {
+        if (msv_BossTime.get() <= 0) setBossMode(BOSSMODE_REGEN);
+        // Killed (or never made): the next one is 180 s away.
+        if (m_BossMode == BOSSMODE_WAIT && !mp_Boss.activeAlive()) setBossMode(BOSSMODE_REGEN);
+    }
+}
+
+void SceneGame::setBossMode(BOSSMODE mode) {
+    if (mode == BOSSMODE_WAIT && m_BossMode != BOSSMODE_WAIT) {
+        m_BossMode = BOSSMODE_WAIT;
+        msv_BossTime.set(msv_BossWaitTimeMax.get());
+    } else if (mode == BOSSMODE_REGEN && m_BossMode == BOSSMODE_WAIT) {
+        // A boss still on the field escapes, without reward: back to its pool, switched off.
+        if (GameObject* boss = mp_Boss.get(); boss && boss->activeInHierarchy()) boss->setActive(false);
+        mp_Boss.reset();
+        m_BossMode = BOSSMODE_REGEN;
+        msv_BossTime.set(msv_BossTimeMax.get());
+    }
+}
+
+// --- Gauges -----------------------------------------------------------------------------------
+
+void SceneGame::Update_FixTime() {
+    msv_FixTime.set(std::min(msv_FixTime.get() + Time::deltaTime(), msv_FixTimeMax.get()));
+    if (engine::UISprite* gauge = mp_FixGauge.get()) gauge->setFillAmount(1 - msv_FixTime.get() / msv_FixTimeMax.get());
+}
+
+void SceneGame::Update_RecallTime() {
+    msv_RecallTime.set(std::min(msv_RecallTime.get() + Time::deltaTime(), msv_RecallTimeMax.get()));
+    if (engine::UISprite* gauge = mp_RecallGauge.get())
+        gauge->setFillAmount(1 - msv_RecallTime.get() / msv_RecallTimeMax.get());
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void SceneGame::addGold(uint64_t amount) { GameData::getInstance().addGold(amount); }
+
+void SceneGame::cmd_Player_Remove() {
+    if (GameObject* base = mp_PlayerUnit.get()) world().destroy(base);
+    mp_PlayerUnit.reset();
+    m_PlayerUnit.reset();
+    mp_PlayerRigidBody.reset();
+}
+
+void SceneGame::cmd_Enemy_Clear() {
+    mPooler_Damage.reset();
+    mPooler_DamageCritial.reset();
+    mPooler_DamageDeath.reset();
+    if (mtrans_Items)
+        for (GameObject* item : mtrans_Items->children()) world().destroy(item);
+}
+
+void SceneGame::cmd_UseItem_Bomb() {
+    if (Unit* player = getPlayer()) player->doUseItem_Bomb();
+}
+void SceneGame::cmd_UseItem_Electro() {
+    if (Unit* player = getPlayer()) player->doUseItem_Electro();
+}
+void SceneGame::cmd_UseItem_Overhit() {
+    if (Unit* player = getPlayer()) player->doUseItem_Overhit();
+}
+
+void SceneGame::cmd_PVPScore_Refresh() {
+    if (engine::UILabel* label = mUI_PVPScore.get())
+        label->setText(TavText::getIntToString(GameData::getInstance().mn_PVPScore.get()) + "점");
+}
+
+void SceneGame::cmd_PVPFinishFail() { engine::SceneManager::load("SceneLobby"); }
+
+void SceneGame::cmd_NomoreOptionWaning() { GameData::getInstance().setNomoreOptionWaning(true); }
+
+void SceneGame::cmd_Exit() { engine::Application::quit(); }

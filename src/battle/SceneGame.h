@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/FollowCamera.h"
+#include "battle/ObjectPooler.h"
+#include "battle/Unit.h"
+#include "core/SVFloat.h"
+#include "engine/Commands.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+
+enum BOSSMODE : int32_t { BOSSMODE_REGEN = 0, BOSSMODE_WAIT = 1 };
+enum RESUMEMODE : int32_t { RESUMEMODE_NORMAL = 0, RESUMEMODE_TOCGAME = 1, RESUMEMODE_VIDEOAD = 2 };
+
+// The controller of the battle scene: it owns the floating-number pools, runs the battle's frame in
+// a fixed order, counts the boss timer and the two spendable gauges, and holds the battle (time
+// scale 0) exactly while a screen or popup is open.
+class SceneGame : public engine::Component {
+public:
+    static constexpr int kNumberPoolSize = 100;
+
+    static SceneGame* getInstance() { return pInstance; }
+
+    bool mbln_TouchEnable = true;
+    engine::Handle<engine::GameObject> mp_MainCamera;
+    engine::Handle<FollowCamera> mp_FollowCamera;
+    engine::GameObject* mtrans_Bullets = nullptr;
+    engine::GameObject* mtrans_Damages = nullptr;
+    engine::GameObject* mtrans_Items = nullptr;
+    std::string mPrefab_Damage = "Damage";
+    std::string mPrefab_CriticalDamage = "CriticalDamage";
+    std::string mPrefab_Death = "DeathDamage";
+    std::string mPrefab_Gold = "Gold";
+    engine::Handle<engine::GameObject> mp_ItemMagnetic;
+    engine::Handle<engine::UISprite> mp_FixGauge, mp_RecallGauge;
+    engine::Handle<engine::GameObject> mp_PlayerIndicate;
+    engine::Handle<engine::GameObject> mp_PlayerUnit;
+    engine::Handle<Unit> m_PlayerUnit;
+    engine::Handle<engine::Rigidbody> mp_PlayerRigidBody;
+    bool mbln_Pause = false;
+    float mf_OtherPlayerRegen = 0;
+    ObjectPooler mPooler_Damage, mPooler_DamageCritial, mPooler_DamageDeath;
+    RESUMEMODE m_ResumeMode = RESUMEMODE_NORMAL;
+    BOSSMODE m_BossMode = BOSSMODE_REGEN;
+    SVFloat msv_BossTimeMax = 180.0f, msv_BossWaitTimeMax = 30.0f, msv_BossTime = 180.0f;
+    engine::Handle<engine::GameObject> mp_Boss;
+    SVFloat msv_FixTimeMax = 300.0f, msv_FixTime = 0.0f;
+    SVFloat msv_RecallTimeMax = 30.0f, msv_RecallTime = 0.0f;
+    engine::Handle<engine::UILabel> mUI_PVPScore;
+    std::vector<engine::Handle<engine::GameObject>> mp_UIGameMode_Normal, mp_UIGameMode_PVP;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    const engine::CommandMap* commands() const override;
+
+    engine::GameObject* getPlayerUnit() const { return mp_PlayerUnit.get(); }
+    Unit* getPlayer() const { return m_PlayerUnit.get(); }
+    void addGold(uint64_t amount);
+    engine::GameObject* getDamageObject() { return mPooler_Damage.getObject(); }
+    engine::GameObject* getCriticalObject() { return mPooler_DamageCritial.getObject(); }
+    engine::GameObject* getDeathObject() { return mPooler_DamageDeath.getObject(); }
+    void setResumeMode(RESUMEMODE mode) { m_ResumeMode = mode; }
+
+    // Makes `unit` the player's base: its object, Unit and body are kept and the camera follows it.
+    void setPlayerUnit(engine::GameObject* unit);
+    // Faces the base towards the world point and pushes it there once (nothing while paused).
+    void PlayerControl_Move(engine::Vec2 pos);
+    void setBossMode(BOSSMODE mode);
+
+    void cmd_Player_Remove();
+    void cmd_Enemy_Clear();
+    void cmd_UseItem_Bomb();
+    void cmd_UseItem_Electro();
+    void cmd_UseItem_Overhit();
+    void cmd_PVPScore_Refresh();
+    void cmd_PVPFinishFail();
+    void cmd_NomoreOptionWaning();
+    void cmd_Exit();
+
+private:
+    void Update_Pause();
+    void Update_Boss();
+    void Update_FixTime();
+    void Update_RecallTime();
+    void primePool(ObjectPooler& pool, const std::string& prefab);
+
+    static inline SceneGame* pInstance = nullptr;
+};

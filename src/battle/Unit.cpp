@@ -1,0 +1,365 @@
+#include "battle/Unit.h"
+
+#include <cmath>
+#include <map>
+
+#include "battle/SceneGame.h"
+#include "battle/UnitSubBlock.h"
+#include "data/GameData.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "progression/CannonArtefactInfo.h"
+#include "progression/CannonInfo.h"
+#include "progression/CannonManager.h"
+#include "progression/CannonRemodelingInfo.h"
+#include "progression/SkinGroup.h"
+
+using engine::GameObject;
+using engine::Layer;
+using engine::Vec2;
+
+namespace {
+// The bullet row of the bomb (1000) or electro (1001) item: level 0 of that cannon group.
+const CannonInfo* itemRow(int nGroup) { return CannonManager::getInstance().getCannonInfo(nGroup, 0); }
+}  // namespace
+
+int Unit::overhitChargeNeeded() { return GameData::getInstance().getLevel() * 5 + 10; }
+
+void Unit::awake() {
+    msv_OverHitMax.set(overhitChargeNeeded());
+    msv_OverHitTimeMax.set(10);
+    msv_OverHit5xTimeMax.set(10);
+    mf_OtherPlayerOverhitForce = float(engine::Random::range(5, 20));
+}
+
+const engine::CommandMap* Unit::commands() const {
+    static const engine::CommandMap map = engine::CommandMap::of<Unit>({
+        {"GameOver", &Unit::GameOver},
+        {"GameOverPVP", &Unit::GameOverPVP},
+    });
+    return &map;
+}
+
+void Unit::setSide(UNITSIDE side) {
+    switch (side) {
+        case UNITSIDE_PLAYER: gameObject()->setLayer(Layer::PLAYER); break;
+        case UNITSIDE_ENEMY: gameObject()->setLayer(Layer::ENEMY); break;
+        case UNITSIDE_OTHERPLAYER: gameObject()->setLayer(Layer::OTHERPLAYER); break;
+    }
+}
+
+bool Unit::isPlayer() const { return gameObject()->layer() == Layer::PLAYER; }
+bool Unit::isOtherPlayer() const { return gameObject()->layer() == Layer::OTHERPLAYER; }
+
+// --- Frame ------------------------------------------------------------------------------------
+
+void Unit::update() {
+    const float dt = engine::Time::deltaTime();
+    GameData& data = GameData::getInstance();
+    const bool player = isPlayer();
+    const float boost = data.getForceOverhitMode();
+
+    // 2x countdown; the forced boost holds it at the boost's own remaining time. It ends at 0, not
+    // only below: a boost that runs out lands on 0 exactly.
+    if (msv_OverHitTime.get() > 0) {
+        if (boost > 0 && player)
+            msv_OverHitTime.set(boost);
+        else
+            msv_OverHitTime.add(-dt);
+        if (msv_OverHitTime.get() <= 0) {
+            msv_OverHitTime.set(0);
+            calcAbility();
+            if (!getAbilityOverhit()) showOverhitEffects(false);
+            mf_OtherPlayerOverhitForce = float(engine::Random::range(10, 60));
+        }
+    }
+    if (msv_OverHit5xTime.get() > 0) {
+        msv_OverHit5xTime.add(-dt);
+        if (msv_OverHit5xTime.get() <= 0) {
+            msv_OverHit5xTime.set(0);
+            calcAbility();
+            if (!getAbilityOverhit()) showOverhitEffects(false);
+        }
+    }
+    if (player && boost > 0 && msv_OverHitTime.get() == 0) {
+        msv_OverHitTime.set(boost);
+        msv_OverHitTimeMax.set(data.getForceOverhitModeMax());
+        msv_OverHit.set(0);
+        calcAbility();
+        msv_OverHitMax.set(overhitChargeNeeded());
+        showOverhitEffects(true);
+    }
+    if (isOtherPlayer() && data.m_GameMode == GAMEMODE_PVP && mf_OtherPlayerOverhitForce > 0) {
+        mf_OtherPlayerOverhitForce -= dt;
+        if (mf_OtherPlayerOverhitForce <= 0) setOverhit2X();
+    }
+
+    // Scheduled shots follow scaled time: a paused battle fires none. A shot may schedule more,
+    // so only the entries there at the start of the pass take part.
+    size_t count = mlst_Attack.size();
+    for (size_t i = 0; i < count; ++i) mlst_Attack[i].mf_DelayTime -= dt;
+    for (size_t i = 0; i < count; ++i)
+        if (mlst_Attack[i].mf_DelayTime < 0) mlst_Attack[i].attack(*this);
+    size_t kept = 0;
+    for (size_t i = 0; i < mlst_Attack.size(); ++i)
+        if (i >= count || mlst_Attack[i].mf_DelayTime >= 0) mlst_Attack[kept++] = mlst_Attack[i];
+    mlst_Attack.resize(kept);
+
+    if (mf_EngineTime > 0 && !mbln_Engine) {
+        mf_EngineTime -= engine::Time::fixedDeltaTime();
+        if (mf_EngineTime <= 0) {
+            mf_EngineTime = 0;
+            setEngineOffDo();
+        }
+    }
+}
+
+// --- Overhit and items ------------------------------------------------------------------------
+
+void Unit::addOverhitGauge() {
+    if (!isPlayer() || msv_OverHitTime.get() != 0 || GameData::getInstance().getForceOverhitMode() > 0) return;
+    msv_OverHit.add(1);
+    if (msv_OverHit.get() >= msv_OverHitMax.get()) setOverhit2X();
+}
+
+void Unit::setOverhit2X() {
+    float length = float(getArtefactValue(ARTEFACTTYPE_OVERHIT2X_TIME_UP));
+    msv_OverHitTime.set(length);
+    msv_OverHitTimeMax.set(length);
+    msv_OverHit.set(0);
+    calcAbility();
+    msv_OverHitMax.set(overhitChargeNeeded());
+    showOverhitEffects(true);
+}
+
+void Unit::doUseItem_Overhit() {
+    if (msv_OverHit5xTime.get() != 0) return;  // a running 5x mode is not extended
+    float length = float(getArtefactValue(ARTEFACTTYPE_OVERHIT5X_TIME_UP));
+    msv_OverHit5xTime.set(length);
+    msv_OverHit5xTimeMax.set(length);
+    calcAbility();
+    showOverhitEffects(true);
+}
+
+void Unit::showOverhitEffects(bool show) {
+    for (const auto& h : mlst_SubBlocks) {
+        GameObject* block = h.get();
+        if (!block || !block->activeSelf()) continue;
+        if (GameObject* effect = block->find("Effect_Overhit")) effect->setActive(show);
+    }
+}
+
+void Unit::scheduleRings(const CannonInfo* row, int nAddDamage, float fTurnPerRing, float fDelayPerRing) {
+    Vec2 origin = gameObject()->position();
+    for (int r = 0; r < 8; ++r) {
+        Vec2 v = Vec2{float(r + 1), 0}.rotated(float(r) * fTurnPerRing);
+        for (int k = 0; k < 8; ++k) {
+            v = v.rotated(45);
+            Unit_Attack shot;
+            shot.mp_CannonInfo = row;
+            shot.mvec_Position = origin + v;
+            shot.mf_DelayTime = float(r) * fDelayPerRing;
+            shot.msv_AddDamage.set(nAddDamage);
+            mlst_Attack.push_back(shot);
+        }
+    }
+}
+
+void Unit::doUseItem_Bomb() {
+    const CannonInfo* row = itemRow(1000);
+    int extra = row ? int(float(getRemodelingValue(REMODELINGTYPE_ITEM_BOMBPOWER)) * 0.01f * float(row->mn_AttackValue)) : 0;
+    scheduleRings(row, extra, 0, 0.2f);
+}
+
+void Unit::doUseItem_Electro() {
+    const CannonInfo* row = itemRow(1001);
+    int extra =
+        row ? int(float(getRemodelingValue(REMODELINGTYPE_ITEM_ELECTROPOWER)) * 0.01f * float(row->mn_AttackValue)) : 0;
+    scheduleRings(row, extra, 15, 0.4f);
+}
+
+// --- Engines ----------------------------------------------------------------------------------
+
+void Unit::setEngineOn() {
+    if (mbln_Engine) return;
+    mf_EngineTime = 0;
+    mbln_Engine = true;
+    // Per column of blocks (same local x), the rearmost one: the base faces its local +y.
+    std::map<int, GameObject*> rear;
+    for (const auto& h : mlst_SubBlocks) {
+        GameObject* block = h.get();
+        if (!block || !block->activeSelf()) continue;
+        int key = int(block->localPosition().x * 1000);
+        auto [it, fresh] = rear.try_emplace(key, block);
+        if (!fresh && block->localPosition().y < it->second->localPosition().y) it->second = block;
+    }
+    for (const auto& [key, block] : rear)
+        if (GameObject* engine = block->find("engine")) engine->setActive(true);
+}
+
+void Unit::setEngineOff() {
+    if (!mbln_Engine) return;
+    mbln_Engine = false;
+    mf_EngineTime = kEngineAfterglow;
+}
+
+void Unit::setEngineOffDo() {
+    for (const auto& h : mlst_SubBlocks)
+        if (GameObject* block = h.get())
+            if (GameObject* engine = block->find("engine")) engine->setActive(false);
+}
+
+// --- Blocks and destruction -------------------------------------------------------------------
+
+void Unit::addBlock(GameObject* block) {
+    block->setParent(gameObject(), false);
+    if (auto* sub = block->getComponent<UnitSubBlock>()) sub->mpt_Unit = this;
+    mlst_SubBlocks.emplace_back(block);
+}
+
+void Unit::resetPosition() {
+    Vec2 sum;
+    int n = 0;
+    for (GameObject* child : gameObject()->children()) {
+        if (child->name() == "Rader") continue;
+        auto* block = child->getComponent<UnitSubBlock>();
+        if (!block || block->getHP() <= 0) continue;
+        sum += child->localPosition();
+        ++n;
+    }
+    if (n == 0) return;
+    Vec2 mean = sum / float(n);
+    for (GameObject* child : gameObject()->children()) {
+        if (child->name() == "Rader") continue;
+        auto* block = child->getComponent<UnitSubBlock>();
+        if (!block || block->getHP() <= 0) continue;
+        child->setLocalPosition(child->localPosition() - mean);
+    }
+}
+
+void Unit::checkDestroy() {
+    if (mbln_IsDead) return;
+    for (GameObject* child : gameObject()->children())
+        if (child->name() != "Rader" && child->activeSelf()) return;
+    mbln_IsDead = true;
+
+    GameData& data = GameData::getInstance();
+    const bool pvp = data.m_GameMode == GAMEMODE_PVP;
+    if (isPlayer()) {
+        if (pvp) {
+            data.mn_PVPScore.set(std::max(data.mn_PVPScore.get() - 20, 0));
+            engine::invoke(gameObject(), "GameOverPVP", kGameOverDelay);
+        } else {
+            engine::invoke(gameObject(), "GameOver", kGameOverDelay);
+        }
+    } else if (isOtherPlayer()) {
+        world().destroy(gameObject());
+        if (pvp) {
+            data.mn_PVPScore.add(50);
+            if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_PVPScore_Refresh();
+        } else {
+            data.addKillMax(1);
+            // Each intruder destroyed raises the gold bonus by 10 %, up to 1000 %.
+            if (data.getGoldUp() < 1000) data.addGoldUp(10);
+            if (data.getGoldUp() > 1000) data.setGoldUp(1000);
+        }
+    }
+}
+
+// The game-over screen and the battle-mode finish message are the game-over flow's; these are the
+// named points it is reached through, 1.5 s after the player's base is gone.
+void Unit::GameOver() {}
+void Unit::GameOverPVP() {}
+
+// --- Abilities --------------------------------------------------------------------------------
+
+void Unit::calcAbility() {
+    for (SVInt& s : mpt_AbilitiesSum) s.set(0);
+    auto sum = [this](ABILITYTYPE t) -> SVInt& { return mpt_AbilitiesSum[size_t(t)]; };
+    sum(ABILITYTYPE_MORE_CRITICAL).add(1000);  // a 10 % base chance
+
+    sum(ABILITYTYPE_MORE_GOLD).add(getRemodelingValue(REMODELINGTYPE_MORE_GOLD_FIX));
+    sum(ABILITYTYPE_DEFENSE_UP).add(getRemodelingValue(REMODELINGTYPE_DEFENSE_UP));
+    int c = sum(ABILITYTYPE_MORE_CRITICAL).get();
+    sum(ABILITYTYPE_MORE_CRITICAL)
+        .set(c + int(std::ceil(float(getRemodelingValue(REMODELINGTYPE_MORE_CRITICAL)) / 100.0f * float(c))));
+    sum(ABILITYTYPE_MORE_CIRTICALATTACK).add(getRemodelingValue(REMODELINGTYPE_MORE_CRITICALATTACK));
+    sum(ABILITYTYPE_GOLDCOIN_UP).add(getRemodelingValue(REMODELINGTYPE_ITEM_GOLDCOIN_UP));
+
+    auto overhit = [&](int speedUp) {
+        sum(ABILITYTYPE_CANNON_SPEEDUP).add(speedUp);
+        sum(ABILITYTYPE_MORE_ATTACK).add(speedUp);
+        sum(ABILITYTYPE_MORE_GOLD).add(getArtefactValue(ARTEFACTTYPE_OVERHIT_GOLD_UP));
+        sum(ABILITYTYPE_MORE_ATTACK).add(getArtefactValue(ARTEFACTTYPE_OVERHIT_ATTACK_UP));
+    };
+    if (msv_OverHitTime.get() > 0) overhit(100);
+    if (msv_OverHit5xTime.get() > 0) overhit(400);
+}
+
+float Unit::getAbility(ABILITYTYPE type) const {
+    float s = float(mpt_AbilitiesSum[size_t(type)].get());
+    switch (type) {
+        case ABILITYTYPE_MORE_GOLD:
+        case ABILITYTYPE_MORE_ATTACK:
+        case ABILITYTYPE_MORE_CIRTICALATTACK:
+        case ABILITYTYPE_CANNON_SPEEDUP:
+        case ABILITYTYPE_GOLDCOIN_UP: return s / 100;
+        case ABILITYTYPE_MORE_CRITICAL:
+        case ABILITYTYPE_PENETRATE:
+        case ABILITYTYPE_DEATH: return s;
+        case ABILITYTYPE_DEFENSE_UP: return s + float(getSkinAbility(SKINABILITYTYPE_DEFENSE_UP));
+        case ABILITYTYPE_MOVESPEED: return 0.3f + float(getSkinAbility(SKINABILITYTYPE_MOVESPEED_UP)) / 1300;
+        default: return 0;
+    }
+}
+
+bool Unit::getAbilityCritical(const Cannon*) const {
+    return engine::Random::range(0.0f, 10000.0f) < getAbility(ABILITYTYPE_MORE_CRITICAL);
+}
+
+float Unit::getAbilityAttack(const Cannon*, float attack, bool blnCritical) const {
+    float m = getAbility(ABILITYTYPE_MORE_ATTACK) / 100;
+    float k = getAbility(ABILITYTYPE_MORE_CIRTICALATTACK);
+    float a = attack + attack * m;
+    if (blnCritical) a = a + a * k;
+    return a;
+}
+
+bool Unit::getAbilityDeath() const { return engine::Random::range(0.0f, 100.0f) < getAbility(ABILITYTYPE_DEATH); }
+
+float Unit::getAbilityCannonSpeed(const Cannon*) const { return 1 + getAbility(ABILITYTYPE_CANNON_SPEEDUP); }
+
+float Unit::getAtrefactAbility_CannonSpeedUp() const {
+    return float(getArtefactValue(ARTEFACTTYPE_CANNONSPEED_UP)) + float(getSkinAbility(SKINABILITYTYPE_CANNONSPEED_UP)) / 10;
+}
+
+float Unit::getAbilityOverhitZoom() const {
+    if (msv_OverHit5xTime.get() > 0) return 2.5f;
+    if (msv_OverHitTime.get() > 0) return 1.8f;
+    return 1;
+}
+
+float Unit::getAbilityOverhitAttackSpeed() const {
+    float s = 0;
+    if (msv_OverHitTime.get() > 0) s += 2;
+    if (msv_OverHit5xTime.get() > 0) s += 5;
+    return s;
+}
+
+uint64_t Unit::getAbilityGold(uint64_t nGold) const {
+    float bonus = float(GameData::getInstance().getGoldUp()) / 100;
+    return nGold + uint64_t(float(nGold) * (getAbility(ABILITYTYPE_MORE_GOLD) + bonus));
+}
+
+uint64_t Unit::getAbilityExp(uint64_t nExp) const {
+    return nExp + uint64_t(std::max(getSkinAbility(SKINABILITYTYPE_MORE_EXP), 0));
+}
+
+float Unit::getAbilityMoveSpeed() const {
+    return 0.3f + float(getArtefactValue(ARTEFACTTYPE_MOVESPEED_UP)) / 100 * 0.3f *
+                      (0.3f + float(getSkinAbility(SKINABILITYTYPE_MOVESPEED_UP)) / 1300);
+}
+
+int Unit::getAtrefactAbility_MonsterMoveDown() const { return getArtefactValue(ARTEFACTTYPE_MONSTERMOVE_DOWN); }
+int Unit::getArtefactAbility_ItemPercent() const { return getArtefactValue(ARTEFACTTYPE_ITEM_PERCENT_UP); }

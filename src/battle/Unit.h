@@ -1,0 +1,106 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/AbilityType.h"
+#include "battle/Unit_Attack.h"
+#include "core/SVFloat.h"
+#include "core/SVInt.h"
+#include "engine/Commands.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+class Cannon;
+
+enum UNITSIDE : int32_t { UNITSIDE_PLAYER = 0, UNITSIDE_ENEMY = 1, UNITSIDE_OTHERPLAYER = 2 };
+
+// One base on the battle field: the player's own or an intruder. It has no hit points of its own;
+// its blocks (children with a UnitSubBlock) carry them, and it is destroyed with its last block.
+// Its side is its object's layer: "PLAYER", "OTHERPLAYER" or "ENEMY".
+class Unit : public engine::Component {
+public:
+    static constexpr int kArtefactCount = 15;
+    static constexpr int kRemodelingCount = 11;
+    static constexpr int kSkinCount = 6;
+    static constexpr float kEngineAfterglow = 0.3f;
+    static constexpr float kGameOverDelay = 1.5f;
+
+    std::vector<engine::Handle<engine::GameObject>> mlst_SubBlocks;
+    std::array<SVInt, ABILITYTYPE_MAX> mpt_AbilitiesSum{};
+    std::array<SVInt, kArtefactCount> mpt_ArtefactValues{};
+    std::array<SVInt, kRemodelingCount> mpt_RemodelingValues{};
+    std::array<SVInt, kSkinCount> mpt_SkinValues{};
+    SVInt msv_OverHit = 0;
+    SVInt msv_OverHitMax = 10;
+    SVFloat msv_OverHitTimeMax = 10.0f;
+    SVFloat msv_OverHitTime = 0.0f;
+    SVFloat msv_OverHit5xTimeMax = 10.0f;
+    SVFloat msv_OverHit5xTime = 0.0f;
+    std::string mstr_UserName;
+    std::vector<Unit_Attack> mlst_Attack;
+    float mf_OtherPlayerOverhitForce = 0;
+    bool mbln_IsDead = false;
+    bool mbln_Engine = false;
+    float mf_EngineTime = 0;
+
+    void awake() override;
+    void update() override;
+    const engine::CommandMap* commands() const override;
+
+    // Side and name.
+    void setSide(UNITSIDE side);
+    bool isPlayer() const;
+    bool isOtherPlayer() const;
+    void setName(std::string name) { mstr_UserName = std::move(name); }
+    const std::string& getName() const { return mstr_UserName; }
+
+    // Engines: the rear block of every column shows its flame while on, and for a short afterglow.
+    void setEngineOn();
+    void setEngineOff();
+    void setEngineOffDo();
+
+    // Overhit: charges from kills fill 2x mode; the overhit item gives 5x mode; both may run.
+    void addOverhitGauge();
+    void setOverhit2X();
+    void doUseItem_Bomb();
+    void doUseItem_Electro();
+    void doUseItem_Overhit();
+    bool getAbilityOverhit() const { return msv_OverHitTime.get() > 0 || msv_OverHit5xTime.get() > 0; }
+
+    // Blocks.
+    void addBlock(engine::GameObject* block);
+    // Moves the live blocks so that their middle is the base's origin.
+    void resetPosition();
+    void checkDestroy();
+    void GameOver();
+    void GameOverPVP();
+
+    // Abilities: the sums of this base (filled by calcAbility) read as the battle uses them.
+    void calcAbility();
+    float getAbility(ABILITYTYPE type) const;
+    int getSkinAbility(int type) const { return mpt_SkinValues[size_t(type)].get(); }
+    int getArtefactValue(int type) const { return mpt_ArtefactValues[size_t(type)].get(); }
+    int getRemodelingValue(int type) const { return mpt_RemodelingValues[size_t(type)].get(); }
+    bool getAbilityCritical(const Cannon* cannon) const;
+    float getAbilityAttack(const Cannon* cannon, float attack, bool blnCritical) const;
+    bool getAbilityDeath() const;
+    bool getAbilityPenetrate() const { return getAbility(ABILITYTYPE_PENETRATE) > 0; }
+    float getAbilityCannonSpeed(const Cannon* cannon) const;
+    float getAtrefactAbility_CannonSpeedUp() const;
+    float getAbilityOverhitZoom() const;
+    float getAbilityOverhitAttackSpeed() const;
+    uint64_t getAbilityGold(uint64_t nGold) const;
+    uint64_t getAbilityExp(uint64_t nExp) const;
+    float getAbilityMoveSpeed() const;
+    int getAtrefactAbility_MonsterMoveDown() const;
+    int getArtefactAbility_ItemPercent() const;
+
+private:
+    // The charge that starts 2x mode grows with the player's level.
+    static int overhitChargeNeeded();
+    void showOverhitEffects(bool show);
+    void scheduleRings(const CannonInfo* row, int nAddDamage, float fTurnPerRing, float fDelayPerRing);
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "battle/Gauge.h"
+#include "battle/Unit.h"
+#include "core/SVInt.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Layer.h"
+#include "engine/Math.h"
+
+// One hexagon block of a base: its own hit points, HP bar and regeneration. A block whose hit
+// points reach 0 is switched off for good; the base goes when its last block goes.
+class UnitSubBlock : public engine::Component {
+public:
+    SVInt mn_HPMax = 0;
+    SVInt mn_HP = 0;
+    engine::Handle<Gauge> mp_Gauge;
+    engine::LayerMask mn_LayerMask = 0;  // layers whose shapes hurt it
+    float mf_HPRegenTime = 1;
+    engine::Handle<Unit> mpt_Unit;
+
+    void start() override;
+    void update() override;
+
+    int getHP() const { return mn_HP.get(); }
+    int getHPMax() const { return mn_HPMax.get(); }
+    void setHP(int nValue) { mn_HP.set(nValue); }
+    void setHPMax(int nValue) { mn_HPMax.set(nValue); }
+    void refreshGauge();
+
+    // Damage is negative; the owning base's defence takes off up to all of it, never more.
+    // Returns the hit points actually lost.
+    int addDamage(int nDamage, engine::Vec2 position, bool blnCritical, bool blnDeath, engine::GameObject* sender);
+};

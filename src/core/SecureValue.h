@@ -15,7 +15,7 @@ class SecureValue {
     static_assert(std::is_arithmetic_v<T>);
     using Bits = std::conditional_t<sizeof(T) <= 4, uint32_t, uint64_t>;
 
-public:
+  public:
     SecureValue() : SecureValue(T{}) {}
     SecureValue(T value) { set(value); }  // implicit, so it is initialised like the plain value
 
@@ -32,9 +32,7 @@ public:
 
     void set(T value) { store(toBits(value)); }
 
-    void add(T amount)
-        requires(!std::same_as<T, bool>)
-    {
+    void add(T amount) requires(!std::same_as<T, bool>) {
         if constexpr (std::is_integral_v<T>) {
             using U = std::make_unsigned_t<T>;
             set(static_cast<T>(static_cast<U>(get()) + static_cast<U>(amount)));
@@ -43,7 +41,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr int kRotation = sizeof(Bits) * 8 / 2 - 3;
 
     static Bits toBits(T value) {
@@ -60,7 +58,8 @@ private:
         if constexpr (std::is_same_v<T, bool>) {
             return bits != 0;
         } else if constexpr (std::is_floating_point_v<T>) {
-            return std::bit_cast<T>(static_cast<std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>(bits));
+            return std::bit_cast<T>(
+                static_cast<std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>(bits));
         } else {
             return static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
         }

@@ -59,7 +59,9 @@ GameData& GameData::getInstance() {
     return instance;
 }
 
-GameData::GameData() { mp_MakeLevel.setValue(299, 150, 1.12f, 55.0f); }
+GameData::GameData() {
+    mp_MakeLevel.setValue(299, 150, 1.12f, 55.0f);
+}
 
 // ---- Currencies ----
 
@@ -68,7 +70,9 @@ void GameData::spendGold(uint64_t nValue) {
     if (mfn_RefreshGold) mfn_RefreshGold();
 }
 
-std::string GameData::getGoldString() const { return TavText::getIntToString(getGold()); }
+std::string GameData::getGoldString() const {
+    return TavText::getIntToString(getGold());
+}
 
 void GameData::addCash(uint64_t nValue) {
     msv_Cash.add(nValue);
@@ -80,7 +84,9 @@ void GameData::spendCash(uint64_t nValue) {
     if (mfn_RefreshCash) mfn_RefreshCash();
 }
 
-std::string GameData::getCashString() const { return TavText::getIntToString(getCash()); }
+std::string GameData::getCashString() const {
+    return TavText::getIntToString(getCash());
+}
 
 void GameData::setCurrencyRefresh(std::function<void()> refreshGold, std::function<void()> refreshCash) {
     mfn_RefreshGold = std::move(refreshGold);
@@ -125,7 +131,9 @@ int GameData::getSpeedNext(int nCurrent) const {
     return *std::next(it);
 }
 
-void GameData::applyCurrentSpeed() const { engine::Time::setTimeScale(static_cast<float>(getCurrentSpeed()) / 100.0f); }
+void GameData::applyCurrentSpeed() const {
+    engine::Time::setTimeScale(static_cast<float>(getCurrentSpeed()) / 100.0f);
+}
 
 std::string GameData::getSpeedString() const {
     TavSave save = TavSave::makeInstance();
@@ -204,7 +212,9 @@ void GameData::setServerTime(int64_t nSeconds) {
     setStartTime();
 }
 
-void GameData::setStartTime() { mf_StartTime = engine::Time::realtimeSinceStartup(); }
+void GameData::setStartTime() {
+    mf_StartTime = engine::Time::realtimeSinceStartup();
+}
 
 int64_t GameData::getTime() const {
     const double elapsed = engine::Time::realtimeSinceStartup() - mf_StartTime;
@@ -224,7 +234,8 @@ void GameData::load() {
     const std::string stored = engine::ProtectedSettings::getString(kSaveKey);
     if (stored.empty()) return;
     const auto document = TavText::Base64Decode(stored);
-    if (!document || !load_string(*document)) engine::logWarn("GameData: the local save is broken; not loaded");
+    if (!document || !load_string(*document))
+        engine::logWarn("GameData: the local save is broken; not loaded");
 }
 
 std::string GameData::save_string() const {
@@ -368,7 +379,8 @@ float GameData::JsonGetFloat(const Json& data, std::string_view key, bool* broke
 // ---- Per-frame tick ----
 
 void GameData::Update() {
-    if (mf_VideoAdRemainTime > 0) mf_VideoAdRemainTime = std::max(0.0f, mf_VideoAdRemainTime - engine::Time::unscaledDeltaTime());
+    if (mf_VideoAdRemainTime > 0)
+        mf_VideoAdRemainTime = std::max(0.0f, mf_VideoAdRemainTime - engine::Time::unscaledDeltaTime());
 
     // Battle time: at double speed the autosave comes twice as often, and never while paused.
     mf_SaveTime -= engine::Time::deltaTime();
@@ -377,6 +389,8 @@ void GameData::Update() {
     if (engine::Time::timeScale() == 0) return;
 
     // The timed modes run in real time, but only while the game is not paused.
-    if (msv_ForceGold2X.get() > 0) msv_ForceGold2X.set(std::max(0.0f, msv_ForceGold2X.get() - engine::Time::unscaledDeltaTime()));
-    if (msv_ForceOverhit.get() > 0) msv_ForceOverhit.set(std::max(0.0f, msv_ForceOverhit.get() - engine::Time::unscaledDeltaTime()));
+    if (msv_ForceGold2X.get() > 0)
+        msv_ForceGold2X.set(std::max(0.0f, msv_ForceGold2X.get() - engine::Time::unscaledDeltaTime()));
+    if (msv_ForceOverhit.get() > 0)
+        msv_ForceOverhit.set(std::max(0.0f, msv_ForceOverhit.get() - engine::Time::unscaledDeltaTime()));
 }

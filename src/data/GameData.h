@@ -42,7 +42,7 @@ enum TUTORIALSTATE : int { TUTORIALSTATE_NONE = 0, TUTORIALSTATE_COMPLETE = 1 };
 // tutorials, the account identity and the server's clock. It knows no files or network: the local save
 // turns it into a document and back, the server messages copy fields in and out by key.
 class GameData {
-public:
+  public:
     static GameData& getInstance();
 
     GameData();
@@ -172,11 +172,13 @@ public:
     // Readers of one member of a parsed object; a missing member (or a non-object) gives the default.
     // A value of the wrong form also gives the default and sets *broken, so a reader can reject the whole.
     static int JsonGetInt(const nlohmann::ordered_json& data, std::string_view key, bool* broken = nullptr);
-    static uint64_t JsonGetULong(const nlohmann::ordered_json& data, std::string_view key, bool* broken = nullptr);
+    static uint64_t JsonGetULong(const nlohmann::ordered_json& data, std::string_view key,
+                                 bool* broken = nullptr);
     static std::string JsonGetString(const nlohmann::ordered_json& data, std::string_view key);
     static bool JsonGetBool(const nlohmann::ordered_json& data, std::string_view key, bool blnDefault,
                             bool* broken = nullptr);
-    static float JsonGetFloat(const nlohmann::ordered_json& data, std::string_view key, bool* broken = nullptr);
+    static float JsonGetFloat(const nlohmann::ordered_json& data, std::string_view key,
+                              bool* broken = nullptr);
 
     // ---- Per-frame tick of the battle scene: autosave, timed modes, advert cooldown ----
     void Update();
@@ -249,7 +251,7 @@ public:
     static constexpr float kSaveInterval = 10.0f;
     static constexpr const char* kSaveKey = "DATA";
 
-private:
+  private:
     std::function<void()> mfn_RefreshGold;
     std::function<void()> mfn_RefreshCash;
 };

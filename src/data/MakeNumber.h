@@ -6,14 +6,14 @@
 // A growth curve: one 64-bit value per level, grown geometrically with a linear term in single precision,
 // and the reverse lookup of the level an amount has reached.
 class MakeNumber {
-public:
+  public:
     void setValue(int nLevelMax, uint64_t nDefault, float add1, float add2);
 
     int getLevelMax() const { return mn_LevelMax; }
     uint64_t getValue(int nLevel) const;
     int getLevel(uint64_t amount) const;
 
-private:
+  private:
     uint64_t mn_Default = 0;
     float mf_Add1 = 0;
     float mf_Add2 = 0;

@@ -2,10 +2,18 @@
 
 #include <charconv>
 
-void TavSave::add(std::string_view value) { mlst_Values.emplace_back(value); }
-void TavSave::add(int value) { mlst_Values.push_back(std::to_string(value)); }
-void TavSave::add(int64_t value) { mlst_Values.push_back(std::to_string(value)); }
-void TavSave::add(uint64_t value) { mlst_Values.push_back(std::to_string(value)); }
+void TavSave::add(std::string_view value) {
+    mlst_Values.emplace_back(value);
+}
+void TavSave::add(int value) {
+    mlst_Values.push_back(std::to_string(value));
+}
+void TavSave::add(int64_t value) {
+    mlst_Values.push_back(std::to_string(value));
+}
+void TavSave::add(uint64_t value) {
+    mlst_Values.push_back(std::to_string(value));
+}
 
 std::string TavSave::getData() const {
     std::string out;
@@ -43,6 +51,12 @@ std::optional<T> TavSave::getNumber() {
     return value;
 }
 
-std::optional<int> TavSave::getInt() { return getNumber<int>(); }
-std::optional<int64_t> TavSave::getLong() { return getNumber<int64_t>(); }
-std::optional<uint64_t> TavSave::getULong() { return getNumber<uint64_t>(); }
+std::optional<int> TavSave::getInt() {
+    return getNumber<int>();
+}
+std::optional<int64_t> TavSave::getLong() {
+    return getNumber<int64_t>();
+}
+std::optional<uint64_t> TavSave::getULong() {
+    return getNumber<uint64_t>();
+}

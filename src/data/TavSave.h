@@ -9,7 +9,7 @@
 // Writer and reader of "|"-separated token strings; by convention the first token is a format version.
 // A number token that is missing or malformed reads as nullopt: the caller gives up on the whole string.
 class TavSave {
-public:
+  public:
     static TavSave makeInstance() { return TavSave(); }
 
     // The text must not contain "|".
@@ -28,7 +28,7 @@ public:
     std::optional<int64_t> getLong();
     std::optional<uint64_t> getULong();
 
-private:
+  private:
     template <class T>
     std::optional<T> getNumber();
 

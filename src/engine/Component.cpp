@@ -16,6 +16,8 @@ void Component::setEnabled(bool value) {
 
 bool Component::isActiveAndEnabled() const { return mbln_Enabled && mp_GameObject->activeInHierarchy(); }
 
+bool Component::isDestroying() const { return mbln_DestroyRequested || mp_GameObject->isDestroying(); }
+
 void Component::refreshState() {
     if (mbln_BuildPending) return;
     GameObject* owner = mp_GameObject;

@@ -32,6 +32,8 @@ public:
     void setEnabled(bool value);
     // Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Destroy was asked for it or its object; it still exists until the end of the frame.
+    bool isDestroying() const;
 
     virtual void awake() {}
     virtual void onEnable() {}

@@ -59,8 +59,10 @@ HandleTarget* lookupHandle(uint32_t index, uint32_t generation) {
     return s.generation == generation ? s.target : nullptr;
 }
 
-bool activeInHierarchyOf(const GameObject* object) { return object->activeInHierarchy(); }
-bool activeInHierarchyOf(const Component* component) { return component->gameObject()->activeInHierarchy(); }
+bool activeInHierarchyOf(const GameObject* object) { return object->activeInHierarchy() && !object->isDestroying(); }
+bool activeInHierarchyOf(const Component* component) {
+    return !component->isDestroying() && activeInHierarchyOf(component->gameObject());
+}
 size_t liveHandleSlots() { return table().live; }
 }  // namespace detail
 

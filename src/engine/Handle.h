@@ -65,7 +65,8 @@ public:
         return base ? static_cast<T*>(base) : nullptr;
     }
     bool alive() const { return get() != nullptr; }
-    // Alive and its object active in the hierarchy: the usual "is it still in play" question.
+    // Alive, its object active in the hierarchy and no destroy asked for (an object destroyed this frame
+    // still exists until the frame ends, but is out of play at once): the usual "is it still in play".
     bool activeAlive() const {
         T* p = get();
         return p && detail::activeInHierarchyOf(p);

@@ -12,7 +12,7 @@ namespace engine {
 // language of the LANG environment ("en_US.UTF-8" gives "en"), else Korean ("ko"), the language the
 // terms are written in, which therefore has no translations.
 class Localization {
-public:
+  public:
     static Localization& instance();
 
     // The translation of `term` in the current language, if the table has one.
@@ -28,7 +28,7 @@ public:
 
     static constexpr std::string_view kSourceLanguage = "ko";
 
-private:
+  private:
     struct StringHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -12,9 +12,11 @@ namespace {
 
 constexpr float kOnDb = 0.0f;
 
-engine::AudioSource* sourceNamed(const std::vector<engine::Handle<engine::AudioSource>>& list, std::string_view name) {
+engine::AudioSource* sourceNamed(const std::vector<engine::Handle<engine::AudioSource>>& list,
+                                 std::string_view name) {
     for (const auto& handle : list)
-        if (engine::AudioSource* source = handle.get(); source && source->gameObject()->name() == name) return source;
+        if (engine::AudioSource* source = handle.get(); source && source->gameObject()->name() == name)
+            return source;
     return nullptr;
 }
 
@@ -28,12 +30,31 @@ const std::vector<std::string>& SoundManager::musicNames() {
 }
 
 const std::vector<std::string>& SoundManager::effectNames() {
-    static const std::vector<std::string> names = {
-        "BUTTON",        "NEGATIVE",      "BUY",           "SELL",          "EQUIP",
-        "UNEQUIP",       "MERGE",         "TOUCH",         "GAMESTART",     "ITEMGET",
-        "DEAD",          "DEADUNIT",      "ARTEFACT",      "LEVELUPREWARD_START", "LEVELUPREWARD_RESULT",
-        "OVERHIT2XON",   "OVERHIT5XON",   "OVERHITOFF",    "VOICE_START",   "VOICE_PAUSE",
-        "VOICE_STORE",   "VOICE_UPGRADE", "VOICE_LEVELUP", "VOICE_OVERHIT", "VOICE_GAMEOVER"};
+    static const std::vector<std::string> names = {"BUTTON",
+                                                   "NEGATIVE",
+                                                   "BUY",
+                                                   "SELL",
+                                                   "EQUIP",
+                                                   "UNEQUIP",
+                                                   "MERGE",
+                                                   "TOUCH",
+                                                   "GAMESTART",
+                                                   "ITEMGET",
+                                                   "DEAD",
+                                                   "DEADUNIT",
+                                                   "ARTEFACT",
+                                                   "LEVELUPREWARD_START",
+                                                   "LEVELUPREWARD_RESULT",
+                                                   "OVERHIT2XON",
+                                                   "OVERHIT5XON",
+                                                   "OVERHITOFF",
+                                                   "VOICE_START",
+                                                   "VOICE_PAUSE",
+                                                   "VOICE_STORE",
+                                                   "VOICE_UPGRADE",
+                                                   "VOICE_LEVELUP",
+                                                   "VOICE_OVERHIT",
+                                                   "VOICE_GAMEOVER"};
     return names;
 }
 
@@ -103,10 +124,18 @@ void SoundManager::ApplySoundState() {
         EFFECT_Off();
 }
 
-void SoundManager::BGM_On() { setVolume("BGMVOLUME", kOnDb); }
-void SoundManager::BGM_Off() { setVolume("BGMVOLUME", engine::Mixer::kSilentDb); }
-void SoundManager::EFFECT_On() { setVolume("EFFECTVOLUME", kOnDb); }
-void SoundManager::EFFECT_Off() { setVolume("EFFECTVOLUME", engine::Mixer::kSilentDb); }
+void SoundManager::BGM_On() {
+    setVolume("BGMVOLUME", kOnDb);
+}
+void SoundManager::BGM_Off() {
+    setVolume("BGMVOLUME", engine::Mixer::kSilentDb);
+}
+void SoundManager::EFFECT_On() {
+    setVolume("EFFECTVOLUME", kOnDb);
+}
+void SoundManager::EFFECT_Off() {
+    setVolume("EFFECTVOLUME", engine::Mixer::kSilentDb);
+}
 
 void SoundManager::setVolume(const char* parameter, float dB) {
     if (AUDIOMIXER) AUDIOMIXER->setFloat(parameter, dB);

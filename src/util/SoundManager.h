@@ -13,7 +13,7 @@
 // Every sound is an audio source of the scene found by its object name; the game's code only names them.
 // Survives scene changes: the first instance is the one, any later copy destroys itself.
 class SoundManager : public engine::Component {
-public:
+  public:
     static constexpr const char* kTemplateName = "SoundManager";
     static const std::vector<std::string>& musicNames();
     static const std::vector<std::string>& effectNames();
@@ -43,7 +43,7 @@ public:
     engine::Mixer* AUDIOMIXER = nullptr;  // may be absent: the switches then do nothing
     engine::Handle<engine::AudioSource> mpt_PlayingBGM;
 
-private:
+  private:
     void setVolume(const char* parameter, float dB);
 
     static engine::Handle<SoundManager> pInstance;

@@ -10,7 +10,9 @@ constexpr char32_t kMalformed = 0xFFFFFFFF;  // never a code point
 constexpr char32_t kHangulFirst = 0xAC00;
 constexpr char32_t kHangulLast = 0xD7A3;
 
-bool isHangulSyllable(char32_t ch) { return ch >= kHangulFirst && ch <= kHangulLast; }
+bool isHangulSyllable(char32_t ch) {
+    return ch >= kHangulFirst && ch <= kHangulLast;
+}
 
 // Decodes the code point at src[i]; a malformed sequence yields kMalformed and consumes its longest valid
 // prefix (at least one byte), so that it reads as one U+FFFD, as the usual UTF-8 decoders do.
@@ -114,21 +116,22 @@ int base64Value(char c) {
 
 // MD5 of RFC 1321.
 class Md5 {
-public:
+  public:
     std::array<uint8_t, 16> digest(std::string_view msg) {
         std::string data(msg);
         const uint64_t bitLength = static_cast<uint64_t>(msg.size()) * 8;
         data += static_cast<char>(0x80);
         while (data.size() % 64 != 56) data += '\0';
         for (int i = 0; i < 8; ++i) data += static_cast<char>((bitLength >> (8 * i)) & 0xFF);
-        for (size_t off = 0; off < data.size(); off += 64) block(reinterpret_cast<const uint8_t*>(data.data() + off));
+        for (size_t off = 0; off < data.size(); off += 64)
+            block(reinterpret_cast<const uint8_t*>(data.data() + off));
         std::array<uint8_t, 16> out{};
         for (int i = 0; i < 4; ++i)
             for (int b = 0; b < 4; ++b) out[i * 4 + b] = static_cast<uint8_t>((state_[i] >> (8 * b)) & 0xFF);
         return out;
     }
 
-private:
+  private:
     static uint32_t rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
 
     void block(const uint8_t* p) {
@@ -176,13 +179,17 @@ private:
 // ---- Josa ----
 
 TavText::Josa::Josa()
-    : mlst_Tokens{{"(이)가", {"이", "가"}},     {"(와)과", {"과", "와"}},     {"(을)를", {"을", "를"}},
-                  {"(은)는", {"은", "는"}},     {"(아)야", {"아", "야"}},     {"(이)여", {"이여", "여"}},
+    : mlst_Tokens{{"(이)가", {"이", "가"}},   {"(와)과", {"과", "와"}},  {"(을)를", {"을", "를"}},
+                  {"(은)는", {"은", "는"}},   {"(아)야", {"아", "야"}},  {"(이)여", {"이여", "여"}},
                   {"(으)로", {"으로", "로"}}, {"(이)라", {"이라", "라"}}} {}
 
-bool TavText::Josa::HasJong(char32_t ch) { return isHangulSyllable(ch) && (ch - kHangulFirst) % 28 > 0; }
+bool TavText::Josa::HasJong(char32_t ch) {
+    return isHangulSyllable(ch) && (ch - kHangulFirst) % 28 > 0;
+}
 
-bool TavText::Josa::HasJongExceptRieul(char32_t ch) { return HasJong(ch) && (ch - kHangulFirst) % 28 != 8; }
+bool TavText::Josa::HasJongExceptRieul(char32_t ch) {
+    return HasJong(ch) && (ch - kHangulFirst) % 28 != 8;
+}
 
 std::string TavText::Josa::Replace(std::string_view src) const {
     std::string out;
@@ -192,8 +199,9 @@ std::string TavText::Josa::Replace(std::string_view src) const {
     size_t i = 0;
     while (i < src.size()) {
         if (src[i] == '(') {
-            const auto match = std::find_if(mlst_Tokens.begin(), mlst_Tokens.end(),
-                                            [&](const auto& t) { return src.substr(i).starts_with(t.first); });
+            const auto match = std::find_if(mlst_Tokens.begin(), mlst_Tokens.end(), [&](const auto& t) {
+                return src.substr(i).starts_with(t.first);
+            });
             if (match != mlst_Tokens.end()) {
                 const auto& [token, pair] = *match;
                 bool consonant;
@@ -230,14 +238,18 @@ const TavText::Josa& TavText::josa() {
     return _josa;
 }
 
-std::string TavText::ReplaceJosa(std::string_view src) { return josa().Replace(src); }
+std::string TavText::ReplaceJosa(std::string_view src) {
+    return josa().Replace(src);
+}
 
 std::string TavText::getIntToString(int nValue) {
     const int64_t wide = nValue;
     return groupThousands(wide < 0 ? static_cast<uint64_t>(-wide) : static_cast<uint64_t>(wide), wide < 0);
 }
 
-std::string TavText::getIntToString(uint64_t nValue) { return groupThousands(nValue, false); }
+std::string TavText::getIntToString(uint64_t nValue) {
+    return groupThousands(nValue, false);
+}
 
 std::string TavText::getMD5(std::string_view value) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -337,8 +349,8 @@ std::string TavText::getTimeString(int64_t nTime) {
 bool TavText::checkHangulEnglishNumeric(std::string_view value) {
     for (size_t i = 0, len = 0; i < value.size(); i += len) {
         const char32_t cp = decodeAt(value, i, len);
-        const bool ok = (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') ||
-                        (cp >= 'a' && cp <= 'z');
+        const bool ok = (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= '0' && cp <= '9') ||
+                        (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
         if (!ok) return false;
     }
     return true;

@@ -13,10 +13,10 @@
 // Texts are UTF-8. A "character" is one Unicode code point. A null text (as opposed to an empty one)
 // is std::nullopt.
 class TavText {
-public:
+  public:
     // Korean particle table: the eight "(x)y" tokens and the form each takes after a syllable.
     class Josa {
-    public:
+      public:
         struct JosaPair {
             std::string josa1;  // after a syllable that ends in a consonant
             std::string josa2;  // after a vowel
@@ -29,7 +29,7 @@ public:
         static bool HasJong(char32_t ch);
         static bool HasJongExceptRieul(char32_t ch);
 
-    private:
+      private:
         std::vector<std::pair<std::string, JosaPair>> mlst_Tokens;
     };
 
@@ -58,6 +58,6 @@ public:
 
     static bool checkHangulEnglishNumeric(std::string_view value);
 
-private:
+  private:
     static const Josa& josa();
 };

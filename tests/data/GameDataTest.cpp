@@ -14,12 +14,13 @@ namespace {
 
 // A fresh player state on a stepped clock and a settings store of its own.
 class GameDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Time::reset();
         engine::Time::useClock(clock);
         folder = std::filesystem::temp_directory_path() /
-                 ("karbel-gamedata-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("karbel-gamedata-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         engine::Settings::useFolder(folder);
     }
@@ -256,12 +257,15 @@ TEST_F(GameDataTest, DocumentKeysInOrder) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : doc.items()) keys.push_back(key);
     const std::vector<std::string> expected = {
-        "SAVECNT",      "GOLD",         "CASH",          "USER_LEVEL",    "USER_EXP",       "CANNON_DATA",
-        "OPTION_DATA",  "REMODELING_DATA", "ARTEFACT_DATA", "SHOP_DATA",  "SKIN_DATA",      "SPEED_DATA",
-        "ITEM_BOMB",    "ITEM_ELECTRO", "ITEM_OVERHIT",  "OPTION_SEQ",    "LEVELUP_REWARD", "FREE_ARTEFACT",
-        "REMOVEADS",    "INSTALLEDGAME", "USER_COMPOSE", "USER_ARTEFACT", "USER_KILL",      "STAR",
-        "AUTOPLAY",     "BOSSLEVEL",    "BGM",           "EFFECT",        "TUTORIAL",       "FORCEGOLD2X",
-        "FORCEOVERHIT", "VIDEOADREMAIN", "STARNOTIFICATION", "STARSLEVEL"};
+        "SAVECNT",          "GOLD",          "CASH",         "USER_LEVEL",
+        "USER_EXP",         "CANNON_DATA",   "OPTION_DATA",  "REMODELING_DATA",
+        "ARTEFACT_DATA",    "SHOP_DATA",     "SKIN_DATA",    "SPEED_DATA",
+        "ITEM_BOMB",        "ITEM_ELECTRO",  "ITEM_OVERHIT", "OPTION_SEQ",
+        "LEVELUP_REWARD",   "FREE_ARTEFACT", "REMOVEADS",    "INSTALLEDGAME",
+        "USER_COMPOSE",     "USER_ARTEFACT", "USER_KILL",    "STAR",
+        "AUTOPLAY",         "BOSSLEVEL",     "BGM",          "EFFECT",
+        "TUTORIAL",         "FORCEGOLD2X",   "FORCEOVERHIT", "VIDEOADREMAIN",
+        "STARNOTIFICATION", "STARSLEVEL"};
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(doc["GOLD"].is_string());
     EXPECT_TRUE(doc["CASH"].is_number_float());

@@ -49,8 +49,17 @@ TEST(MakeNumber, OutOfRangeLevels) {
 TEST(MakeNumber, LevelLookup) {
     const MakeNumber curve = playerCurve();
     const std::vector<std::pair<uint64_t, int>> cases = {
-        {0, 0}, {167, 0}, {168, 1}, {242, 1}, {243, 2}, {381, 2}, {382, 3}, {883, 5},
-        {curve.getValue(297), 298}, {curve.getValue(298) - 1, 298}, {curve.getValue(298), 299},
+        {0, 0},
+        {167, 0},
+        {168, 1},
+        {242, 1},
+        {243, 2},
+        {381, 2},
+        {382, 3},
+        {883, 5},
+        {curve.getValue(297), 298},
+        {curve.getValue(298) - 1, 298},
+        {curve.getValue(298), 299},
         {std::numeric_limits<uint64_t>::max(), 299},  // above every value: the maximum, not one past it
     };
     for (const auto& [amount, level] : cases) EXPECT_EQ(curve.getLevel(amount), level) << amount;

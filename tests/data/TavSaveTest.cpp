@@ -49,13 +49,13 @@ TEST(TavSave, RoundTripsEveryWidth) {
 TEST(TavSave, BrokenNumbersReadAsNull) {
     TavSave save;
     save.setData("x|2147483648|-1|1.5||7");
-    EXPECT_EQ(save.getInt(), std::nullopt);   // not a number
-    EXPECT_EQ(save.getInt(), std::nullopt);   // too wide for 32 bits
-    EXPECT_EQ(save.getULong(), std::nullopt); // negative
-    EXPECT_EQ(save.getLong(), std::nullopt);  // not an integer
-    EXPECT_EQ(save.getInt(), std::nullopt);   // empty
-    EXPECT_EQ(save.getInt(), 7);              // every read still advances
-    EXPECT_EQ(save.getInt(), std::nullopt);   // past the end
+    EXPECT_EQ(save.getInt(), std::nullopt);    // not a number
+    EXPECT_EQ(save.getInt(), std::nullopt);    // too wide for 32 bits
+    EXPECT_EQ(save.getULong(), std::nullopt);  // negative
+    EXPECT_EQ(save.getLong(), std::nullopt);   // not an integer
+    EXPECT_EQ(save.getInt(), std::nullopt);    // empty
+    EXPECT_EQ(save.getInt(), 7);               // every read still advances
+    EXPECT_EQ(save.getInt(), std::nullopt);    // past the end
 }
 
 }  // namespace

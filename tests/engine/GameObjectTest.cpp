@@ -24,8 +24,11 @@ TEST_F(EngineTest, LifecycleRunsInOrderAcrossFramesAndDestruction) {
                           "r.lateUpdate"}));
     j.clear();
     Handle<GameObject> h = o;
+    Handle<Recorder> hr = o->getComponent<Recorder>();
     world.destroy(o);
     EXPECT_TRUE(h.alive()) << "destruction waits for the end of the frame";
+    EXPECT_FALSE(h.activeAlive()) << "but the object is out of play at once";
+    EXPECT_FALSE(hr.activeAlive());
     frames(1);
     EXPECT_EQ(j, (Journal{"r.update", "r.lateUpdate", "r.onDisable", "r.onDestroy"}));
     EXPECT_FALSE(h.alive());
@@ -151,6 +154,9 @@ TEST_F(EngineTest, DestroyingOnlyAComponentKeepsTheObject) {
     auto* r = o->addComponent<Recorder>(&j);
     Handle<Recorder> h = r;
     world.destroy(r);
+    EXPECT_TRUE(h.alive());
+    EXPECT_FALSE(h.activeAlive());
+    EXPECT_TRUE(o->handle().activeAlive()) << "its object stays in play";
     frames(1);
     EXPECT_FALSE(h.alive());
     EXPECT_EQ(o->getComponent<Recorder>(), nullptr);

@@ -15,7 +15,7 @@ namespace {
 
 // The manager from its template in a world of its own, on the silent device and a stepped clock.
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Time::reset();
         engine::Time::useClock(clock);
@@ -61,7 +61,7 @@ TEST_F(SoundManagerTest, TemplateHasEverySourceTheGameNames) {
         EXPECT_EQ(source(name)->group(), engine::MixerGroup::EFFECT);
     }
     EXPECT_EQ(manager->addSource("BUTTON", false), source("BUTTON"));  // one source per name
-    EXPECT_NE(manager->addSource("FIRE_LASER", false), nullptr);     // a name from the cannon tables
+    EXPECT_NE(manager->addSource("FIRE_LASER", false), nullptr);       // a name from the cannon tables
     EXPECT_EQ(manager->LIST_EFFECTS.size(), SoundManager::effectNames().size() + 1);
 }
 

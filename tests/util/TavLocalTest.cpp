@@ -7,7 +7,7 @@
 namespace {
 
 class TavLocalTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(engine::Localization::instance().loadTermsFromText(
             R"({"en":{"카르벨":"Karbel","대전 모드 입장 가능":"Battle mode open"},"ja":{"카르벨":"カルベル"}})"));

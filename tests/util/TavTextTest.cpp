@@ -12,17 +12,17 @@ TEST(TavTextJosa, PicksFormByFinalConsonant) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"사과(을)를", "사과를"},
         {"책(을)를", "책을"},
-        {"(이)가", "이"},                  // a token at the very start takes the consonant form
-        {"서울(으)로", "서울로"},          // final ㄹ takes 로
+        {"(이)가", "이"},          // a token at the very start takes the consonant form
+        {"서울(으)로", "서울로"},  // final ㄹ takes 로
         {"집(으)로", "집으로"},
         {"바다(으)로", "바다로"},
-        {"ABC(은)는", "ABC는"},            // not a syllable: vowel form
+        {"ABC(은)는", "ABC는"},  // not a syllable: vowel form
         {"10(이)가", "10가"},
         {"[FF0000]검[-](이)가", "[FF0000]검[-]가"},  // colour tag bracket counts as not a syllable
         {"별(이)여 달(와)과 물(아)야", "별이여 달과 물아"},
         {"나무(이)라 곰(이)라", "나무라 곰이라"},
         {"물(은)는 불(을)를", "물은 불을"},
-        {"(이)가(이)가", "이가"},          // the second token follows the 가 of the first
+        {"(이)가(이)가", "이가"},  // the second token follows the 가 of the first
         {"텍스트 그대로", "텍스트 그대로"},
         {"(이)", "(이)"},
     };
@@ -74,18 +74,23 @@ TEST(TavTextFormat, HangulEnglishNumeric) {
     EXPECT_TRUE(TavText::checkHangulEnglishNumeric(""));
     EXPECT_TRUE(TavText::checkHangulEnglishNumeric("카르벨Base01"));
     EXPECT_TRUE(TavText::checkHangulEnglishNumeric("\xED\x9E\xAF"));  // U+D7AF, the top of the range
-    EXPECT_FALSE(TavText::checkHangulEnglishNumeric("기지 1"));      // space
-    EXPECT_FALSE(TavText::checkHangulEnglishNumeric("ㄱ"));          // jamo, not a syllable
+    EXPECT_FALSE(TavText::checkHangulEnglishNumeric("기지 1"));       // space
+    EXPECT_FALSE(TavText::checkHangulEnglishNumeric("ㄱ"));           // jamo, not a syllable
     EXPECT_FALSE(TavText::checkHangulEnglishNumeric("name_1"));
-    EXPECT_FALSE(TavText::checkHangulEnglishNumeric("Ａ"));          // full-width letter
-    EXPECT_FALSE(TavText::checkHangulEnglishNumeric("ab\xFF"));      // malformed byte
+    EXPECT_FALSE(TavText::checkHangulEnglishNumeric("Ａ"));      // full-width letter
+    EXPECT_FALSE(TavText::checkHangulEnglishNumeric("ab\xFF"));  // malformed byte
 }
 
 // RFC 4648 section 10.
 TEST(TavTextBase64, RfcVectors) {
     const std::vector<std::pair<std::string, std::string>> vectors = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(TavText::Base64Encode(plain), encoded);
@@ -114,7 +119,8 @@ TEST(TavTextMD5, RfcVectors) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
@@ -147,8 +153,11 @@ TEST(TavTextWrap, NonAsciiBecomesQuestionMarkAndEmptyKeyLeavesText) {
 
 TEST(TavTextUTF8, ReplacesMalformedSequences) {
     EXPECT_EQ(TavText::getUTF8("카르벨"), "카르벨");
-    EXPECT_EQ(TavText::getUTF8("a\xC0\xAF" "b"), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b");  // overlong
-    EXPECT_EQ(TavText::getUTF8("\xE3\x82"), "\xEF\xBF\xBD");                        // cut short
+    EXPECT_EQ(TavText::getUTF8("a\xC0\xAF"
+                               "b"),
+              "a\xEF\xBF\xBD\xEF\xBF\xBD"
+              "b");                                                                       // overlong
+    EXPECT_EQ(TavText::getUTF8("\xE3\x82"), "\xEF\xBF\xBD");                              // cut short
     EXPECT_EQ(TavText::getUTF8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
 }
 

@@ -16,7 +16,8 @@ TEST(TavUtility, ChangesLayersOfTheWholeTree) {
     engine::GameObject* grandchild = world.create("Spark", child);
     engine::GameObject* sibling = world.create("Ring", root);
     engine::GameObject* outside = world.create("Other");
-    for (engine::GameObject* o : {root, child, grandchild, sibling, outside}) o->setLayer(engine::Layer::PLAYER);
+    for (engine::GameObject* o : {root, child, grandchild, sibling, outside})
+        o->setLayer(engine::Layer::PLAYER);
 
     TavUtility::ChangeLayersRecursively(root, "UI");
     for (engine::GameObject* o : {root, child, grandchild, sibling}) EXPECT_EQ(o->layer(), engine::Layer::UI);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RendererUIPainter.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/window/Input.h"
+#include "engine/window/Screen.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/Widget.h"
@@ -24,6 +28,43 @@ bool isWithin(const GameObject* object, const GameObject* ancestor) {
 UIRoot* UIRoot::current() { return gCurrent; }
 
 void UIRoot::awake() { gCurrent = this; }
+
+void UIRoot::onEnable() {
+    mn_Overlay = RenderSystem::addOverlay([this](Renderer& renderer) {
+        if (!mp_Painter) mp_Painter = std::make_unique<RendererUIPainter>(renderer);
+        draw(*mp_Painter);
+    });
+}
+
+void UIRoot::onDisable() {
+    RenderSystem::removeOverlay(mn_Overlay);
+    mn_Overlay = 0;
+    mp_Painter.reset();
+}
+
+void UIRoot::update() {
+    setScreenSize(Screen::width(), Screen::height());
+    Vec2 p = Input::pointerPosition();
+    // A click shorter than a frame arrives as a press and a release together.
+    if (Input::pointerDown() && Input::pointerUp()) {
+        feedPointer(p, !Input::pointerHeld());
+        feedPointer(p, Input::pointerHeld());
+    } else {
+        feedPointer(p, Input::pointerHeld());
+    }
+    if (!selectedInput()) {
+        Input::setTextInputWanted(false);
+        return;
+    }
+    Input::setTextInputWanted(true);
+    if (!Input::textTyped().empty()) feedText(Input::textTyped());
+    if (Input::compositionText() != mstr_Composition) {
+        mstr_Composition = Input::compositionText();
+        feedComposition(mstr_Composition);
+    }
+    if (Input::backspacePressed()) feedBackspace();
+    if (Input::enterPressed()) feedSubmit();
+}
 
 void UIRoot::onDestroy() {
     if (gCurrent == this) gCurrent = nullptr;

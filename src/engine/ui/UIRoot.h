@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +49,13 @@ public:
 
     void draw(UIPainter& painter);
 
+    // Each frame: the screen's size, the pointer and typed text from Input.
+    void update() override;
+
 protected:
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
 private:
@@ -68,6 +75,9 @@ private:
     void notify(GameObject* object, F&& f);
 
     UICanvas m_Canvas;
+    std::unique_ptr<UIPainter> mp_Painter;  // paints through the render backend's overlay pass
+    int mn_Overlay = 0;
+    std::string mstr_Composition;
     std::vector<Entry> mlst_Entries;
     std::vector<UIRect> mlst_Clips;
     std::vector<UIBehaviour*> mlst_Behaviours;

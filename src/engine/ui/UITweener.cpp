@@ -33,6 +33,9 @@ void UITweener::sample(float progress) {
     apply(timeline.value());
 }
 
+// A tween that is enabled from the start plays from the start, delay included.
+void UITweener::start() { timeline.play(timeline.forward()); }
+
 void UITweener::update() {
     float dt = mbln_IgnoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
     bool finished = timeline.advance(dt);

@@ -29,6 +29,7 @@ public:
     // Puts the property at a progress from 0 to 1 (eased).
     void sample(float progress);
 
+    void start() override;
     void update() override;
 
 protected:

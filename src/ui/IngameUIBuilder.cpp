@@ -1,0 +1,319 @@
+#include "ui/IngameUIBuilder.h"
+
+#include "engine/Commands.h"
+#include "engine/GameObject.h"
+#include "engine/Templates.h"
+#include "engine/World.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITweener.h"
+#include "ui/MessageItem.h"
+#include "ui/PopupManager.h"
+#include "ui/UIArt.h"
+#include "ui/UIKit.h"
+#include "ui/UIManager.h"
+#include "ui/UI_Backkey.h"
+#include "ui/UI_Counter.h"
+#include "util/TavLocal.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPanelDepth = 50;  // screens over the head-up display
+constexpr int kPopupDepth = 100;
+constexpr const char* kMessageTemplate = "MessageItem";
+
+Color c(uint32_t rgb, float a = 1) { return UIKit::color(rgb, a); }
+
+UI_Counter* badge(GameObject* parent, Vec2 at, int depth) {
+    UISprite* back = UIKit::sprite(parent, "Counter", at, {40, 40}, UIKit::kRound, c(UIKit::kRed), depth);
+    auto* counter = back->gameObject()->addComponent<UI_Counter>();
+    counter->mlbl_Text = UIKit::label(back->gameObject(), "Label", {0, 1}, "", 22, c(UIKit::kText), depth + 1);
+    counter->mlbl_Text->setBold(true);
+    auto* wobble = back->gameObject()->addComponent<TweenRotation>();
+    wobble->from = -12;
+    wobble->to = 12;
+    wobble->timeline.duration = 0.35f;
+    wobble->timeline.style = TweenStyle::PingPong;
+    wobble->timeline.method = TweenMethod::EaseInOut;
+    wobble->setEnabled(false);
+    counter->mp_Rotation = wobble;
+    back->gameObject()->setActive(false);
+    return counter;
+}
+
+// A label with a picture before it: the gold and gem counts of the top bar.
+UILabel* currency(GameObject* parent, const std::string& name, Vec2 at, const char* picture, uint32_t color) {
+    UIKit::sprite(parent, name + "Icon", at, {40, 40}, picture, c(color), 12);
+    return UIKit::label(parent, name, at + Vec2{30, 0}, "0", 30, c(color), 12, TextAlign::Left);
+}
+
+UITweener* flame(GameObject* hud, const std::string& name, float side, uint32_t color, UITweener** move) {
+    UISprite* s = UIKit::sprite(hud, name, {side * 460, 0}, {110, 900}, "flame", c(color, 0.55f), 2);
+    s->gameObject()->setLocalRotation(side < 0 ? -90 : 90);
+    s->gameObject()->setLocalScale({1, 1});
+    auto* flicker = s->gameObject()->addComponent<TweenAlpha>();
+    flicker->from = 0.3f;
+    flicker->to = 0.75f;
+    flicker->timeline.duration = 0.25f;
+    flicker->timeline.style = TweenStyle::PingPong;
+    flicker->setEnabled(false);
+    auto* slide = s->gameObject()->addComponent<TweenPosition>();
+    slide->from = {side * 460, 0};
+    slide->to = {side * 330, 0};
+    slide->timeline.duration = 0.4f;
+    slide->timeline.method = TweenMethod::EaseOut;
+    slide->setEnabled(false);
+    *move = slide;
+    return flicker;
+}
+
+// A panel's window: a dim backdrop that keeps clicks off the field, and a framed box.
+GameObject* window(GameObject* panel, Vec2 size, int depth, const std::string& title) {
+    UISprite* dim = UIKit::sprite(panel, "Dim", {}, {2000, 2400}, "", c(UIKit::kNavyDeep, 0.6f), depth);
+    dim->setHitTarget(true);
+    UISprite* frame = UIKit::sprite(panel, "Window", {}, size + Vec2{8, 8}, UIKit::kPanel, c(UIKit::kCyan), depth + 1);
+    UIKit::sprite(frame->gameObject(), "Inner", {}, size, UIKit::kPanel, c(UIKit::kNavy, 0.97f), depth + 2);
+    if (!title.empty())
+        UIKit::label(frame->gameObject(), "lblTitle", {0, size.y / 2 - 50}, title, 38, c(UIKit::kGold), depth + 3)
+            ->setBold(true);
+    return frame->gameObject();
+}
+
+GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string& name, bool yesNo, bool artefact) {
+    GameObject* p = UIKit::object(layer, name);
+    GameObject* w = window(p, {600, 420}, 0, TavLocal::get("알림"));
+    UILabel* contents =
+        UIKit::label(w, "lblContents", {0, 20}, "", 28, c(UIKit::kText), 4);
+    contents->setMaxWidth(540);
+    contents->setSpacing(4);
+    // The popup's children are found by name on the popup object: move the labels there, keeping the look.
+    w->find("lblTitle")->setParent(p);
+    contents->gameObject()->setParent(p);
+    GameObject* popupObject = popups->gameObject();
+    if (yesNo) {
+        UIButton* yes = UIKit::button(p, "btnYES", {-130, -150}, {220, 76}, TavLocal::get("예"), UIKit::kTeal, 5);
+        yes->addOnClick(popupObject, "cmd_YES");
+        UIButton* no = UIKit::button(p, "btnNO", {130, -150}, {220, 76}, TavLocal::get("아니오"), UIKit::kRed, 5);
+        no->addOnClick(popupObject, "cmd_NO");
+        no->gameObject()->addComponent<UI_Backkey>();
+    } else {
+        UIButton* ok = UIKit::button(p, "btnOK", {0, -150}, {260, 76}, TavLocal::get("확인"),
+                                     artefact ? UIKit::kGold : UIKit::kBlue, 5);
+        ok->addOnClick(popupObject, "cmd_OK");
+        ok->gameObject()->addComponent<UI_Backkey>();
+    }
+    if (!artefact) {
+        UILabel* autoClose = UIKit::label(p, "lblAutoClose", {0, -92}, "", 22, c(UIKit::kTextDim), 4);
+        autoClose->gameObject()->setActive(false);
+        UIKit::object(p, "PackageAD", {0, -260})->setActive(false);
+    }
+    p->setActive(false);
+    return p;
+}
+
+GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
+    GameObject* p = UIKit::object(layer, "UI_Option");
+    window(p, {560, 520}, 0, TavLocal::get("일시 정지"));
+    UIKit::label(p, "lblInfo", {0, 90}, TavLocal::get("전투가 멈춰 있습니다."), 28, c(UIKit::kTextDim), 4);
+    UIButton* resume = UIKit::button(p, "btnClose", {0, -20}, {360, 84}, TavLocal::get("계속하기"), UIKit::kTeal, 5);
+    resume->addOnClick([ui] { ui->hideUI("UI_Option"); });
+    resume->gameObject()->addComponent<UI_Backkey>();
+    UIButton* quit = UIKit::button(p, "btnQuit", {0, -130}, {360, 84}, TavLocal::get("게임 종료"), UIKit::kRed, 5);
+    quit->addOnClick([battleScene] {
+        if (PopupManager* popup = PopupManager::getInstance())
+            popup->show(POPUPTYPE_YESNO, TavLocal::get("그만 하실거에요?"), TavLocal::get("카르벨을 종료하겠습니까?"),
+                        battleScene, "cmd_Exit", "");
+    });
+    p->setActive(false);
+    return p;
+}
+
+GameObject* quitEvaluationPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
+    GameObject* p = UIKit::object(layer, "UI_QuitEvaluation");
+    window(p, {600, 560}, 0, TavLocal::get("평가하기"));
+    UIKit::label(p, "lblContents", {0, 110}, TavLocal::get("카르벨이 재미있으셨나요?\n별점으로 평가해 주세요."), 28,
+                 c(UIKit::kText), 4);
+    GameObject* stars = UIKit::object(p, "Stars", {0, 0});
+    for (int i = 0; i < 5; ++i) {
+        UISprite* off = UIKit::sprite(stars, "Star" + std::to_string(i + 1), {-200.0f + 100.0f * i, 0}, {80, 80},
+                                      "star", c(UIKit::kTextDim, 0.5f), 4);
+        UIKit::sprite(off->gameObject(), "On", {}, {80, 80}, "star", c(UIKit::kGold), 5);
+        off->gameObject()->addComponent<UIButton>()->addOnClick(p, "setStar_" + std::to_string(i + 1));
+    }
+    UIButton* rate = UIKit::button(p, "btnEvaluation", {-130, -170}, {230, 80}, TavLocal::get("평가하기"), UIKit::kTeal, 5);
+    rate->addOnClick(p, "cmd_QuitEvaluation");
+    UIButton* exit = UIKit::button(p, "btnExit", {130, -170}, {230, 80}, TavLocal::get("종료"), UIKit::kRed, 5);
+    exit->addOnClick(battleScene, "cmd_Exit");
+    UIButton* close = UIKit::button(p, "btnClose", {250, 230}, {64, 64}, "X", UIKit::kBlue, 6);
+    close->addOnClick([ui] { ui->hideUI("UI_QuitEvaluation"); });
+    close->gameObject()->addComponent<UI_Backkey>();
+    p->setActive(false);
+    return p;
+}
+
+UIButton* itemButton(GameObject* hud, const std::string& name, Vec2 at, const char* picture, uint32_t color) {
+    UISprite* back = UIKit::sprite(hud, name, at, {108, 108}, UIKit::kRound, c(UIKit::kNavy, 0.92f), 10);
+    UIKit::sprite(back->gameObject(), "Ring", {}, {108, 108}, "ring", c(color), 11);
+    UIKit::sprite(back->gameObject(), "Icon", {}, {60, 60}, picture, c(color), 12);
+    UISprite* cool = UIKit::sprite(back->gameObject(), "Cooldown", {}, {100, 100}, UIKit::kRound,
+                                   c(UIKit::kNavyDeep, 0.7f), 13);
+    cool->setType(SpriteType::Filled);
+    cool->setFillDirection(FillDirection::Radial360);
+    cool->setFillAmount(0);
+    return back->gameObject()->addComponent<UIButton>();
+}
+
+void buildHud(GameObject* hud, UIManager* ui) {
+    // The touch area: presses on the bare field steer the base.
+    UISprite* touch = UIKit::sprite(hud, "TouchArea", {}, {2000, 2400}, "", c(0, 0), -100);
+    auto* trigger = touch->gameObject()->addComponent<UIEventTrigger>();
+    trigger->onPress.push_back(EventDelegate::of(hud, "cmd_TouchCheck_Enable"));
+    trigger->onRelease.push_back(EventDelegate::of(hud, "cmd_TouchCheck_Disable"));
+
+    UIKit::sprite(hud, "TopBar", {0, 585}, {740, 150}, UIKit::kPanel, c(UIKit::kNavyDeep, 0.72f), 5);
+    ui->mp_UIGold = currency(hud, "lblGold", {-325, 610}, "img_Gold", UIKit::kGold);
+    ui->mp_UICash = currency(hud, "lblCash", {-325, 560}, "img_Cash", UIKit::kGem);
+
+    ui->mUI_ExpLabel = UIKit::label(hud, "lblLevel", {70, 618}, "", 28, c(UIKit::kText), 12);
+    ui->mUI_ExpLabel->setBold(true);
+    ui->mUI_ExpGauge = UIKit::gauge(hud, "ExpGauge", {70, 582}, {300, 24}, UIKit::kCyan, 11);
+    ui->mUI_ExpLabelPercent = UIKit::label(hud, "lblExpPercent", {70, 582}, "", 18, c(UIKit::kText), 14);
+
+    UIButton* option = UIKit::button(hud, "btnOption", {310, 598}, {76, 76}, "II", UIKit::kBlue, 12);
+    option->addOnClick(ui->gameObject(), "cmd_Option_Open");
+
+    UISprite* bossBack = UIKit::sprite(hud, "BossGauge", {0, 520}, {480, 30}, UIKit::kBar, c(UIKit::kNavyDeep, 0.9f), 11);
+    ui->mUI_BossGauge =
+        UIKit::sprite(bossBack->gameObject(), "Foreground", {}, {474, 24}, UIKit::kBar, c(UIKit::kRed), 12);
+    ui->mUI_BossGauge->setType(SpriteType::Filled);
+    ui->mUI_BossLabel = UIKit::label(bossBack->gameObject(), "lblBoss", {0, 0}, "", 20, c(UIKit::kText), 13);
+
+    UIButton* reward = UIKit::button(hud, "btnLevelUpReward", {300, 470}, {100, 60}, TavLocal::get("보상"),
+                                     UIKit::kGold, 12);
+    reward->addOnClick(ui->gameObject(), "cmd_LevelUpReward_Open");
+    ui->mp_Counters[UIManager::COUNTER_LEVELUP] = badge(reward->gameObject(), {44, 24}, 16);
+
+    auto* messages = UIKit::object(hud, "MessageGrid", {0, 400})->addComponent<UIGrid>();
+    messages->cellHeight = 58;
+    ui->mp_MessageGrid = messages;
+    auto* effects = UIKit::object(hud, "ItemEffectGrid", {-320, 470})->addComponent<UIGrid>();
+    effects->arrangement = GridArrangement::Horizontal;
+    effects->cellWidth = 60;
+    ui->mp_ItemEffectsGrid = effects;
+
+    UIKit::sprite(hud, "BottomBar", {0, -575}, {740, 170}, UIKit::kPanel, c(UIKit::kNavyDeep, 0.72f), 5);
+    ui->mUI_OverhitGauge = UIKit::gauge(hud, "OverhitGauge", {0, -468}, {460, 26}, UIKit::kOrange, 11);
+    ui->mUI_OverhitLabel = UIKit::label(hud, "lblOverhit", {0, -468}, "", 20, c(UIKit::kText), 14);
+    UIKit::label(hud, "lblOverhitTitle", {-300, -468}, TavLocal::get("오버히트"), 20, c(UIKit::kOrange), 14);
+
+    struct Item {
+        const char* name;
+        const char* picture;
+        uint32_t color;
+        const char* command;
+        UIManager::Counter counter;
+    } items[] = {
+        {"btnItemBomb", "img_Item_Bomb", UIKit::kOrange, "cmd_Item_Bomb", UIManager::COUNTER_BOMB},
+        {"btnItemElectro", "img_Item_Electro", UIKit::kCyan, "cmd_Item_Electro", UIManager::COUNTER_ELECTRO},
+        {"btnItemOverhit", "img_Item_Overhit", UIKit::kRed, "cmd_Item_Overhit", UIManager::COUNTER_OVERHIT},
+    };
+    for (int i = 0; i < 3; ++i) {
+        UIButton* b = itemButton(hud, items[i].name, {-260.0f + 128.0f * i, -570}, items[i].picture, items[i].color);
+        b->addOnClick(hud, items[i].command);
+        ui->mp_Counters[items[i].counter] = badge(b->gameObject(), {40, 40}, 16);
+    }
+    UIButton* upgrade = UIKit::button(hud, "btnUpgrade", {230, -570}, {220, 90}, TavLocal::get("업그레이드"),
+                                      UIKit::kTeal, 12);
+    upgrade->addOnClick(hud, "cmd_Upgrade_Open");
+    ui->mp_Counters[UIManager::COUNTER_INGAME_UPGRADE] = badge(upgrade->gameObject(), {100, 38}, 16);
+
+    // Banners and flames, hidden until called.
+    UISprite* boss = UIKit::sprite(hud, "BossMessage", {0, 250}, {600, 110}, UIKit::kPanel, c(UIKit::kRed, 0.9f), 20);
+    UIKit::label(boss->gameObject(), "Label", {0, 0}, TavLocal::get("보스 출현!"), 48, c(UIKit::kText), 21)->setBold(true);
+    auto* pop = boss->gameObject()->addComponent<TweenScale>();
+    pop->from = {0.3f, 0.3f};
+    pop->to = {1, 1};
+    pop->timeline.duration = 0.6f;
+    pop->timeline.method = TweenMethod::BounceOut;
+    pop->setEnabled(false);
+    boss->gameObject()->setActive(false);
+    ui->mp_BossMessage = boss->gameObject();
+
+    UISprite* join = UIKit::sprite(hud, "OtherPlayerJoin", {0, 160}, {640, 80}, UIKit::kPanel, c(UIKit::kNavy, 0.9f), 20);
+    UIKit::label(join->gameObject(), "Label", {0, 0}, "", 28, c(UIKit::kText), 21);
+    auto* fade = join->gameObject()->addComponent<TweenAlpha>();
+    fade->from = 1;
+    fade->to = 0;
+    fade->timeline.delay = 2.5f;
+    fade->timeline.duration = 0.5f;
+    fade->setEnabled(false);
+    join->setAlpha(0);
+    ui->mUI_OtherPlayerJoin = join->gameObject();
+
+    ui->mp_Overheat2X_L = flame(hud, "Overheat2X_L", -1, UIKit::kOrange, &ui->mp_Overheat2X_MOVE_L);
+    ui->mp_Overheat2X_R = flame(hud, "Overheat2X_R", 1, UIKit::kOrange, &ui->mp_Overheat2X_MOVE_R);
+    ui->mp_Overheat4X_L = flame(hud, "Overheat4X_L", -1, UIKit::kRed, &ui->mp_Overheat4X_MOVE_L);
+    ui->mp_Overheat4X_R = flame(hud, "Overheat4X_R", 1, UIKit::kRed, &ui->mp_Overheat4X_MOVE_R);
+
+    ui->mPrefab_MessageItem = kMessageTemplate;
+}
+
+GameObject* buildMessageItem(World& world) {
+    GameObject* o = world.create(kMessageTemplate);
+    o->setLayer(Layer::UI);
+    auto* back = o->addComponent<UISprite>();
+    back->setSize(600, 52);
+    back->setSpriteName(UIKit::kPanel);
+    back->setType(SpriteType::Sliced);
+    back->setColor(c(UIKit::kNavyDeep, 0.8f));
+    back->setDepth(30);
+    o->addComponent<MessageItem>();
+    UIKit::label(o, "Label", {10, 0}, "", 26, c(UIKit::kText), 31);
+    for (const char* picture : {"img_Gold", "img_Cash", "img_Item_Bomb", "img_Item_Electro", "img_Item_Overhit"})
+        UIKit::sprite(o, picture, {-270, 0}, {36, 36}, picture, c(UIKit::kText), 31)->gameObject()->setActive(false);
+    // Shows for a moment, then fades and removes itself.
+    auto* show = o->addComponent<TweenAlpha>();
+    show->from = 1;
+    show->to = 0;
+    show->timeline.delay = 2.2f;
+    show->timeline.duration = 0.6f;
+    show->onFinished.push_back(EventDelegate::of(o, "finish"));
+    return o;
+}
+
+}  // namespace
+
+void IngameUIBuilder::registerTemplates() { Templates::add(kMessageTemplate, buildMessageItem); }
+
+GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
+    registerTemplates();
+    UIArt::paint();
+    GameObject* root = world.create("UI Root");
+    root->setLayer(Layer::UI);
+    root->addComponent<UIRoot>();
+    auto* ui = UIKit::object(root, "UIManager")->addComponent<UIManager>();
+    auto* popups = UIKit::object(root, "PopupManager")->addComponent<PopupManager>();
+
+    GameObject* hud = UIKit::object(root, "UI_Ingame");
+    buildHud(hud, ui);
+    ui->mPrefab_UIs.push_back(hud);
+
+    GameObject* screens = UIKit::object(root, "Screens");
+    screens->addComponent<UIPanel>()->setDepth(kPanelDepth);
+    ui->mPrefab_UIs.push_back(optionPanel(screens, ui, battleScene));
+    ui->mPrefab_UIs.push_back(quitEvaluationPanel(screens, ui, battleScene));
+
+    GameObject* popupLayer = UIKit::object(root, "Popups");
+    popupLayer->addComponent<UIPanel>()->setDepth(kPopupDepth);
+    popups->mp_PopupOK = makePopup(popupLayer, popups, "PopupOK", false, false);
+    popups->mp_PopupYESNO = makePopup(popupLayer, popups, "PopupYESNO", true, false);
+    popups->mp_PopupArtefactOK = makePopup(popupLayer, popups, "PopupArtefactOK", false, true);
+    return root;
+}

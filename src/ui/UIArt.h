@@ -1,0 +1,8 @@
+#pragma once
+
+// Paints the UI's own pictures into the atlas: framed panels, buttons, gauge bars, and the icons of gold,
+// gems and the three battle items. Painting again only repaints.
+class UIArt {
+public:
+    static void paint();
+};

@@ -1,0 +1,23 @@
+#include "ui/UIFormat.h"
+
+std::string fillFormat(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{') {
+            size_t close = pattern.find('}', i);
+            if (close != std::string_view::npos && close > i + 1) {
+                std::string_view digits = pattern.substr(i + 1, close - i - 1);
+                if (digits.find_first_not_of("0123456789") == std::string_view::npos && digits.size() < 4) {
+                    size_t index = std::stoul(std::string(digits));
+                    if (index < values.size()) {
+                        out += *(values.begin() + index);
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}

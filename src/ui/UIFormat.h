@@ -1,0 +1,8 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Fills the numbered places "{0}", "{1}", ... of a (localised) text with the given values; a place without a
+// value stays as written.
+std::string fillFormat(std::string_view pattern, std::initializer_list<std::string_view> values);

@@ -1,0 +1,60 @@
+#include "ui/UIKit.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UISprite.h"
+
+using namespace engine;
+
+GameObject* UIKit::object(GameObject* parent, const std::string& name, Vec2 at) {
+    GameObject* o = parent->world().create(name, parent);
+    o->setLayer(Layer::UI);
+    o->setLocalPosition(at);
+    return o;
+}
+
+UISprite* UIKit::sprite(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, const std::string& picture,
+                        Color c, int depth) {
+    auto* s = object(parent, name, at)->addComponent<UISprite>();
+    s->setSize(size.x, size.y);
+    s->setSpriteName(picture);
+    if (picture == kPanel || picture == kButton || picture == kBar) s->setType(SpriteType::Sliced);
+    s->setColor(c);
+    s->setDepth(depth);
+    return s;
+}
+
+UILabel* UIKit::label(GameObject* parent, const std::string& name, Vec2 at, const std::string& text, int fontSize,
+                      Color c, int depth, TextAlign align) {
+    auto* l = object(parent, name, at)->addComponent<UILabel>();
+    l->setText(text);
+    l->setFontSize(fontSize);
+    l->setColor(c);
+    l->setDepth(depth);
+    l->setAlignment(align);
+    l->setEffect(LabelEffect::Outline, Color::rgb(kNavyDeep, 0.9f));
+    if (align == TextAlign::Left) l->setPivot(Pivot::left());
+    if (align == TextAlign::Right) l->setPivot(Pivot::right());
+    return l;
+}
+
+UIButton* UIKit::button(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, const std::string& caption,
+                        uint32_t c, int depth) {
+    UISprite* back = sprite(parent, name, at, size, kButton, color(c), depth);
+    if (!caption.empty())
+        label(back->gameObject(), "Label", {0, 2}, caption, static_cast<int>(size.y * 0.42f), color(kText), depth + 1)
+            ->setBold(true);
+    return back->gameObject()->addComponent<UIButton>();
+}
+
+UISlider* UIKit::gauge(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, uint32_t c, int depth) {
+    UISprite* back = sprite(parent, name, at, size, kBar, color(kNavyDeep, 0.9f), depth);
+    UISprite* fill = sprite(back->gameObject(), "Foreground", {}, {size.x - 6, size.y - 6}, kBar, color(c), depth + 1);
+    fill->setType(SpriteType::Filled);
+    auto* slider = back->gameObject()->addComponent<UISlider>();
+    slider->setForeground(fill);
+    return slider;
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITweener.h"
+#include "ui/IngameUIFixture.h"
+#include "ui/UI_Counter.h"
+
+using namespace engine;
+
+TEST_F(IngameUITest, ShownListKeepsOpeningOrderAndIgnoresUnknownPanels) {
+    ASSERT_NE(ui->getUI("UI_Option"), nullptr);
+    EXPECT_FALSE(ui->getUI("UI_Option")->activeSelf()) << "panels exist from the start, inactive";
+    ui->showUI("UI_QuitEvaluation");
+    ui->showUI("UI_Option");
+    ui->showUI("UI_QuitEvaluation");  // showing a shown panel moves it to the top
+    EXPECT_EQ(ui->showUICount(), 2);
+    EXPECT_EQ(ui->getLastUI(), ui->getUI("UI_QuitEvaluation"));
+
+    ui->showUI("UI_Shop");  // not in this scene: nothing happens
+    ui->hideUI("UI_Shop");
+    EXPECT_EQ(ui->getUI("UI_Shop"), nullptr);
+    EXPECT_EQ(ui->showUICount(), 2);
+
+    ui->hideUI("UI_QuitEvaluation");
+    EXPECT_FALSE(ui->getUI("UI_QuitEvaluation")->activeSelf());
+    EXPECT_EQ(ui->getLastUI(), ui->getUI("UI_Option"));
+
+    GameObject* hud = ui->getUI("UI_Ingame");
+    ui->hideUI("UI_Ingame");  // active, but never shown through the list: left alone
+    EXPECT_TRUE(hud->activeSelf());
+    EXPECT_EQ(ui->showUICount(), 1);
+}
+
+// The screens that carry the other badges come later; here every slot gets a plain badge.
+TEST_F(IngameUITest, BadgesFollowTheirThresholds) {
+    for (auto& counter : ui->mp_Counters)
+        if (!counter) {
+            GameObject* o = world.create("Counter", uiRoot);
+            counter = o->addComponent<UI_Counter>();
+            counter->mlbl_Text = world.create("Label", o)->addComponent<UILabel>();
+            o->setActive(false);
+        }
+    struct Case {
+        uint64_t cash;
+        int freeDraws, level, star, bombs;
+        // badges 9, 10, 11, 8, 3, 12 and 13, 0
+        const char *one, *ten, *free, *artefact, *upgrade, *rating, *bomb;
+    } cases[] = {
+        {19, 0, 8, -1, 0, "", "", "", "", "", "", ""},
+        {20, 0, 9, -1, 3, "!", "", "", "!", "!", "!", "3"},
+        {190, 0, 9, 3, 0, "!", "!", "", "!", "!", "", ""},
+        {0, 2, 30, -1, 0, "", "", "2", "!", "!", "!", ""},
+        {UINT64_MAX, 0, 0, 5, 1, "!", "!", "", "!", "!", "", "1"},
+    };
+    for (const Case& c : cases) {
+        GameData& data = GameData::getInstance();
+        data.setCash(c.cash);
+        data.setFreeArtefact(c.freeDraws);
+        data.setLevel(c.level);
+        data.setStar(c.star);
+        data.setItem_Bomb(c.bombs);
+        ui->cmd_RefreshCounter();
+        auto shown = [&](int i) {
+            UI_Counter* b = ui->mp_Counters[i];
+            return b->gameObject()->activeSelf() ? b->mlbl_Text->text() : std::string();
+        };
+        SCOPED_TRACE(c.cash);
+        EXPECT_EQ(shown(UIManager::COUNTER_ARTEFACT_ONE), c.one);
+        EXPECT_EQ(shown(UIManager::COUNTER_ARTEFACT_TEN), c.ten);
+        EXPECT_EQ(shown(UIManager::COUNTER_ARTEFACT_FREE), c.free);
+        EXPECT_EQ(shown(UIManager::COUNTER_CANNON_ARTEFACT), c.artefact);
+        EXPECT_EQ(shown(UIManager::COUNTER_INGAME_UPGRADE), c.upgrade);
+        EXPECT_EQ(shown(UIManager::COUNTER_EVALUATION_1), c.rating);
+        EXPECT_EQ(shown(UIManager::COUNTER_EVALUATION_2), c.rating);
+        EXPECT_EQ(shown(UIManager::COUNTER_BOMB), c.bomb);
+    }
+}
+
+TEST_F(IngameUITest, ExclamationLeavesAShownBadgeAloneAndOffResetsTheWobble) {
+    UI_Counter* badge = ui->mp_Counters[UIManager::COUNTER_BOMB];
+    ASSERT_NE(badge, nullptr);
+    badge->setNumber(4);
+    badge->setExclamation();
+    EXPECT_EQ(badge->mlbl_Text->text(), "4");
+    EXPECT_FALSE(badge->mp_Rotation->enabled());
+
+    badge->setOff();
+    badge->setExclamation();
+    EXPECT_EQ(badge->mlbl_Text->text(), "!");
+    EXPECT_TRUE(badge->mp_Rotation->enabled());
+    frames(5);
+    EXPECT_NE(badge->gameObject()->localRotation(), 0);
+    badge->setOff();
+    EXPECT_FALSE(badge->gameObject()->activeSelf());
+    EXPECT_EQ(badge->gameObject()->localRotation(), 0);
+}
+
+TEST_F(IngameUITest, HeadUpTextsAndBanners) {
+    GameData& data = GameData::getInstance();
+    data.setGold(1234567);
+    data.setCash(3000);
+    ui->refresh_Gold();
+    ui->refresh_Cash();
+    EXPECT_EQ(ui->mp_UIGold->text(), "1,234,567");
+    EXPECT_EQ(ui->mp_UICash->text(), "3,000");
+
+    data.setLevel(4);
+    ui->refresh_Exp();
+    EXPECT_EQ(ui->mUI_ExpLabel->text(), "레벨 5");
+    EXPECT_FLOAT_EQ(ui->mUI_ExpGauge->value(), data.getExpPercent());
+    EXPECT_EQ(ui->mUI_ExpLabelPercent->text().back(), '%');
+
+    ui->cmd_BossGauge_Generate_Set(3, 11.2f, 180, 0.25f);
+    EXPECT_EQ(ui->mUI_BossLabel->text(), "LV.3 보스 등장 12초전");
+    EXPECT_FLOAT_EQ(ui->mUI_BossGauge->fillAmount(), 0.25f);
+    ui->cmd_BossGauge_Remain_Set(29.01f, 30);
+    EXPECT_EQ(ui->mUI_BossLabel->text(), "제한시간 30초 남음");
+
+    ui->cmd_BossMode_Message(true);
+    EXPECT_TRUE(ui->mp_BossMessage->activeSelf());
+    ui->cmd_BossMode_Message_Off();
+    EXPECT_FALSE(ui->mp_BossMessage->activeSelf());
+
+    ui->cmd_OtherPlayerJoin("홍길동");
+    EXPECT_EQ(text(ui->mUI_OtherPlayerJoin, "Label"), "[FF9B87]홍길동[-]님이 전장에 참가 했습니다.");
+    auto* banner = ui->mUI_OtherPlayerJoin->getComponent<UISprite>();
+    EXPECT_FLOAT_EQ(banner->alpha(), 1);
+    Time::setTimeScale(0);
+    frames(100);  // fades on unscaled time
+    EXPECT_FLOAT_EQ(banner->alpha(), 0);
+
+    ui->cmd_Overhit2X_On();
+    frames(30);
+    EXPECT_FLOAT_EQ(ui->mp_Overheat2X_L->gameObject()->localPosition().x, -330);
+    ui->cmd_Overhit2X_Off();
+    EXPECT_FALSE(ui->mp_Overheat2X_L->enabled());
+    frames(30);
+    EXPECT_FLOAT_EQ(ui->mp_Overheat2X_L->gameObject()->localPosition().x, -460);
+}
+
+TEST_F(IngameUITest, MessagesStackAndRemoveThemselvesWhilePaused) {
+    Time::setTimeScale(0);
+    ui->cmd_UIMessage_Add("골드 +100", "img_Gold");
+    ui->cmd_UIMessage_Add("아이템", "");
+    GameObject* grid = ui->mp_MessageGrid->gameObject();
+    ASSERT_EQ(grid->childCount(), 2);
+    EXPECT_EQ(text(grid->child(0), "Label"), "골드 +100");
+    EXPECT_TRUE(grid->child(0)->find("img_Gold")->activeSelf());
+    EXPECT_FALSE(grid->child(1)->find("img_Gold")->activeSelf());
+    EXPECT_NE(grid->child(0)->localPosition(), grid->child(1)->localPosition());
+    frames(30);
+    ui->cmd_UIMessage_Add("셋째", "");
+    frames(70);  // the first two have run their 2.8 s
+    ASSERT_EQ(grid->childCount(), 1);
+    EXPECT_EQ(text(grid->child(0), "Label"), "셋째");
+    EXPECT_EQ(grid->child(0)->localPosition(), (Vec2{0, 0}));
+
+    ui->mPrefab_MessageItem.clear();  // a scene without the template shows nothing
+    ui->cmd_UIMessage_Add("없음", "");
+    EXPECT_EQ(grid->childCount(), 1);
+}

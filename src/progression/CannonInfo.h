@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/SVULong.h"
 #include "data/DataLoader.h"
@@ -18,11 +19,12 @@ public:
     int32_t mn_Index = 0;
     int32_t mn_Type = 0;
     int32_t mn_SubIndex = 0;
-    std::string mstr_Prefab;  // name of the cannon template
+    std::string mstr_Prefab;  // name of the cannon template (mPrefab_Cannon)
     SVULong msv_Price;  // main cannon: upgrade to the next level; option cannon: base selling price
     int32_t mn_HP = 0;
     int32_t mn_AttackTime = 0;  // ms between two shots
     std::string mstr_BulletName;
+    int32_t mn_BulletNameIndex = -1;  // -1 until looked up
     int32_t mn_AttackValue = 0;
     int32_t mn_BulletLife = 0;          // ms
     int32_t mn_BulletAttackRepeat = 0;  // ms; also the length of a stun or a poison
@@ -38,6 +40,12 @@ public:
 
     uint64_t getPrice() const { return msv_Price.get(); }
     std::string getPriceString() const;
+    // The cannon template's name once the process-wide template registry has it, else null;
+    // looked up when first needed, so the table can load before any battle object exists.
+    const std::string* getPrefab() const;
+    // Position of the first of the battle's bullet templates named like the bullet (0 when none
+    // is), found on first call.
+    int32_t getBulletNameIndex(const std::vector<std::string>& bulletTemplates);
 
     template <class Io>
     void table(Io& io) {
@@ -62,4 +70,7 @@ public:
         io.column("SFXFire", mstr_SFXFire);
         io.column("SFXHit", mstr_SFXAttacked);
     }
+
+private:
+    mutable bool mbln_PrefabFound = false;
 };

@@ -73,7 +73,7 @@ GameServer::GameServer(Database& db, ServerClock clock, ServerLimits limits)
             answer = nlohmann::ordered_json{{"Result", -9}, {"list", nlohmann::ordered_json::array()}};
         }
         res.set_content(dumpAnswer(answer), "application/json; charset=utf-8");
-        logLine(req, answer.value("Result", 0), start);
+        if (m_Limits.mbln_LogRequests) logLine(req, answer.value("Result", 0), start);
     });
 
     // Unknown pages, oversized bodies and other transport-level refusals under the wrapped roots
@@ -141,7 +141,7 @@ void GameServer::addWrappedPage(const std::string& path, PageFn page, TxMode mod
             }
         }
         sendWrapped(res, answer);
-        logLine(req, answer.value("RESULT", 0), start);
+        if (m_Limits.mbln_LogRequests) logLine(req, answer.value("RESULT", 0), start);
     });
 }
 

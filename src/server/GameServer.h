@@ -16,6 +16,7 @@ namespace server {
 struct ServerLimits {
     size_t mn_MaxBody = 256 * 1024;  // a wrapped request above this is answered with an error code
     size_t mn_Threads = 8;
+    bool mbln_LogRequests = true;  // one line per request on stderr
 };
 
 // The three roots on one HTTP server: the game server's wrapped pages under "/qar/v4/", the

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -37,6 +39,13 @@ std::string findBinaries() {
     for (const fs::path& d : dirs)
         if (fs::exists(d / "initdb") && fs::exists(d / "pg_ctl")) return d.string();
     return {};
+}
+
+// The last lines of a log, for a failure message (the folder is gone by the time anyone looks).
+std::string tail(const std::string& path) {
+    std::ifstream in(path);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.size() > 600 ? all.substr(all.size() - 600) : all;
 }
 
 }  // namespace
@@ -70,19 +79,23 @@ PgCluster::PgCluster() {
         }
         mstr_AsUser = "runuser -u postgres -- ";
     }
-    mn_Port = freeLoopbackPort();
     const std::string data = mstr_Dir + "/data";
     if (!run(mstr_Bin + "/initdb -D " + data + " -U karbel -A trust -E UTF8 --locale=C --no-sync")) {
-        mstr_Error = "initdb failed (see " + mstr_Dir + "/setup.log)";
+        mstr_Error = "initdb failed: " + tail(mstr_Dir + "/setup.log");
         return;
     }
-    const std::string options = "-p " + std::to_string(mn_Port) + " -k " + mstr_Dir +
-                                " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200";
-    if (!run(mstr_Bin + "/pg_ctl -D " + data + " -l " + mstr_Dir + "/server.log -w -t 60 -o '" + options + "' start")) {
-        mstr_Error = "pg_ctl start failed (see " + mstr_Dir + "/server.log)";
+    // Test programs start clusters side by side: a port taken between the pick and the start is
+    // simply picked again.
+    for (int attempt = 0; attempt < 5 && !mbln_Ready; ++attempt) {
+        mn_Port = freeLoopbackPort();
+        const std::string options = "-p " + std::to_string(mn_Port) + " -k " + mstr_Dir +
+                                    " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=100 -c shared_buffers=16MB";
+        mbln_Ready = run(mstr_Bin + "/pg_ctl -D " + data + " -l " + mstr_Dir + "/server.log -w -t 60 -o '" + options + "' start");
+    }
+    if (!mbln_Ready) {
+        mstr_Error = "pg_ctl start failed: " + tail(mstr_Dir + "/server.log");
         return;
     }
-    mbln_Ready = true;
 }
 
 PgCluster::~PgCluster() {

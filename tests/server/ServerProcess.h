@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ public:
 private:
     std::string mstr_DbUrl, mstr_ClockFile;
     pid_t mn_Pid = -1;
-    int mn_Port = 0;
+    std::atomic<int> mn_Port{0};  // read by load threads while a test kills the process
 };
 
 // Runs "karbel-server ARGS --db URL" to its end; returns the exit code and fills `out` with its stdout.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/Templates.h"
 
 namespace {
 
@@ -181,4 +182,17 @@ TEST_F(CannonManagerTest, BadSaveStringsChangeNothingOrAreHeldToTheTables) {
     EXPECT_EQ(cannons.getRemodelingInfo(1)->getLevel(), cannons.getRemodelingInfo(1)->mn_LevelMax - 1);
     cannons.setMakeString_Artefact("1|1|500");
     EXPECT_EQ(cannons.getArtefact(0)->getLevel(), cannons.getArtefact(0)->mn_LevelMax);
+}
+
+TEST_F(CannonManagerTest, TemplatesNamedByRowsAreFoundWhenFirstNeeded) {
+    CannonInfo* basic = cannons.getCannonInfo(0, 0);
+    engine::Templates::clear();
+    EXPECT_EQ(basic->getPrefab(), nullptr);  // tables load before the battle registers templates
+    engine::Templates::add(basic->mstr_Prefab, [](engine::World&) -> engine::GameObject* { return nullptr; });
+    ASSERT_NE(basic->getPrefab(), nullptr);
+    EXPECT_EQ(*basic->getPrefab(), basic->mstr_Prefab);
+    engine::Templates::clear();
+
+    EXPECT_EQ(basic->getBulletNameIndex({"Bullet_Other", basic->mstr_BulletName}), 1);
+    EXPECT_EQ(cannons.getCannonInfo(1, 0)->getBulletNameIndex({"Bullet_Other"}), 0);
 }

@@ -1,0 +1,129 @@
+#include "ServerFixture.h"
+
+// The rules that turn on the server's day: attendance, the daily package and the battle mode.
+using Daily = ServerFixture;
+
+namespace {
+
+json attendance(int64_t count, int64_t last) { return {{"SAVECNT", 1}, {"ATTENTION", count}, {"ATTENTIONLAST", last}}; }
+
+}  // namespace
+
+TEST_P(Daily, AttendanceMovesOnePlacePerServerDay) {
+    const Session s = newPlayer("p", "alpha");
+    auto stored = [&] {
+        const json g = fetch(s, {"ATTENTION", "ATTENTIONLAST"})["GET"];
+        return std::pair(g["ATTENTION"].get<int64_t>(), g["ATTENTIONLAST"].get<int64_t>());
+    };
+    push(s, attendance(1, today()));
+    EXPECT_EQ(stored(), std::pair(int64_t(1), today()));
+    push(s, attendance(2, today()));      // a second place on the same day
+    push(s, attendance(2, today() + 1));  // a claim dated by the client
+    EXPECT_EQ(stored().first, 1);
+
+    nextDay();
+    push(s, attendance(3, today()));  // skipping a place
+    EXPECT_EQ(stored().first, 1);
+    for (int64_t place = 2; place <= 7; ++place) {
+        push(s, attendance(place, today()));
+        EXPECT_EQ(stored().first, place);
+        if (place < 7) nextDay();
+    }
+    push(s, attendance(8, today()));  // the bonus needs no new day
+    EXPECT_EQ(stored(), std::pair(int64_t(8), today()));
+
+    nextDay();
+    const json in = call("login.php", clientInfo("p"));
+    EXPECT_EQ(in["ATTENTION"], 8);
+    EXPECT_EQ(in["ATTENTIONLAST"], today() - 1);
+    const Session again{in["SEQ"].get<int64_t>(), in["LOGINKEY"].get<int64_t>()};
+    push(again, attendance(1, today()));  // a finished cycle starts over
+    EXPECT_EQ(fetch(again, {"ATTENTION"})["GET"]["ATTENTION"], 1);
+}
+
+TEST_P(Daily, DailyPackagePaysEachDueDayOnceAndOnlyAsTheShopSellsIt) {
+    const Session s = newPlayer("p", "alpha");
+    const std::string grant = "DAILYCASH|15|DAILYARTEFACT|1";
+    ASSERT_EQ(push(s, {{"SAVECNT", 1}, {"DAILYREWARD", grant}, {"DAILYCOUNT", 29}, {"DAILYSTART", ""}}).value("RESULT", -1), 0);
+    auto loginDaily = [&] {
+        const json a = call("login.php", clientInfo("p"));
+        return std::tuple(a["DAILYEFFECT"].get<int>(), a["DAILYCOUNT"].get<int>(), a["DAILYREWARD"].get<std::string>());
+    };
+    EXPECT_EQ(loginDaily(), std::tuple(1, 0, std::string()));  // the purchase paid today
+    nextDay();
+    EXPECT_EQ(loginDaily(), std::tuple(1, 1, grant));
+    EXPECT_EQ(loginDaily(), std::tuple(1, 0, std::string()));
+    setTime(now() + 3 * 86400);
+    EXPECT_EQ(loginDaily(), std::tuple(1, 3, grant));
+
+    // A second purchase while one runs does not extend it; the end pays only the days left.
+    const Session current = login("p");
+    push(current, {{"DAILYREWARD", grant}, {"DAILYCOUNT", 29}});
+    setTime(now() + 60 * 86400);
+    EXPECT_EQ(loginDaily(), std::tuple(0, 25, grant));
+    EXPECT_EQ(loginDaily(), std::tuple(0, 0, std::string()));
+
+    // A grant string or day count the shop does not sell is ignored.
+    const Session other = newPlayer("q", "beta");
+    push(other, {{"DAILYREWARD", "DAILYCASH|9999"}, {"DAILYCOUNT", 29}});
+    push(other, {{"DAILYREWARD", grant}, {"DAILYCOUNT", 3000}});
+    nextDay();
+    const json in = call("login.php", clientInfo("q"));
+    EXPECT_EQ(in["DAILYEFFECT"], 0);
+    EXPECT_EQ(in["DAILYCOUNT"], 0);
+}
+
+TEST_P(Daily, BattleModeEntriesFinishesAndTheFrozenSeason) {
+    const Session a = newPlayer("a", "alpha");
+    const Session b = newPlayer("b", "beta");
+    const json ready = call("pvp_ready.php", a.auth());
+    EXPECT_EQ(ready, json({{"RESULT", 0}, {"MESSAGE", ""}, {"PVPCOUPON", 5}, {"PVPSCORE", 0}, {"PVPMYRANK", 0}, {"PVPUSERCOUNT", 0}}));
+
+    auto finish = [&](const Session& s, const json& day, int64_t score) {
+        json req = s.auth();
+        req["PVPTODAY"] = day;
+        req["PVPSCORE"] = score;
+        return call("pvp_finish.php", req);
+    };
+    EXPECT_EQ(finish(a, std::to_string(today()), 50).value("RESULT", -1), 999);  // no fight was started
+
+    const json started = call("pvp_start.php", a.auth());
+    ASSERT_EQ(started.value("RESULT", -1), 0);
+    EXPECT_EQ(started["PVPTODAY"], today());
+    EXPECT_EQ(started["PVPCOUPON"], 4);
+    advanceSeconds(30);
+    const json done = finish(a, std::to_string(today()), 150);
+    ASSERT_EQ(done.value("RESULT", -1), 0) << done.dump();
+    EXPECT_EQ(done["RANKDATA"], json::parse(R"([[0,)" + std::to_string(a.seq) + R"(,"alpha",150]])"));
+    EXPECT_EQ(finish(a, std::to_string(today()), 200).value("RESULT", -1), 999);  // one finish per start
+
+    // A score the fight could not have made is refused, and that start is spent.
+    ASSERT_EQ(call("pvp_start.php", b.auth()).value("RESULT", -1), 0);
+    EXPECT_EQ(finish(b, std::to_string(today()), 100000).value("RESULT", -1), 999);
+    ASSERT_EQ(call("pvp_start.php", b.auth()).value("RESULT", -1), 0);
+    advanceSeconds(5);
+    EXPECT_EQ(finish(b, today(), 100).value("RESULT", -1), 0);  // the day may also come as a number
+
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(call("pvp_start.php", b.auth()).value("RESULT", -1), 0);
+    EXPECT_EQ(call("pvp_start.php", b.auth()).value("RESULT", -1), 999);  // five entries a day
+    const json standing = call("pvp_ready.php", b.auth());
+    EXPECT_EQ(standing["PVPMYRANK"], 1);
+    EXPECT_EQ(standing["PVPUSERCOUNT"], 2);
+
+    // A fight started before the rollover cannot score into the finished day.
+    ASSERT_EQ(call("pvp_start.php", a.auth()).value("RESULT", -1), 0);
+    const int64_t season = today();
+    nextDay();
+    EXPECT_EQ(finish(a, std::to_string(season), 400).value("RESULT", -1), 999);
+
+    EXPECT_EQ(call("pvp_ready.php", b.auth())["PVPCOUPON"], 5);  // refilled
+    const json reward = call("pvp_reward.php", a.auth());
+    EXPECT_EQ(reward, json({{"RESULT", 0}, {"MESSAGE", ""}, {"PVPSCOREOLD", 150}, {"PVPUSERCOUNTOLD", 2}, {"PVPRANKOLD", 0}, {"PVPREWARD", 1}}));
+    EXPECT_EQ(call("pvp_reward.php", b.auth())["PVPRANKOLD"], 1);
+    push(a, {{"SAVECNT", 1}, {"PVPREWARD", 2}});
+    EXPECT_EQ(call("pvp_reward.php", a.auth())["PVPREWARD"], 2);
+    push(a, {{"SAVECNT", 2}, {"PVPREWARD", 1}});  // claimed stays claimed
+    EXPECT_EQ(call("pvp_reward.php", a.auth())["PVPREWARD"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Daily, ::testing::Values("sqlite", "postgresql"));

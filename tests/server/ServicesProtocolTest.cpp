@@ -1,0 +1,102 @@
+#include "ServerFixture.h"
+
+// Rankings, other players' bases, coupons and the cross-promotion service.
+using Services = ServerFixture;
+
+TEST_P(Services, RankingsShowTheTopAndTheStoredFigureOfTheAsker) {
+    const Session a = newPlayer("a", "alpha"), b = newPlayer("b", "beta"), c = newPlayer("c", "gamma");
+    push(a, {{"USER_LEVEL", 10}, {"USER_KILL", 7}});
+    push(b, {{"USER_LEVEL", 30}});
+    push(c, {{"USER_LEVEL", 30}, {"USER_KILL", 9}});
+    auto ranking = [&](const Session& s, const char* type) {
+        return call("ranking.php", {{"SEQ", s.seq}, {"RANKTYPE", type}, {"MYVALUE", 999}});
+    };
+    const json level = ranking(a, "LEVEL");
+    ASSERT_EQ(level.value("RESULT", -1), 0);
+    EXPECT_EQ(level["RANKTYPE"], "LEVEL");
+    const json rows = {{0, b.seq, "beta", 30}, {0, c.seq, "gamma", 30}, {2, a.seq, "alpha", 10}};
+    EXPECT_EQ(level["RANKDATA"], rows);  // equal figures share a rank
+    EXPECT_EQ(level["MYRANK"], 2);
+    EXPECT_EQ(level["MYVALUE"], 10);  // the stored level, not the figure the request carried
+    const json kill = ranking(c, "KILL");
+    EXPECT_EQ(kill["RANKDATA"][0], json({0, c.seq, "gamma", 9}));
+    EXPECT_EQ(kill["MYRANK"], 0);
+    EXPECT_EQ(ranking(a, "SPEED").value("RESULT", -1), 1);
+    EXPECT_EQ(ranking(a, "BATTLE")["RANKDATA"], json::array());
+}
+
+TEST_P(Services, OtherBasesComeNearestTheAskedLevel) {
+    const Session me = newPlayer("me", "me");
+    push(me, {{"SETINFO", sampleLayout()}, {"SETLEVEL", 5}});
+    std::vector<Session> players;
+    for (int level = 0; level < 12; ++level) {
+        players.push_back(newPlayer("p" + std::to_string(level), "p" + std::to_string(level)));
+        push(players.back(), {{"SETINFO", sampleLayout(level + 1)}, {"SETLEVEL", level}, {"USER_LEVEL", level + 20}});
+    }
+    newPlayer("empty", "empty");  // no layout yet
+    json req = me.auth();
+    req["LEVEL"] = 5;
+    req["FORCE"] = 0;
+    const json a = call("getotheruser.php", req);
+    ASSERT_EQ(a.value("RESULT", -1), 0);
+    const json& bases = a["USERINFO"];
+    ASSERT_EQ(bases.size(), 8u);
+    std::vector<int64_t> levels;
+    for (const json& base : bases) {
+        EXPECT_NE(base["SEQ"], me.seq);
+        EXPECT_EQ(base["SETINFO"], sampleLayout(base["USER_LEVEL"].get<int>() - 20 + 1));
+        EXPECT_FALSE(base.contains("USERID"));
+        levels.push_back(base["USER_LEVEL"].get<int64_t>() - 20);
+    }
+    EXPECT_EQ(levels, (std::vector<int64_t>{5, 6, 4, 7, 3, 8, 2, 9}));
+}
+
+TEST_P(Services, CouponsExpireRunOutAndServeEachAccountOnce) {
+    ASSERT_EQ(tool({"coupon-add", "WELCOME-1", "CASH|100", "--max-uses", "2"}), 0);
+    ASSERT_EQ(tool({"coupon-add", "SHORT", "GOLD|5", "--days", "1"}), 0);
+    EXPECT_NE(tool({"coupon-add", "WELCOME-1", "CASH|1"}), 0);
+    EXPECT_NE(tool({"coupon-add", "BAD CODE", "CASH|1"}), 0);
+    const Session a = newPlayer("a", "alpha"), b = newPlayer("b", "beta"), c = newPlayer("c", "gamma");
+    auto redeem = [&](const Session& s, const std::string& name, const std::string& code) {
+        return mp_Server->post("/coupon/v2/coupon.php",
+                               {{"USERSEQ", s.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", name}, {"CODE", code}});
+    };
+    const json ok = redeem(a, "alpha", "welcome-1");
+    EXPECT_EQ(ok, json({{"RESULT", 0}, {"MESSAGE", ""}, {"REWARD", "CASH|100"}}));
+    EXPECT_EQ(redeem(a, "alpha", "WELCOME-1").value("RESULT", -1), 3);
+    EXPECT_EQ(redeem(b, "beta", "WELCOME-1").value("RESULT", -1), 0);
+    EXPECT_EQ(redeem(c, "gamma", "WELCOME-1").value("RESULT", -1), 4);
+    EXPECT_EQ(redeem(c, "gamma", "NOPE").value("RESULT", -1), 1);
+    EXPECT_EQ(redeem(c, "someone", "SHORT").value("RESULT", -1), 98);  // the name must be the account's
+    setTime(now() + 2 * 86400);
+    EXPECT_EQ(redeem(c, "gamma", "SHORT").value("RESULT", -1), 2);
+
+    int limited = 0;
+    for (int i = 0; i < 12; ++i) limited += redeem(b, "beta", "NOPE" + std::to_string(i)).value("RESULT", -1) == 5;
+    EXPECT_EQ(limited, 2);  // ten attempts a minute
+    advanceSeconds(61);
+    EXPECT_EQ(redeem(b, "beta", "NOPE").value("RESULT", -1), 1);
+}
+
+TEST_P(Services, PromotionPaysOncePerPlayerAndGame) {
+    ASSERT_EQ(tool({"promo-add", "com.example.one", "One", "http://127.0.0.1/one.png", "--featured", "2", "--position", "1"}), 0);
+    ASSERT_EQ(tool({"promo-add", "com.example.two", "Two", "http://127.0.0.1/two.png", "--position", "2"}), 0);
+    ASSERT_EQ(tool({"promo-add", "com.palomint.qark2", "Self", "x"}), 0);
+    std::string listed;
+    ASSERT_EQ(tool({"promo-list"}, &listed), 0);
+    EXPECT_NE(listed.find("com.example.two"), std::string::npos);
+    newPlayer("user-1", "alpha");
+    const std::string base = "/promo/GetList.php?ID=palomint&MyPackage=com.palomint.qark2&User=user-1";
+    const json list = mp_Server->get(base + "&Type=GetList_V2");
+    ASSERT_EQ(list["list"].size(), 2u);  // the asking game is not promoted to itself
+    EXPECT_EQ(list["list"][0], json({{"AppName", "One"}, {"Package", "com.example.one"}, {"Icon", "http://127.0.0.1/one.png"},
+                                     {"Featured", "2"}, {"Result", 1}}));
+    EXPECT_EQ(mp_Server->get(base + "&Type=SetPoint&Package=com.example.one")["Result"], 1);
+    EXPECT_EQ(mp_Server->get(base + "&Type=SetPoint&Package=com.example.one")["Result"], 0);
+    EXPECT_EQ(mp_Server->get(base + "&Type=GetList_V2")["list"][0]["Result"], 0);
+    EXPECT_EQ(mp_Server->get(base + "&Type=SetPoint&Package=com.example.nine")["Result"], -3);
+    EXPECT_EQ(mp_Server->get("/promo/GetList.php?Type=SetPoint&ID=other&User=user-1&Package=com.example.two")["Result"], -1);
+    EXPECT_EQ(mp_Server->get("/promo/GetList.php?Type=SetPoint&ID=palomint&User=nobody&Package=com.example.two")["Result"], -2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Services, ::testing::Values("sqlite", "postgresql"));

@@ -4,6 +4,7 @@
 #include "battle/FollowCamera.h"
 #include "battle/Gold.h"
 #include "battle/PauseSource.h"
+#include "battle/PlayerIndicate.h"
 #include "battle/TavMath.h"
 #include "battle/Unit.h"
 #include "data/GameData.h"
@@ -12,6 +13,8 @@
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/window/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
@@ -90,6 +93,7 @@ void SceneGame::start() {
 
 void SceneGame::update() {
     Update_Pause();
+    Update_Steering();
     Update_Boss();
     Update_FixTime();
     Update_RecallTime();
@@ -106,6 +110,24 @@ void SceneGame::Update_Pause() {
         mbln_Pause = true;
         Time::setTimeScale(0);
     }
+}
+
+void SceneGame::Update_Steering() {
+    Unit* player = m_PlayerUnit.get();
+    if (!player) return;
+    engine::Camera* camera = mp_MainCamera ? mp_MainCamera->getComponent<engine::Camera>() : nullptr;
+    if (!camera) camera = engine::Camera::main();
+    if (!engine::Input::pointerHeld() || mbln_Pause || !mbln_TouchEnable || !camera) {
+        player->setEngineOff();
+        return;
+    }
+    Vec2 pos = camera->screenToWorldPoint(engine::Input::pointerPosition());
+    if (GameObject* marker = mp_PlayerIndicate.get()) {
+        marker->setPosition(pos);
+        if (auto* indicate = marker->getComponent<PlayerIndicate>()) indicate->set();
+    }
+    PlayerControl_Move(pos);
+    player->setEngineOn();
 }
 
 void SceneGame::setPlayerUnit(GameObject* unit) {

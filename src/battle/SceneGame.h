@@ -90,6 +90,8 @@ public:
 
 private:
     void Update_Pause();
+    // The finger steers the base: it turns to it, is pushed towards it and lights its engines.
+    void Update_Steering();
     void Update_Boss();
     void Update_FixTime();
     void Update_RecallTime();

@@ -1,6 +1,8 @@
 #include "battle/SceneGame.h"
 
+#include "battle/Damage.h"
 #include "battle/FollowCamera.h"
+#include "battle/Gold.h"
 #include "battle/PauseSource.h"
 #include "battle/PlayerIndicate.h"
 #include "battle/TavMath.h"
@@ -56,7 +58,10 @@ const engine::CommandMap* SceneGame::commands() const {
 void SceneGame::primePool(ObjectPooler& pool, const std::string& prefab) {
     if (!engine::Templates::has(prefab)) return;
     for (int i = 0; i < kNumberPoolSize; ++i)
-        if (GameObject* number = engine::instantiate(prefab, {}, 0, mtrans_Damages)) pool.Ready(number);
+        if (GameObject* number = engine::instantiate(prefab, {}, 0, mtrans_Damages)) {
+            if (auto* damage = number->getComponent<Damage>()) damage->Pooler = &pool;
+            pool.Ready(number);
+        }
 }
 
 void SceneGame::start() {
@@ -187,6 +192,12 @@ void SceneGame::Update_RecallTime() {
 // --- Commands ---------------------------------------------------------------------------------
 
 void SceneGame::addGold(uint64_t amount) { GameData::getInstance().addGold(amount); }
+
+void SceneGame::addGold(uint64_t amount, engine::Vec2 pos) {
+    addGold(amount);
+    if (GameObject* label = engine::instantiate(mPrefab_Gold, pos))
+        if (auto* gold = label->getComponent<Gold>()) gold->setGold(std::to_string(amount));
+}
 
 void SceneGame::cmd_Player_Remove() {
     if (GameObject* base = mp_PlayerUnit.get()) world().destroy(base);

@@ -49,7 +49,7 @@ bool parseSeconds(std::string_view text, double& out) {
 
 std::string MainLoop::usage(std::string_view program) {
     return std::string("usage: ") + std::string(program) +
-           " [--headless] [--frames N | --seconds S] [--seed N] [--screenshot FILE.bmp]\n"
+           " [--headless] [--frames N | --seconds S] [--seed N] [--screenshot FILE.bmp] [--window WxH]\n"
            "  --headless    no window, no sound; 1/30 s per frame; ends with a summary line\n"
            "                (chosen by itself when there is no display; runs " +
            std::to_string(kDefaultFrames) +
@@ -57,7 +57,8 @@ std::string MainLoop::usage(std::string_view program) {
            "  --frames N    stop after N frames\n"
            "  --seconds S   stop after S seconds of play\n"
            "  --seed N      seed of the random numbers (headless default 0)\n"
-           "  --screenshot  write the last frame of a window run to a BMP file\n";
+           "  --screenshot  write the last frame of a window run to a BMP file\n"
+           "  --window WxH  the window's size in pixels; the portrait screen is letterboxed in it\n";
 }
 
 bool MainLoop::parseOptions(int argc, const char* const* argv, MainLoopOptions& options, std::string& message,
@@ -101,6 +102,14 @@ bool MainLoop::parseOptions(int argc, const char* const* argv, MainLoopOptions& 
                 return false;
             }
             options.screenshot = v;
+        } else if (arg == "--window") {
+            const size_t x = value(v) ? v.find('x') : std::string_view::npos;
+            if (x == std::string_view::npos || !parseNumber(v.substr(0, x), options.windowWidth) ||
+                !parseNumber(v.substr(x + 1), options.windowHeight) || options.windowWidth < 1 ||
+                options.windowHeight < 1 || options.windowWidth > 16384 || options.windowHeight > 16384) {
+                message = "--window needs a size such as 540x960";
+                return false;
+            }
         } else {
             message = "unknown option " + std::string(arg) + "\n" + usage(program);
             return false;
@@ -130,7 +139,7 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     bool headless = options.headless || !displayAvailable();
     std::unique_ptr<Window> window;
     if (!headless) {
-        window = Window::open("카르벨");
+        window = Window::open("카르벨", options.windowWidth, options.windowHeight);
         if (!window) {
             logWarn("no window could be opened: running headless");
             headless = true;

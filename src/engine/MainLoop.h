@@ -15,6 +15,7 @@ struct MainLoopOptions {
     double seconds = -1;   // stop after this many seconds of the clock; -1: no limit
     std::optional<uint64_t> seed;
     std::string screenshot;  // a BMP of the last frame (window runs)
+    int windowWidth = 0, windowHeight = 0;  // 0: the screen's size, fitted to the display
     // Called at the start of each frame, before the window's events: tests script input here.
     std::function<void(int frame)> beforeFrame;
 };

@@ -144,7 +144,16 @@ Settings::Settings(fs::path folder) : m_Folder(std::move(folder)) { load(); }
 
 void Settings::load() {
     std::string text;
-    if (!readFile(file(), text)) return;
+    if (!readFile(file(), text)) {
+        std::error_code ec;
+        fs::file_type type = fs::symlink_status(file(), ec).type();
+        if (type != fs::file_type::not_found && type != fs::file_type::none) {
+            // There but unreadable (permissions, I/O): saving over it would lose the player's state.
+            mbln_Unreadable = true;
+            logError(format("settings file {} cannot be read; it will not be written this run", file().string()));
+        }
+        return;
+    }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
         // Keep the unreadable file for a human to look at rather than overwrite it on the next save.
@@ -178,6 +187,10 @@ void Settings::load() {
 }
 
 bool Settings::save() {
+    if (mbln_Unreadable) {
+        logError("settings not saved: the stored file could not be read at start");
+        return false;
+    }
     nlohmann::json values = nlohmann::json::object(), checks = nlohmann::json::object();
     for (const auto& [key, e] : m_Entries) {
         switch (e.kind) {

@@ -61,6 +61,7 @@ private:
     std::map<std::string, Entry, std::less<>> m_Entries;
     std::string mstr_Secret;
     bool mbln_Dirty = false;
+    bool mbln_Unreadable = false;  // a file is there but could not be read: never write over it
 };
 
 // Values a player should not edit by hand: beside each value the store keeps an HMAC-SHA256 over the key

@@ -56,8 +56,6 @@ UILabel* currency(GameObject* parent, const std::string& name, Vec2 at, const ch
 
 UITweener* flame(GameObject* hud, const std::string& name, float side, uint32_t color, UITweener** move) {
     UISprite* s = UIKit::sprite(hud, name, {side * 460, 0}, {110, 900}, "flame", c(color, 0.55f), 2);
-    s->gameObject()->setLocalRotation(side < 0 ? -90 : 90);
-    s->gameObject()->setLocalScale({1, 1});
     auto* flicker = s->gameObject()->addComponent<TweenAlpha>();
     flicker->from = 0.3f;
     flicker->to = 0.75f;

@@ -89,17 +89,16 @@ void SceneTitle::build(engine::World& world) {
             ++scene->mn_Blocks;
         }
     }
-    // Sparks rising from the base.
+    // Sparks flying out of the base.
     GameObject* sparks = world.create("Sparks", cluster);
     engine::ParticleSystem::Settings s;
     s.emissionRate = 14;
     s.maxParticles = 48;
     s.lifetimeMin = 1.5f, s.lifetimeMax = 2.5f;
-    s.speedMin = 0.4f, s.speedMax = 1.0f;
-    s.sizeMin = 0.12f, s.sizeMax = 0.3f;
+    s.speedMin = 0.6f, s.speedMax = 1.4f;
+    s.sizeMin = 0.15f, s.sizeMax = 0.35f;
     s.endSizeFactor = 0.3f;
-    s.spread = 120;
-    s.startColor = Color::rgb(0x7fe4ff, 0.7f);
+    s.startColor = Color::rgb(0xbff2ff, 0.9f);
     s.endColor = Color::rgb(0x3a6cff, 0);
     sparks->addComponent<engine::ParticleSystem>(s)->setSortingOrder(2);
 
@@ -135,7 +134,7 @@ void SceneTitle::update() {
     mp_Cluster->setLocalRotation(mp_Cluster->localRotation() + 6.f * dt);
     mp_Cluster->setLocalPosition({0, 1.3f + 0.08f * std::sin(t * 1.3f)});
     Color hint = mlbl_Hint->color();
-    hint.a = 0.55f + 0.45f * std::sin(t * 3.f);
+    hint.a = 0.65f + 0.35f * std::sin(t * 3.f);
     mlbl_Hint->setColor(hint);
 }
 

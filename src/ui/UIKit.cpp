@@ -1,5 +1,7 @@
 #include "ui/UIKit.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/UIButton.h"
@@ -45,7 +47,7 @@ UIButton* UIKit::button(GameObject* parent, const std::string& name, Vec2 at, Ve
                         uint32_t c, int depth) {
     UISprite* back = sprite(parent, name, at, size, kButton, color(c), depth);
     if (!caption.empty())
-        label(back->gameObject(), "Label", {0, 2}, caption, static_cast<int>(size.y * 0.42f), color(kText), depth + 1)
+        label(back->gameObject(), "Label", {0, 2}, caption, static_cast<int>(std::min(size.y * 0.42f, size.x * 0.16f)), color(kText), depth + 1)
             ->setBold(true);
     return back->gameObject()->addComponent<UIButton>();
 }

@@ -5,6 +5,10 @@
 #include <cstdio>
 
 #include "data/GameData.h"
+#include "progression/CannonInfo.h"
+#include "progression/CannonManager.h"
+#include "progression/CannonRemodelingInfo.h"
+#include "progression/CannonSlot.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
@@ -18,6 +22,7 @@
 #include "engine/ui/UITweener.h"
 #include "battle/ItemEffect.h"
 #include "battle/ItemInfo.h"
+#include "battle/Unit.h"
 #include "battle/UnitItemAbility.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
@@ -32,7 +37,8 @@ namespace {
 
 constexpr uint64_t kArtefactOnePrice = 20;   // gems of a single artefact draw
 constexpr uint64_t kArtefactTenPrice = 190;  // gems of ten draws
-constexpr int kEvaluationLevel = 9;          // zero-based level from which the rating buttons call
+constexpr int kEvaluationLevel = 9;
+constexpr int kMainCannonSlots = 7;          // zero-based level from which the rating buttons call
 
 std::string fixed(double value, int decimals) {
     char buffer[64];
@@ -153,6 +159,20 @@ void UIManager::refresh_Exp() {
     if (mUI_ExpLabel) mUI_ExpLabel->setText(fillFormat(TavLocal::get("레벨 {0}"), {std::to_string(data.getLevel() + 1)}));
     if (mUI_ExpLabelPercent)
         mUI_ExpLabelPercent->setText(fillFormat(TavLocal::get("{0}%"), {fixed(percent * 100.0, 2)}));
+}
+
+void UIManager::cmd_Overhit_Refresh(const Unit& unit) {
+    float time = unit.msv_OverHitTime.get();
+    if (time > 0) {
+        float max = unit.msv_OverHitTimeMax.get();
+        if (mUI_OverhitGauge) mUI_OverhitGauge->setValue(max > 0 ? time / max : 0);
+        if (mUI_OverhitLabel) mUI_OverhitLabel->setText(fillFormat(TavLocal::get("{0}s"), {fixed(time, 1)}));
+        return;
+    }
+    int overhit = unit.msv_OverHit.get(), max = unit.msv_OverHitMax.get();
+    if (mUI_OverhitGauge) mUI_OverhitGauge->setValue(max > 0 ? static_cast<float>(overhit) / static_cast<float>(max) : 0);
+    if (mUI_OverhitLabel)
+        mUI_OverhitLabel->setText(fillFormat(TavLocal::get("{0}/{1}"), {std::to_string(overhit), std::to_string(max)}));
 }
 
 void UIManager::cmd_Overhit2X_On() {
@@ -301,9 +321,31 @@ void UIManager::cmd_RefreshCounter_IngameUpgrade() {
                                                counterOn(COUNTER_CANNON_ARTEFACT));
 }
 
-void UIManager::cmd_RefreshCounter_CannonMain() { setExclamation(COUNTER_CANNON_MAIN, false); }
+void UIManager::cmd_RefreshCounter_CannonMain() {
+    uint64_t gold = GameData::getInstance().getGold();
+    CannonManager& cannons = CannonManager::getInstance();
+    bool affordable = false;
+    for (int i = 0; i < kMainCannonSlots && i < cannons.countCannonSlot() && !affordable; ++i) {
+        const CannonSlot* slot = cannons.getCannonSlot(i);
+        const CannonInfo* info = slot && slot->getOpen() ? slot->getCannonInfo() : nullptr;
+        affordable = info && info->getPrice() <= gold;
+    }
+    setExclamation(COUNTER_CANNON_MAIN, affordable);
+}
+
+// Owned option cannons carry no new-mark yet, so nothing lights this badge.
 void UIManager::cmd_RefreshCounter_CannonOption() { setExclamation(COUNTER_CANNON_OPTION, false); }
-void UIManager::cmd_RefreshCounter_CannonRemodeling() { setExclamation(COUNTER_CANNON_REMODELING, false); }
+
+void UIManager::cmd_RefreshCounter_CannonRemodeling() {
+    uint64_t gold = GameData::getInstance().getGold();
+    CannonManager& cannons = CannonManager::getInstance();
+    bool affordable = false;
+    for (int i = 0; i < cannons.countRemodeling() && !affordable; ++i) {
+        CannonRemodelingInfo* r = cannons.getRemodelingInfo(i);
+        affordable = r && r->mbln_Enable && r->canLevelUp() && r->getPrice() <= gold;
+    }
+    setExclamation(COUNTER_CANNON_REMODELING, affordable);
+}
 
 void UIManager::cmd_RefreshCounter_CannonArtefact() {
     GameData& data = GameData::getInstance();

@@ -20,6 +20,7 @@ class UITweener;
 }  // namespace engine
 
 class UI_Counter;
+class Unit;
 class UnitItemAbility;
 
 // The scene's screens, head-up texts and gauges, badges and back-key list. Every panel exists from the
@@ -105,6 +106,7 @@ public:
     void refresh_Gold();
     void refresh_Cash();
     void refresh_Exp();
+    void cmd_Overhit_Refresh(const Unit& unit);
     void cmd_Overhit2X_On();
     void cmd_Overhit2X_Off();
     void cmd_Overhit5X_On();

@@ -27,12 +27,14 @@ Parsed parse(std::vector<const char*> args) {
 }
 
 TEST(MainLoopOptions, ReadsTheRunsLimitsAndSeed) {
-    Parsed p = parse({"--headless", "--frames", "12", "--seed", "7", "--screenshot", "a.bmp"});
+    Parsed p = parse({"--headless", "--frames", "12", "--seed", "7", "--screenshot", "a.bmp", "--window", "800x600"});
     ASSERT_TRUE(p.ok) << p.message;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 12);
     EXPECT_EQ(p.options.seed, 7u);
     EXPECT_EQ(p.options.screenshot, "a.bmp");
+    EXPECT_EQ(p.options.windowWidth, 800);
+    EXPECT_EQ(p.options.windowHeight, 600);
 
     p = parse({"--seconds", "2.5"});
     ASSERT_TRUE(p.ok) << p.message;
@@ -50,7 +52,8 @@ TEST(MainLoopOptions, RefusesBadValues) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames"},           {"--frames", "0"},        {"--frames", "12x"}, {"--frames", "-3"},
         {"--seconds", "soon"},  {"--seconds", "-1"},      {"--seconds", "nan"}, {"--seed", "-1"},
-        {"--screenshot"},       {"--frames", "5", "--seconds", "1"},          {"--fast"}};
+        {"--screenshot"},       {"--frames", "5", "--seconds", "1"},          {"--fast"},
+        {"--window", "800"},    {"--window", "0x600"},    {"--window", "800x"}, {"--window", "axb"}};
     for (const auto& args : bad) {
         const Parsed p = parse(args);
         EXPECT_FALSE(p.ok) << args[0];

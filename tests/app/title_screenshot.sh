@@ -24,3 +24,19 @@ if command -v convert >/dev/null 2>&1; then
   convert "$out" "${out%.bmp}.png"
 fi
 echo "screenshot: $out"
+
+# A square window letterboxes the portrait screen: black bars left and right, the title in the middle.
+boxed="${out%.bmp}_square.bmp"
+rm -f "$boxed"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$binary" --frames 10 --seed 1 --window 800x800 --screenshot "$boxed" \
+  >/dev/null 2>&1
+[ -s "$boxed" ] || { echo "no letterboxed screenshot"; exit 1; }
+if command -v convert >/dev/null 2>&1; then
+  bars=$(convert "$boxed" \( -clone 0 -crop 170x800+0+0 \) \( -clone 0 -crop 170x800+630+0 \) -delete 0 \
+         -append -format "%[fx:maxima.r+maxima.g+maxima.b]" info:)
+  inside=$(convert "$boxed" -crop 450x800+175+0 -format "%[fx:mean]" info:)
+  echo "letterbox bars brightest: $bars, picture mean: $inside"
+  awk -v b="$bars" -v i="$inside" 'BEGIN { exit !(b == 0 && i > 0.02) }' || { echo "not letterboxed"; exit 1; }
+  convert "$boxed" "${boxed%.bmp}.png"
+fi
+echo "letterboxed: $boxed"

@@ -90,6 +90,17 @@ TEST_F(SettingsTest, UnreadableFileIsSetAsideNotOverwritten) {
     EXPECT_TRUE(log.contains("unreadable"));
 }
 
+TEST_F(SettingsTest, FileThatCannotBeReadIsNeverWrittenOver) {
+    // A link to itself stands for any file that is there but cannot be opened.
+    fs::create_symlink("settings.json", s().file());
+    LogCapture log;
+    Settings::useFolder(dir.path());
+    s().setString("DATA", "fresh");
+    EXPECT_FALSE(s().save());
+    EXPECT_TRUE(fs::is_symlink(s().file()));
+    EXPECT_TRUE(log.contains("cannot be read"));
+}
+
 TEST_F(SettingsTest, ProtectedValueRoundTripsAcrossRuns) {
     ASSERT_TRUE(ProtectedSettings::setString("DATA", "eyJTQVZFQ05UIjo1fQ=="));
     Settings::useFolder(dir.path());

@@ -7,6 +7,10 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
 #include "ui/IngameUIFixture.h"
+#include "progression/CannonInfo.h"
+#include "progression/CannonManager.h"
+#include "progression/CannonRemodelingInfo.h"
+#include "progression/CannonSlot.h"
 #include "ui/UI_Counter.h"
 
 using namespace engine;
@@ -162,4 +166,61 @@ TEST_F(IngameUITest, MessagesStackAndRemoveThemselvesWhilePaused) {
     ui->mPrefab_MessageItem.clear();  // a scene without the template shows nothing
     ui->cmd_UIMessage_Add("없음", "");
     EXPECT_EQ(grid->childCount(), 1);
+}
+
+// The upgrade badges follow the gold exactly: an open slot's cannon at its price lights the main-cannon
+// badge, a closed slot never does; a remodelling entry lights its badge only while it can still grow.
+TEST_F(IngameUITest, UpgradeBadgesFollowTheGoldAgainstPrices) {
+    for (auto& counter : ui->mp_Counters)
+        if (!counter) {
+            GameObject* o = world.create("Counter", uiRoot);
+            counter = o->addComponent<UI_Counter>();
+            counter->mlbl_Text = world.create("Label", o)->addComponent<UILabel>();
+            o->setActive(false);
+        }
+    CannonManager& cannons = CannonManager::getInstance();
+    ASSERT_GE(cannons.countCannonSlot(), 7);
+    ASSERT_GE(cannons.countRemodeling(), 1);
+    std::vector<bool> open;
+    for (int i = 0; i < cannons.countCannonSlot(); ++i) {
+        open.push_back(cannons.getCannonSlot(i)->getOpen());
+        cannons.getCannonSlot(i)->setOpen(false);
+    }
+    std::vector<bool> enabled;
+    for (int i = 0; i < cannons.countRemodeling(); ++i) {
+        enabled.push_back(cannons.getRemodelingInfo(i)->mbln_Enable);
+        cannons.getRemodelingInfo(i)->mbln_Enable = false;
+    }
+    auto on = [&](UIManager::Counter c) { return ui->mp_Counters[c]->gameObject()->activeSelf(); };
+    GameData& data = GameData::getInstance();
+
+    CannonSlot* slot = cannons.getCannonSlot(3);
+    data.setGold(UINT64_MAX);
+    ui->cmd_RefreshCounter_AddGold();
+    EXPECT_FALSE(on(UIManager::COUNTER_CANNON_MAIN)) << "closed slots never light it";
+    EXPECT_FALSE(on(UIManager::COUNTER_INGAME_UPGRADE));
+    slot->setOpen(true);
+    ASSERT_NE(slot->getCannonInfo(), nullptr);
+    uint64_t price = slot->getCannonInfo()->getPrice();
+    data.setGold(price - 1);
+    ui->cmd_RefreshCounter_AddGold();
+    EXPECT_FALSE(on(UIManager::COUNTER_CANNON_MAIN));
+    data.setGold(price);
+    ui->cmd_RefreshCounter_AddGold();
+    EXPECT_TRUE(on(UIManager::COUNTER_CANNON_MAIN));
+    EXPECT_TRUE(on(UIManager::COUNTER_INGAME_UPGRADE));
+    slot->setOpen(false);
+
+    CannonRemodelingInfo* r = cannons.getRemodelingInfo(0);
+    r->mbln_Enable = true;
+    data.setGold(r->getPrice());
+    ui->cmd_RefreshCounter_AddGold();
+    EXPECT_EQ(on(UIManager::COUNTER_CANNON_REMODELING), r->canLevelUp());
+    data.setGold(r->getPrice() - 1);
+    ui->cmd_RefreshCounter_AddGold();
+    EXPECT_FALSE(on(UIManager::COUNTER_CANNON_REMODELING));
+    EXPECT_FALSE(on(UIManager::COUNTER_INGAME_UPGRADE));
+
+    for (int i = 0; i < cannons.countCannonSlot(); ++i) cannons.getCannonSlot(i)->setOpen(static_cast<bool>(open[i]));
+    for (int i = 0; i < cannons.countRemodeling(); ++i) cannons.getRemodelingInfo(i)->mbln_Enable = enabled[i];
 }

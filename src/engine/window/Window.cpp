@@ -10,7 +10,7 @@
 
 namespace engine {
 
-std::unique_ptr<Window> Window::open(const std::string& title) {
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logWarn(std::string("window: no display (") + SDL_GetError() + ")");
         return nullptr;
@@ -21,7 +21,9 @@ std::unique_ptr<Window> Window::open(const std::string& title) {
     // The portrait screen at its own size, shrunk to fit a smaller display.
     int w = Screen::width(), h = Screen::height();
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
+    if (width > 0 && height > 0) {
+        w = width, h = height;
+    } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
         const float fit = static_cast<float>(usable.h - 40) / h;
         w = std::max(1, static_cast<int>(w * fit));
         h = std::max(1, static_cast<int>(h * fit));

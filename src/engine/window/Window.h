@@ -12,8 +12,9 @@ namespace engine {
 // window's size. The mouse is the primary pointer and Esc is the back key.
 class Window {
 public:
-    // nullptr (with the reason logged) when there is no display to open a window on.
-    static std::unique_ptr<Window> open(const std::string& title);
+    // nullptr (with the reason logged) when there is no display to open a window on. Without a size the
+    // window takes the screen's, shrunk to fit the display.
+    static std::unique_ptr<Window> open(const std::string& title, int width = 0, int height = 0);
     ~Window();
 
     struct Events {

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/GameObject.h"
+#include "engine/Localization.h"
+#include "engine/MainLoop.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/window/Screen.h"
+#include "ui/IngameUIBuilder.h"
+#include "ui/UIManager.h"
+
+using namespace engine;
+
+namespace {
+
+// Sends a mouse button through SDL's queue at a canvas point, as the window system would.
+void pushClick(Vec2 canvas, bool down) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    ASSERT_NE(renderer, nullptr);
+    Vec2 screen = UIRoot::current()->canvas().canvasToScreen(canvas);
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(renderer, screen.x, static_cast<float>(Screen::height()) - screen.y, &wx, &wy);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = wx;
+    e.button.y = wy;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+}  // namespace
+
+// The battle UI in a real window: the pause panel is open; a click on "계속하기" closes it, a click on the
+// pause button opens it again, and the last frame is saved.
+TEST(WindowUI, ClicksThroughTheWindowReachTheWidgetsUnderThem) {
+    if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
+    Localization::instance().setLanguage("ko");
+    SceneManager::add("UIWindowTest", [](World& world) {
+        GameObject* camera = world.create("Main Camera");
+        camera->setTag("MainCamera");
+        camera->addComponent<Camera>();
+        GameObject* scene = world.create("SceneGame");
+        IngameUIBuilder::build(world, scene);
+        UIManager::getInstance()->showUI("UI_Option");
+        UIManager::getInstance()->cmd_UIMessage_Add("[FFC93C]골드[-] +1,250 획득!", "img_Gold");
+    });
+    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
+    const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/ui_window.bmp";
+    std::filesystem::remove(shot);
+
+    std::vector<int> shown;  // the open screens, sampled before the clicks and after each
+    MainLoopOptions options;
+    options.frames = 40;
+    options.seed = 1;
+    options.screenshot = shot;
+    options.beforeFrame = [&](int frame) {
+        UIManager* ui = UIManager::getInstance();
+        if (frame == 5) shown.push_back(ui->showUICount());
+        if (frame == 6) pushClick({0, -20}, true);  // "계속하기"
+        if (frame == 7) pushClick({0, -20}, false);
+        if (frame == 10) shown.push_back(ui->showUICount());
+        if (frame == 11) pushClick({310, 598}, true);  // the pause button
+        if (frame == 12) pushClick({310, 598}, false);
+        if (frame == 15) shown.push_back(ui->showUICount());
+    };
+    std::ostringstream out;
+    EXPECT_EQ(MainLoop::run(options, "UIWindowTest", out), 0);
+    EXPECT_EQ(shown, (std::vector<int>{1, 0, 1}));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}

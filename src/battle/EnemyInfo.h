@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/DataLoader.h"
+#include "data/MakeNumber.h"
 
 enum ENEMYSIZE : int32_t {
     ENEMYSIZE_SMALL = 0,
@@ -29,6 +31,17 @@ public:
     float mf_MoveSpeed = 0;
     int32_t mn_ItemPercent = 0;
     int32_t mn_Exp = 0;
+
+    // Hit points and gold at a level; the curves are built on first use and cache every level.
+    uint64_t getHP(int nRatingScore) const;
+    uint64_t getGold(int nRatingScore) const;
+    // The kind's template, resolved through the enemy manager on first use.
+    const std::string& getPrefab() const;
+
+    mutable MakeNumber mp_MakeNumber_HP;
+    mutable MakeNumber mp_MakeNumber_GOLD;
+    mutable bool mbln_CurvesMade = false;
+    mutable std::string mPrefab_Object;
 
     template <class Io>
     void table(Io& io) {

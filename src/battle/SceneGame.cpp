@@ -1,7 +1,10 @@
 #include "battle/SceneGame.h"
 
+#include "battle/Damage.h"
 #include "battle/FollowCamera.h"
+#include "battle/Gold.h"
 #include "battle/PauseSource.h"
+#include "battle/PlayerIndicate.h"
 #include "battle/TavMath.h"
 #include "battle/Unit.h"
 #include "data/GameData.h"
@@ -10,6 +13,8 @@
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/window/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
@@ -53,7 +58,10 @@ const engine::CommandMap* SceneGame::commands() const {
 void SceneGame::primePool(ObjectPooler& pool, const std::string& prefab) {
     if (!engine::Templates::has(prefab)) return;
     for (int i = 0; i < kNumberPoolSize; ++i)
-        if (GameObject* number = engine::instantiate(prefab, {}, 0, mtrans_Damages)) pool.Ready(number);
+        if (GameObject* number = engine::instantiate(prefab, {}, 0, mtrans_Damages)) {
+            if (auto* damage = number->getComponent<Damage>()) damage->Pooler = &pool;
+            pool.Ready(number);
+        }
 }
 
 void SceneGame::start() {
@@ -85,6 +93,7 @@ void SceneGame::start() {
 
 void SceneGame::update() {
     Update_Pause();
+    Update_Steering();
     Update_Boss();
     Update_FixTime();
     Update_RecallTime();
@@ -101,6 +110,24 @@ void SceneGame::Update_Pause() {
         mbln_Pause = true;
         Time::setTimeScale(0);
     }
+}
+
+void SceneGame::Update_Steering() {
+    Unit* player = m_PlayerUnit.get();
+    if (!player) return;
+    engine::Camera* camera = mp_MainCamera ? mp_MainCamera->getComponent<engine::Camera>() : nullptr;
+    if (!camera) camera = engine::Camera::main();
+    if (!engine::Input::pointerHeld() || mbln_Pause || !mbln_TouchEnable || !camera) {
+        player->setEngineOff();
+        return;
+    }
+    Vec2 pos = camera->screenToWorldPoint(engine::Input::pointerPosition());
+    if (GameObject* marker = mp_PlayerIndicate.get()) {
+        marker->setPosition(pos);
+        if (auto* indicate = marker->getComponent<PlayerIndicate>()) indicate->set();
+    }
+    PlayerControl_Move(pos);
+    player->setEngineOn();
 }
 
 void SceneGame::setPlayerUnit(GameObject* unit) {
@@ -165,6 +192,12 @@ void SceneGame::Update_RecallTime() {
 // --- Commands ---------------------------------------------------------------------------------
 
 void SceneGame::addGold(uint64_t amount) { GameData::getInstance().addGold(amount); }
+
+void SceneGame::addGold(uint64_t amount, engine::Vec2 pos) {
+    addGold(amount);
+    if (GameObject* label = engine::instantiate(mPrefab_Gold, pos))
+        if (auto* gold = label->getComponent<Gold>()) gold->setGold(std::to_string(amount));
+}
 
 void SceneGame::cmd_Player_Remove() {
     if (GameObject* base = mp_PlayerUnit.get()) world().destroy(base);

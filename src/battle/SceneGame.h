@@ -65,6 +65,8 @@ public:
     engine::GameObject* getPlayerUnit() const { return mp_PlayerUnit.get(); }
     Unit* getPlayer() const { return m_PlayerUnit.get(); }
     void addGold(uint64_t amount);
+    // Credits the amount and shows it rising from a world point.
+    void addGold(uint64_t amount, engine::Vec2 pos);
     engine::GameObject* getDamageObject() { return mPooler_Damage.getObject(); }
     engine::GameObject* getCriticalObject() { return mPooler_DamageCritial.getObject(); }
     engine::GameObject* getDeathObject() { return mPooler_DamageDeath.getObject(); }
@@ -88,6 +90,8 @@ public:
 
 private:
     void Update_Pause();
+    // The finger steers the base: it turns to it, is pushed towards it and lights its engines.
+    void Update_Steering();
     void Update_Boss();
     void Update_FixTime();
     void Update_RecallTime();

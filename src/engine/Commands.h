@@ -67,7 +67,7 @@ int sendCommand(Handle<GameObject> receiver, std::string_view name);
 int sendCommand(Handle<GameObject> receiver, std::string_view name, const std::string& arg);
 
 // Delayed calls run on scaled time: they do not come due while the time scale is 0. They still run
-// when their object is inactive (as the engine this game was shaped on does) and are dropped when it is
+// when their object is inactive (a parked pool object still gets its timers) and are dropped when it is
 // destroyed. A delay of 0 or less runs in the delayed-call phase of the current frame (or the next one
 // when asked from inside that phase). A null owner does nothing and returns 0.
 InvokeId invoke(GameObject* owner, std::string_view name, float delay);

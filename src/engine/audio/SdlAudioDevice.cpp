@@ -23,6 +23,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
+    // Loops (the music) keep channels of their own, so a storm of effects never silences a track;
+    // effects take the rest and, when all are busy, the oldest effect gives way.
+    Mix_ReserveChannels(kLoopChannels);
+    Mix_GroupChannels(kLoopChannels, kChannels - 1, kEffectGroup);
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     // Made now rather than on first play so no sound stalls a frame of the battle.
     for (const std::string& name : SoundBank::knownNames()) device->chunk(name);
@@ -58,7 +62,20 @@ int SdlAudioDevice::channelOf(Voice voice) const {
 AudioDevice::Voice SdlAudioDevice::start(std::string_view clip, bool loop, float gain) {
     Mix_Chunk* c = chunk(clip);
     if (!c) return kNoVoice;
-    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    int channel = -1;
+    if (loop) {
+        for (int ch = 0; ch < kLoopChannels && channel < 0; ++ch)
+            if (!Mix_Playing(ch)) channel = Mix_PlayChannel(ch, c, -1);
+    } else {
+        channel = Mix_PlayChannel(-1, c, 0);
+        if (channel < 0) {
+            const int oldest = Mix_GroupOldest(kEffectGroup);
+            if (oldest >= 0) {
+                Mix_HaltChannel(oldest);
+                channel = Mix_PlayChannel(oldest, c, 0);
+            }
+        }
+    }
     if (channel < 0 || channel >= kChannels) return kNoVoice;
     Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME));
     return ++mlst_Generation[channel] * kChannels + channel;

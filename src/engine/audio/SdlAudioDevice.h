@@ -32,6 +32,8 @@ private:
     int channelOf(Voice voice) const;
 
     static constexpr int kChannels = 32;
+    static constexpr int kLoopChannels = 6;
+    static constexpr int kEffectGroup = 1;
     std::map<std::string, std::pair<std::vector<int16_t>, Mix_Chunk*>, std::less<>> mdic_Chunks;
     std::vector<int> mlst_Generation = std::vector<int>(kChannels, 0);
 };

@@ -17,6 +17,9 @@ struct Registry {
     std::vector<Drawable*> drawables;
     std::vector<Camera*> cameras;
     std::vector<std::pair<int, RenderSystem::Overlay>> overlays;
+    // Overlays added or removed while the overlays draw take effect after them.
+    std::vector<std::pair<int, RenderSystem::Overlay>> addedWhileDrawing;
+    bool drawingOverlays = false;
     int nextOverlay = 1;
     // Reused every frame so drawing allocates nothing once the lists have grown.
     std::vector<Camera*> sortedCameras;
@@ -50,13 +53,16 @@ const std::vector<Camera*>& RenderSystem::cameras() { return registry().cameras;
 
 int RenderSystem::addOverlay(Overlay overlay) {
     Registry& r = registry();
-    r.overlays.emplace_back(r.nextOverlay, std::move(overlay));
+    (r.drawingOverlays ? r.addedWhileDrawing : r.overlays).emplace_back(r.nextOverlay, std::move(overlay));
     return r.nextOverlay++;
 }
 
 void RenderSystem::removeOverlay(int id) {
-    auto& list = registry().overlays;
-    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+    Registry& r = registry();
+    std::erase_if(r.addedWhileDrawing, [id](const auto& entry) { return entry.first == id; });
+    for (auto& entry : r.overlays)
+        if (entry.first == id) entry.first = 0;  // dropped once the overlays have drawn
+    if (!r.drawingOverlays) std::erase_if(r.overlays, [](const auto& entry) { return entry.first == 0; });
 }
 
 void RenderSystem::render(World& world, Renderer& renderer) {
@@ -79,7 +85,13 @@ void RenderSystem::render(World& world, Renderer& renderer) {
         });
         for (Drawable* d : r.visible) d->draw(*camera, renderer);
     }
-    for (auto& [id, overlay] : r.overlays) overlay(renderer);
+    r.drawingOverlays = true;
+    for (auto& [id, overlay] : r.overlays)
+        if (id != 0) overlay(renderer);
+    r.drawingOverlays = false;
+    std::erase_if(r.overlays, [](const auto& entry) { return entry.first == 0; });
+    for (auto& entry : r.addedWhileDrawing) r.overlays.push_back(std::move(entry));
+    r.addedWhileDrawing.clear();
 }
 
 }  // namespace engine

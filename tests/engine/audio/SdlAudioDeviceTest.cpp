@@ -28,6 +28,9 @@ TEST(SdlAudioDevice, VoicesOnMixerChannels) {
     device->stop(click);
     device->pause(AudioDevice::kNoVoice);
     EXPECT_NE(next, click);
+    // More effects than channels: the newest still plays, in the place of the oldest.
+    for (int i = 0; i < 40; ++i) EXPECT_NE(device->start("TOUCH", false, 1.f), AudioDevice::kNoVoice) << i;
+    EXPECT_NE(device->start("MENU", true, 1.f), AudioDevice::kNoVoice) << "loops keep channels of their own";
     device.reset();
     EXPECT_NE(SdlAudioDevice::open(), nullptr) << "opens again after closing";
     unsetenv("SDL_AUDIODRIVER");

@@ -104,15 +104,30 @@ TEST_F(RenderTest, CamerasSeeOnlyTheirLayersAndOverlaysComeLast) {
     label->addComponent<TextMesh>("점수");
     RecordingRenderer r;
     const int id = RenderSystem::addOverlay([&r](Renderer& renderer) {
+        EXPECT_EQ(r.texts.back(), "점수") << "the overlay draws after every camera";
         TextDraw d;
         d.text = "overlay";
         renderer.drawText(d);
-        EXPECT_EQ(r.texts.size(), 2u) << "the overlay draws after every camera";
+    });
+    // An overlay that removes itself and adds another while drawing: the change shows from the next frame.
+    int second = 0;
+    int once = 0;
+    once = RenderSystem::addOverlay([&](Renderer&) {
+        RenderSystem::removeOverlay(once);
+        second = RenderSystem::addOverlay([](Renderer& renderer) {
+            TextDraw d;
+            d.text = "next";
+            renderer.drawText(d);
+        });
     });
     RenderSystem::render(world, r);
-    RenderSystem::removeOverlay(id);
     EXPECT_EQ(r.reds.size(), 1u);
     EXPECT_EQ(r.texts, (std::vector<std::string>{"점수", "overlay"}));
+    r.texts.clear();
+    RenderSystem::render(world, r);
+    EXPECT_EQ(r.texts, (std::vector<std::string>{"점수", "overlay", "next"}));
+    RenderSystem::removeOverlay(id);
+    RenderSystem::removeOverlay(second);
 }
 
 TEST_F(RenderTest, SpriteCornersFollowTheTransform) {

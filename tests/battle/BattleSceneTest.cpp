@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "BaseFixture.h"
+#include "battle/BattleScene.h"
+#include "battle/SceneGame.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/window/Input.h"
+#include "engine/window/Screen.h"
+
+using engine::GameObject;
+using engine::Input;
+using engine::Layer;
+using engine::Vec2;
+
+namespace {
+
+class BattleSceneTest : public BaseFixture {
+protected:
+    BattleSceneTest() {
+        GameData::getInstance().setCurrentSpeed(100);
+        Input::reset();
+        BattleScene::build(world);
+        frames(1);
+        scene = SceneGame::getInstance();
+    }
+    ~BattleSceneTest() override { Input::reset(); }
+    SceneGame* scene = nullptr;
+};
+
+TEST_F(BattleSceneTest, TheFingerFliesTheBaseAndTheCameraFollows) {
+    ASSERT_NE(scene, nullptr);
+    GameObject* base = scene->getPlayerUnit();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(scene->getPlayer()->mlst_SubBlocks.size(), 19u);
+    GameObject* marker = scene->mp_PlayerIndicate.get();
+    EXPECT_FALSE(marker->activeSelf());
+
+    // Hold the finger near the top of the screen: the base turns nose up and flies there.
+    Input::pressPointer({270, 900});
+    frames(60);
+    EXPECT_NEAR(base->rotation(), 0, 1);
+    EXPECT_GT(base->position().y, 3.0f);
+    EXPECT_NEAR(base->position().x, 0, 0.5f);
+    EXPECT_TRUE(marker->activeSelf());
+    Unit* unit = scene->getPlayer();
+    EXPECT_TRUE(unit->mbln_Engine);
+    // The camera trails the base by its slack.
+    Vec2 camera = scene->mp_MainCamera->position();
+    EXPECT_NEAR(distance(camera, base->position()), 3.0f, 0.05f);
+
+    Input::releasePointer({270, 900});
+    frames(30);
+    EXPECT_FALSE(unit->mbln_Engine);
+    EXPECT_FALSE(marker->activeSelf());
+}
+
+TEST_F(BattleSceneTest, ViewEdgesStandAtTheScreenBordersForTheMarkersRays) {
+    auto& physics = engine::PhysicsWorld::of(world);
+    engine::Camera* camera = scene->mp_MainCamera->getComponent<engine::Camera>();
+    Vec2 top = camera->screenToWorldPoint({engine::Screen::width() / 2.0f, float(engine::Screen::height())});
+    auto hit = physics.raycast(scene->getPlayerUnit()->position(), {0, 1}, 1000, engine::maskOf(Layer::CAMERA_BOUND));
+    ASSERT_TRUE(hit);
+    // The top edge's box is 3 high, centred 1 unit below the border: its face is 0.5 below it.
+    EXPECT_NEAR(hit->point.y, top.y - 2.5f, 1e-3);
+    auto side = physics.raycast({}, {-1, 0}, 1000, engine::maskOf(Layer::CAMERA_BOUND));
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side->point.x, camera->screenToWorldPoint({0, 0}).x + 1.5f, 1e-3);
+}
+
+}  // namespace

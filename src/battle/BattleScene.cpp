@@ -83,17 +83,19 @@ GameObject* buildUnit(World& world) {
 }
 
 void buildStarfield(World& world, FollowCamera& follow) {
-    // Three layers of stars; the far ones nearly ride with the camera.
+    // Three layers of stars; the far ones nearly ride with the camera, so they need the least room.
     const float factors[] = {0.1f, 0.35f, 0.7f};
-    const int counts[] = {160, 110, 70};
+    const float densities[] = {0.3f, 0.1f, 0.04f};  // stars per square unit
     for (int layer = 0; layer < 3; ++layer) {
         GameObject* background = world.create("Background");
-        for (int i = 0; i < counts[layer]; ++i) {
+        float half = BattleScene::kFieldHalfSize * factors[layer] + 12;
+        int count = int(densities[layer] * 4 * half * half);
+        for (int i = 0; i < count; ++i) {
             float size = engine::Random::range(0.04f, 0.1f) * float(layer + 1);
             float shade = 0.35f + 0.2f * float(layer);
             GameObject* star = sprite(world, "star", background, size > 0.2f ? Shape::Star : Shape::Circle,
                                       {shade, shade, shade + 0.1f, 1}, {size, size}, kOrderStars + layer);
-            star->setLocalPosition({engine::Random::range(-60.0f, 60.0f), engine::Random::range(-60.0f, 60.0f)});
+            star->setLocalPosition({engine::Random::range(-half, half), engine::Random::range(-half, half)});
         }
         follow.mobj_Background.emplace_back(background);
         follow.mf_BackgroundScale.push_back(factors[layer]);

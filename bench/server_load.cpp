@@ -1,7 +1,9 @@
 // A bounded load on loopback: concurrent clients logging in and pushing saves to an in-process game
 // server, beside a bare "hello" endpoint of the same HTTP library in the same run. Reports requests
 // per second and the 99th-percentile latency (the mean over the client threads of each one's p99).
-// The database is a fresh SQLite file, or PostgreSQL when KARBEL_BENCH_PG_URL names an empty database.
+// The game server runs on a fresh SQLite file with each commit synced to the disk ("full") and with
+// commits left to the operating system ("normal"), and on PostgreSQL when KARBEL_BENCH_PG_URL names
+// an empty database.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <thread>
 
@@ -32,13 +36,15 @@ struct Servers {
     int gamePort = 0, helloPort = 0;
     std::string dir;
 
-    Servers() {
+    explicit Servers(const std::string& backend) {
         char pattern[] = "/tmp/karbel-bench-XXXXXX";
         dir = mkdtemp(pattern);
         const char* pg = std::getenv("KARBEL_BENCH_PG_URL");
-        const std::string url = pg && *pg ? std::string(pg) : "sqlite:" + dir + "/bench.db";
+        const std::string url = backend == "postgresql" ? std::string(pg ? pg : "") : "sqlite:" + dir + "/bench.db";
+        server::DbOptions options;
+        options.mbln_SqliteFullSync = backend == "sqlite-full";
         std::string error;
-        db = server::openDatabase(url, error);
+        db = server::openDatabase(url, error, options);
         if (!db || !server::migrateSchema(*db, error)) {
             std::fprintf(stderr, "bench database: %s\n", error.c_str());
             std::exit(1);
@@ -51,6 +57,7 @@ struct Servers {
         gameThread = std::thread([this] { game->serve(); });
 
         hello.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+        hello.set_tcp_nodelay(true);  // as the game server sets it
         hello.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         helloPort = hello.bind_to_any_port("127.0.0.1");
         helloThread = std::thread([this] { hello.listen_after_bind(); });
@@ -67,9 +74,13 @@ struct Servers {
     }
 };
 
-Servers& servers() {
-    static Servers s;
-    return s;
+Servers& servers(const std::string& backend) {
+    static std::map<std::string, std::unique_ptr<Servers>> running;
+    static std::mutex guard;
+    std::lock_guard lock(guard);
+    auto& s = running[backend];
+    if (!s) s = std::make_unique<Servers>(backend);
+    return *s;
 }
 
 // Times each call and reports the rate and this thread's 99th percentile.
@@ -95,8 +106,9 @@ nlohmann::json postWrapped(httplib::Client& c, const std::string& page, const nl
 }
 
 void BM_Hello(benchmark::State& state) {
-    httplib::Client c("127.0.0.1", servers().helloPort);
+    httplib::Client c("127.0.0.1", servers("sqlite-full").helloPort);
     c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
     measure(state, [&] {
         const auto res = c.Get("/hello");
         return res && res->body == "hello";
@@ -104,9 +116,10 @@ void BM_Hello(benchmark::State& state) {
 }
 
 // Each client thread is one player: a login every 10th request, save pushes in between.
-void BM_LoginAndSavePush(benchmark::State& state) {
-    httplib::Client c("127.0.0.1", servers().gamePort);
+void BM_LoginAndSavePush(benchmark::State& state, const std::string& backend) {
+    httplib::Client c("127.0.0.1", servers(backend).gamePort);
     c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
     const std::string user = "bench-" + std::to_string(state.thread_index()) + "-" + std::to_string(getpid());
     const nlohmann::json info = {{"VER", "1.0.0"}, {"PLATFORM", "PC"}, {"DEVICE", "bench"}, {"USERID", user}, {"PUSHID", ""}, {"REGION", "Korean"}};
     postWrapped(c, "login.php", info);
@@ -130,7 +143,15 @@ void BM_LoginAndSavePush(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Hello)->Threads(kThreads)->Iterations(kIterations)->UseRealTime();
-BENCHMARK(BM_LoginAndSavePush)->Threads(kThreads)->Iterations(kIterations)->UseRealTime();
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BM_Hello", BM_Hello)->Threads(kThreads)->Iterations(kIterations)->UseRealTime();
+    std::vector<std::string> backends = {"sqlite-full", "sqlite-normal"};
+    if (const char* pg = std::getenv("KARBEL_BENCH_PG_URL"); pg && *pg) backends.push_back("postgresql");
+    for (const std::string& b : backends)
+        benchmark::RegisterBenchmark(("BM_LoginAndSavePush/" + b).c_str(), BM_LoginAndSavePush, b)
+            ->Threads(kThreads)->Iterations(kIterations)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

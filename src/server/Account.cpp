@@ -58,12 +58,12 @@ Answer makeAnswer(int result, std::string_view message) {
 }
 
 std::optional<Account> Account::bySeq(DbTx& tx, int64_t seq) {
-    return fromResult(tx.exec(std::string("SELECT ") + kColumns + " FROM accounts WHERE seq = ?", {seq}));
+    return fromResult(tx.exec(std::string("SELECT ") + kColumns + " FROM accounts WHERE seq = ?" + tx.lockRows(), {seq}));
 }
 
 std::optional<Account> Account::byUser(DbTx& tx, const std::string& platform, const std::string& userId) {
-    return fromResult(tx.exec(std::string("SELECT ") + kColumns + " FROM accounts WHERE platform = ? AND user_id = ?",
-                              {platform, userId}));
+    return fromResult(tx.exec(std::string("SELECT ") + kColumns + " FROM accounts WHERE platform = ? AND user_id = ?" +
+                                  tx.lockRows(), {platform, userId}));
 }
 
 int64_t Account::pvpCouponToday(DbTx& tx, int64_t today) const {

@@ -8,7 +8,8 @@
 
 namespace server {
 
-// One row of the accounts table, as the pages read it.
+// One row of the accounts table, as the pages read it. Reading it in a writing transaction locks
+// the row until the transaction ends, so one account's requests take turns.
 struct Account {
     int64_t seq = 0;
     std::string platform;

@@ -54,10 +54,10 @@ Answer pageCoupon(PageContext& ctx) {
     if (c.getInt(1) != 0 && now >= c.getInt(1)) return makeAnswer(kExpired, "사용 기간이 지난 쿠폰입니다.");
     if (!ctx.tx.exec("SELECT 1 FROM coupon_uses WHERE code = ? AND seq = ?", {upper, *seq}).empty())
         return makeAnswer(kUsed, "이미 사용한 쿠폰입니다.");
-    if (c.getInt(2) != 0 && c.getInt(3) >= c.getInt(2)) return makeAnswer(kExhausted, "모두 소진된 쿠폰입니다.");
-
+    // The cap is checked by the statement that counts the use, so concurrent redeemers never pass it.
+    if (ctx.tx.exec("UPDATE coupons SET uses = uses + 1 WHERE code = ? AND (max_uses = 0 OR uses < max_uses)", {upper}).changes != 1)
+        return makeAnswer(kExhausted, "모두 소진된 쿠폰입니다.");
     ctx.tx.exec("INSERT INTO coupon_uses (code, seq, at) VALUES (?, ?, ?)", {upper, *seq, now});
-    ctx.tx.exec("UPDATE coupons SET uses = uses + 1 WHERE code = ?", {upper});
     Answer a = makeAnswer(ResultCode::OK);
     a["REWARD"] = c.getText(0);
     return a;

@@ -26,8 +26,8 @@ std::string DbRow::getText(size_t i) const {
     return {};
 }
 
-std::unique_ptr<Database> openDatabase(const std::string& url, std::string& error) {
-    if (url.rfind("sqlite:", 0) == 0) return openSqliteDatabase(url.substr(7), error);
+std::unique_ptr<Database> openDatabase(const std::string& url, std::string& error, DbOptions options) {
+    if (url.rfind("sqlite:", 0) == 0) return openSqliteDatabase(url.substr(7), error, options.mbln_SqliteFullSync);
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) return openPgDatabase(url, error);
     error = "unknown database address (use sqlite:PATH or postgresql://...): " + url;
     return nullptr;

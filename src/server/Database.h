@@ -43,6 +43,11 @@ struct DbResult {
 
 enum class DbDialect { SQLITE, POSTGRESQL };
 
+enum class TxMode {
+    READ,   // reads only
+    WRITE,  // reads and writes
+};
+
 // One open transaction on one connection.
 class DbTx {
 public:
@@ -52,11 +57,14 @@ public:
         return exec(sql, std::vector<DbValue>(params));
     }
     virtual DbDialect dialect() const = 0;
-};
+    TxMode mode() const { return m_Mode; }
 
-enum class TxMode {
-    READ,   // reads only
-    WRITE,  // reads and writes; serialised against other writers
+    // " FOR UPDATE" where a writing transaction must lock the rows it reads to keep other writers
+    // off them until it ends (PostgreSQL); empty where writers already take turns (SQLite).
+    const char* lockRows() const { return dialect() == DbDialect::POSTGRESQL && m_Mode == TxMode::WRITE ? " FOR UPDATE" : ""; }
+
+protected:
+    TxMode m_Mode = TxMode::READ;
 };
 
 class Database {
@@ -65,15 +73,24 @@ public:
 
     virtual DbDialect dialect() const = 0;
 
-    // Runs `body` in one transaction and commits it. A DbError (or any exception) from the body
+    // Runs `body` in one transaction and commits it. SQLite runs one writer at a time; PostgreSQL runs
+    // writers side by side at read-committed isolation, so a body locks the rows it changes
+    // (DbTx::lockRows) and keeps its other writes to single statements that hold their own check. A DbError (or any exception) from the body
     // rolls back and is reported in `error`; a retryable one runs the body again, a few times.
     // Returns whether the transaction committed. Safe to call from many threads at once: each call
     // takes a connection of its own from the backend's pool.
     virtual bool transact(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) = 0;
 };
 
+struct DbOptions {
+    // SQLite: make every commit durable on the disk before it is answered (power loss included).
+    // Off, a commit survives a crash of the server process but the last ones may be lost with the
+    // machine; several times the write rate on a slow disk. PostgreSQL follows its own settings.
+    bool mbln_SqliteFullSync = true;
+};
+
 // Opens the database named by a --db value: "sqlite:PATH", "sqlite::memory:" or
 // "postgresql://…" / "postgres://…". Null with `error` set when it cannot be opened.
-std::unique_ptr<Database> openDatabase(const std::string& url, std::string& error);
+std::unique_ptr<Database> openDatabase(const std::string& url, std::string& error, DbOptions options = {});
 
 }  // namespace server

@@ -47,6 +47,8 @@ GameServer::GameServer(Database& db, ServerClock clock, ServerLimits limits)
     : mr_Db(db), m_Clock(std::move(clock)), m_Limits(limits), mp_Http(std::make_unique<httplib::Server>()) {
     const size_t threads = m_Limits.mn_Threads;
     mp_Http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Answers go out in more than one write; without this each waits for the client's delayed ACK.
+    mp_Http->set_tcp_nodelay(true);
     // Bodies a little above our own limit still reach the page, which answers them with an error code.
     mp_Http->set_payload_max_length(m_Limits.mn_MaxBody * 4);
 

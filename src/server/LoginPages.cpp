@@ -102,8 +102,8 @@ Answer pageLogin(PageContext& ctx) {
     const int64_t loginKey = newLoginKey();
     // The daily package pays every day from the one after the last paid up to today, never past its end.
     const int64_t due = account.daily_reward.empty() ? 0 : std::max<int64_t>(0, std::min(today, account.daily_end) - account.daily_paid);
-    ctx.tx.exec("UPDATE accounts SET login_key = ?, daily_paid = ? WHERE seq = ?",
-                {loginKey, due > 0 ? today : account.daily_paid, account.seq});
+    const int64_t paidThrough = due > 0 ? today : account.daily_paid;
+    ctx.tx.exec("UPDATE accounts SET login_key = ?, daily_paid = ? WHERE seq = ?", {loginKey, paidThrough, account.seq});
     const bool subscribed = !account.daily_reward.empty() && today <= account.daily_end;
 
     Answer a = makeAnswer(ResultCode::OK);

@@ -21,8 +21,12 @@ std::string numbered(std::string_view sql) {
     int n = 0;
     for (char c : sql) {
         if (c == '\'') quoted = !quoted;
-        if (c == '?' && !quoted) out += "$" + std::to_string(++n);
-        else out += c;
+        if (c == '?' && !quoted) {
+            out += '$';
+            out += std::to_string(++n);
+        } else {
+            out += c;
+        }
     }
     return out;
 }
@@ -39,6 +43,7 @@ public:
     ~PgConnection() override { PQfinish(mp_Conn); }
 
     DbDialect dialect() const override { return DbDialect::POSTGRESQL; }
+    void setMode(TxMode mode) { m_Mode = mode; }
     bool broken() const { return PQstatus(mp_Conn) != CONNECTION_OK; }
 
     DbResult exec(std::string_view sql, const std::vector<DbValue>& params) override {
@@ -116,18 +121,21 @@ public:
             PQfinish(conn);
             return nullptr;
         }
-        PQclear(PQexec(conn, "SET client_min_messages = warning"));
+        // Notices (such as a rollback after a failed commit) are not errors; keep them off stderr.
+        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
         return std::make_unique<PgConnection>(conn);
     }
 
     bool transact(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) override {
-        // Writers run serialisable: a request that raced another is run again from the start.
-        const char* begin = mode == TxMode::WRITE ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : "BEGIN READ ONLY";
+        // Writers lock the account rows they work on (DbTx::lockRows); a deadlock or a unique key taken
+        // by a concurrent transaction runs the request again from the start.
+        const char* begin = mode == TxMode::WRITE ? "BEGIN" : "BEGIN READ ONLY";
         for (int attempt = 0; attempt < 20; ++attempt) {
             std::unique_ptr<PgConnection> conn = acquire(error);
             if (!conn) return false;
             bool retry = false;
             try {
+                conn->setMode(mode);
                 conn->exec(begin, {});
                 try {
                     body(*conn);

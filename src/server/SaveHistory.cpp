@@ -22,6 +22,7 @@ int64_t numberOr0(const std::map<std::string, std::string>& values, const char* 
 }  // namespace
 
 bool rollbackSave(DbTx& tx, int64_t seq, int64_t historyId, int64_t now, std::string& error) {
+    tx.exec(std::string("SELECT seq FROM accounts WHERE seq = ?") + tx.lockRows(), {seq});
     const DbResult target = tx.exec("SELECT save_cnt FROM save_history WHERE id = ? AND seq = ?", {historyId, seq});
     if (target.empty()) {
         error = "history row " + std::to_string(historyId) + " is not one of account " + std::to_string(seq);

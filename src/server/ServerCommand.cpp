@@ -1,9 +1,11 @@
 #include "server/ServerCommand.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -40,6 +42,8 @@ Options:
   --threads N          request threads (default 8)
   --max-body BYTES     largest wrapped request accepted (default 262144)
   --time-zone +HH:MM   zone of the server's day number (default +09:00)
+  --sqlite-sync MODE   full (default): a save is on the disk before it is answered; normal: it
+                       survives a crash of the server but not of the machine, for a faster disk rate
   --test-clock FILE    tests only: the server's time is the integer in FILE, read at every request
   --help               this text
 
@@ -67,7 +71,7 @@ std::string defaultDatabase() {
 
 bool parse(int argc, char** argv, Options& o) {
     static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock",
-                                                    "--days", "--expires", "--max-uses", "--featured", "--position"};
+                                                    "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -283,8 +287,17 @@ int runServerCommand(int argc, char** argv) {
         return 0;
     }
     const std::string url = o.flags.count("--db") ? o.flags.at("--db") : defaultDatabase();
+    DbOptions options;
+    if (o.flags.count("--sqlite-sync")) {
+        const std::string mode = o.flags.at("--sqlite-sync");
+        if (mode != "full" && mode != "normal") {
+            std::fprintf(stderr, "--sqlite-sync is full or normal\n");
+            return 2;
+        }
+        options.mbln_SqliteFullSync = mode == "full";
+    }
     std::string error;
-    std::unique_ptr<Database> db = openDatabase(url, error);
+    std::unique_ptr<Database> db = openDatabase(url, error, options);
     if (!db || !migrateSchema(*db, error)) {
         std::fprintf(stderr, "cannot open the database: %s\n", error.c_str());
         return 1;

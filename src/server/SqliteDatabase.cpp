@@ -63,6 +63,8 @@ public:
         return result;
     }
 
+    void setMode(TxMode mode) { m_Mode = mode; }
+
     void run(const char* sql) {
         char* message = nullptr;
         const int rc = sqlite3_exec(mp_Db, sql, nullptr, nullptr, &message);
@@ -97,7 +99,8 @@ private:
 
 class SqliteDatabase final : public Database {
 public:
-    explicit SqliteDatabase(std::string path) : mstr_Path(std::move(path)), mbln_Memory(mstr_Path == ":memory:") {}
+    SqliteDatabase(std::string path, bool fullSync)
+        : mstr_Path(std::move(path)), mbln_Memory(mstr_Path == ":memory:"), mbln_FullSync(fullSync) {}
 
     DbDialect dialect() const override { return DbDialect::SQLITE; }
 
@@ -112,9 +115,10 @@ public:
         auto conn = std::make_unique<SqliteConnection>(db);
         sqlite3_busy_timeout(db, 10000);
         try {
-            // WAL lets readers run beside the writer; FULL makes every answered commit durable.
+            // WAL lets readers run beside the writer. FULL syncs the log at every commit; NORMAL
+            // leaves a commit in the operating system, safe from a crash of this process only.
             if (!mbln_Memory) conn->run("PRAGMA journal_mode=WAL");
-            conn->run("PRAGMA synchronous=FULL");
+            conn->run(mbln_FullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
             conn->run("PRAGMA foreign_keys=ON");
         } catch (const DbError& e) {
             error = e.what();
@@ -127,11 +131,17 @@ public:
         // A private in-memory database lives in one connection, so its transactions take turns.
         std::unique_lock memoryTurn(mx_Memory, std::defer_lock);
         if (mbln_Memory) memoryTurn.lock();
+        // SQLite takes one writer at a time. Writers of this process queue on a mutex rather than in
+        // SQLite's busy handler, whose growing sleeps would give a long tail under load; the busy
+        // handler still arbitrates with other processes on the same file.
+        std::unique_lock writerTurn(mx_Writer, std::defer_lock);
+        if (mode == TxMode::WRITE && !mbln_Memory) writerTurn.lock();
         std::unique_ptr<SqliteConnection> conn = acquire(error);
         if (!conn) return false;
         bool committed = false;
         for (int attempt = 0; attempt < 5 && !committed; ++attempt) {
             try {
+                conn->setMode(mode);
                 conn->run(mode == TxMode::WRITE ? "BEGIN IMMEDIATE" : "BEGIN");
                 try {
                     body(*conn);
@@ -173,15 +183,17 @@ private:
 
     std::string mstr_Path;
     bool mbln_Memory;
+    bool mbln_FullSync;
     std::mutex mx_Memory;
+    std::mutex mx_Writer;
     std::mutex mx_Pool;
     std::vector<std::unique_ptr<SqliteConnection>> mlst_Idle;
 };
 
 }  // namespace
 
-std::unique_ptr<Database> openSqliteDatabase(const std::string& path, std::string& error) {
-    auto db = std::make_unique<SqliteDatabase>(path);
+std::unique_ptr<Database> openSqliteDatabase(const std::string& path, std::string& error, bool fullSync) {
+    auto db = std::make_unique<SqliteDatabase>(path, fullSync);
     // Open one connection now so that a bad path is reported at start, not at the first request.
     std::string probeError;
     if (!db->transact(TxMode::READ, [](DbTx&) {}, probeError)) {

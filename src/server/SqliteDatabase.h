@@ -9,6 +9,6 @@ namespace server {
 
 // SQLite in WAL mode: one connection per concurrent transaction, writers serialised by
 // BEGIN IMMEDIATE with a busy wait. PATH ":memory:" gives a private in-memory database.
-std::unique_ptr<Database> openSqliteDatabase(const std::string& path, std::string& error);
+std::unique_ptr<Database> openSqliteDatabase(const std::string& path, std::string& error, bool fullSync = true);
 
 }  // namespace server

@@ -4,9 +4,11 @@
 #include <map>
 
 #include "battle/SceneGame.h"
+#include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
 #include "data/GameData.h"
 #include "engine/Random.h"
+#include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "progression/CannonArtefactInfo.h"
@@ -14,12 +16,18 @@
 #include "progression/CannonManager.h"
 #include "progression/CannonRemodelingInfo.h"
 #include "progression/SkinGroup.h"
+#include "ui/UIManager.h"
+#include "util/SoundManager.h"
 
 using engine::GameObject;
 using engine::Layer;
 using engine::Vec2;
 
 namespace {
+void playEffect(std::string_view name) {
+    if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect(name);
+}
+
 // The bullet row of the bomb (1000) or electro (1001) item: level 0 of that cannon group.
 const CannonInfo* itemRow(int nGroup) { return CannonManager::getInstance().getCannonInfo(nGroup, 0); }
 }  // namespace
@@ -70,6 +78,10 @@ void Unit::update() {
             msv_OverHitTime.add(-dt);
         if (msv_OverHitTime.get() <= 0) {
             msv_OverHitTime.set(0);
+            if (player) {
+                playEffect("OVERHITOFF");
+                if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_Off();
+            }
             calcAbility();
             if (!getAbilityOverhit()) showOverhitEffects(false);
             mf_OtherPlayerOverhitForce = float(engine::Random::range(10, 60));
@@ -79,6 +91,10 @@ void Unit::update() {
         msv_OverHit5xTime.add(-dt);
         if (msv_OverHit5xTime.get() <= 0) {
             msv_OverHit5xTime.set(0);
+            if (player) {
+                playEffect("OVERHITOFF");
+                if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit5X_Off();
+            }
             calcAbility();
             if (!getAbilityOverhit()) showOverhitEffects(false);
         }
@@ -87,6 +103,8 @@ void Unit::update() {
         msv_OverHitTime.set(boost);
         msv_OverHitTimeMax.set(data.getForceOverhitModeMax());
         msv_OverHit.set(0);
+        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_On();
+        playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_OverhitEffect : "", "OVERHIT2XON");
         calcAbility();
         msv_OverHitMax.set(overhitChargeNeeded());
         showOverhitEffects(true);
@@ -129,9 +147,20 @@ void Unit::setOverhit2X() {
     msv_OverHitTime.set(length);
     msv_OverHitTimeMax.set(length);
     msv_OverHit.set(0);
+    if (isPlayer()) {
+        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_On();
+        playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_OverhitEffect : "", "OVERHIT2XON");
+    }
     calcAbility();
     msv_OverHitMax.set(overhitChargeNeeded());
     showOverhitEffects(true);
+}
+
+void Unit::playOverhitStart(const std::string& effect, const char* sound) {
+    if (*sound) playEffect(sound);
+    SceneGame* scene = SceneGame::getInstance();
+    GameObject* player = scene ? scene->getPlayerUnit() : nullptr;
+    if (player && !effect.empty() && engine::Templates::has(effect)) engine::instantiate(effect, player->position());
 }
 
 void Unit::doUseItem_Overhit() {
@@ -139,7 +168,11 @@ void Unit::doUseItem_Overhit() {
     float length = float(getArtefactValue(ARTEFACTTYPE_OVERHIT5X_TIME_UP));
     msv_OverHit5xTime.set(length);
     msv_OverHit5xTimeMax.set(length);
+    if (isPlayer())
+        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit5X_On();
     calcAbility();
+    playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_Overhit5xEffect : "",
+                     isPlayer() ? "OVERHIT5XON" : "");
     showOverhitEffects(true);
 }
 
@@ -238,11 +271,18 @@ void Unit::checkDestroy() {
             // Each intruder destroyed raises the gold bonus by 10 %, up to 1000 %.
             if (data.getGoldUp() < 1000) data.addGoldUp(10);
             if (data.getGoldUp() > 1000) data.setGoldUp(1000);
+            if (UIManager* ui = UIManager::getInstance()) ui->cmd_GoldUp_Refresh();
         }
     }
 }
 
-// The game-over screen and the battle-mode finish message are the game-over flow's; these are the
-// named points it is reached through, 1.5 s after the player's base is gone.
-void Unit::GameOver() {}
-void Unit::GameOverPVP() {}
+// The game-over screens come with the game-over flow; these are the named points it is reached
+// through, 1.5 s after the player's base is gone.
+void Unit::GameOver() { playEffect("VOICE_GAMEOVER"); }
+void Unit::GameOverPVP() { playEffect("VOICE_GAMEOVER"); }
+
+void Unit::Rader_Find(GameObject* obj) { mlst_Targets.emplace_back(obj); }
+
+void Unit::Rader_Exit(GameObject* obj) {
+    std::erase(mlst_Targets, engine::Handle<GameObject>(obj));
+}

@@ -134,34 +134,6 @@ void BattleScene::registerTemplates() {
     NumberPrefabs::add();
 }
 
-GameObject* BattleScene::makeStarterBase() {
-    UnitManager* units = UnitManager::getInstance();
-    GameObject* base = units ? units->MakeUnit() : engine::instantiate("Unit");
-    if (!base) return nullptr;
-    Unit* unit = base->getComponent<Unit>();
-    unit->setSide(UNITSIDE_PLAYER);
-    for (int ring = 0; ring <= 2; ++ring) {
-        int places = ring == 0 ? 1 : 6 * ring;
-        for (int p = 0; p < places; ++p) {
-            // Walk the hexagon ring from corner i towards corner i + 1.
-            int i = ring == 0 ? 0 : p / ring, q = ring == 0 ? 0 : p % ring;
-            Vec2 c0 = Vec2{kBlockPitch, 0}.rotated(60.0f * float(i));
-            Vec2 c1 = Vec2{kBlockPitch, 0}.rotated(60.0f * float((i + 1) % 6));
-            Vec2 at = c0 * float(ring - q) + c1 * float(q);
-            GameObject* block = engine::instantiate("UnitSubBlock");
-            unit->addBlock(block);
-            block->setLocalPosition(at);
-            block->setLayerRecursively(Layer::PLAYER);
-            auto* sub = block->getComponent<UnitSubBlock>();
-            sub->setHPMax(100);
-            sub->setHP(100);
-        }
-    }
-    base->find("Rader")->setLayer(Layer::RADER_PLAYER);
-    unit->resetPosition();
-    return base;
-}
-
 void BattleScene::build(World& world) {
     registerTemplates();
     BattleLayers::apply(engine::PhysicsWorld::of(world).layerCollisionMatrix());
@@ -209,8 +181,5 @@ void BattleScene::build(World& world) {
 
     IngameUIBuilder::build(world, sceneObject);
 
-    if (GameObject* base = makeStarterBase()) {
-        base->setTag("Player");
-        game->setPlayerUnit(base);
-    }
+    game->cmd_Player_Make();
 }

@@ -16,6 +16,7 @@
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "progression/CannonManager.h"
 #include "engine/render/Camera.h"
 #include "engine/window/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -57,6 +58,8 @@ void SceneGame::onDestroy() {
 const engine::CommandMap* SceneGame::commands() const {
     static const engine::CommandMap map = engine::CommandMap::of<SceneGame>({
         {"cmd_Player_Remove", &SceneGame::cmd_Player_Remove},
+        {"cmd_Player_Make", &SceneGame::cmd_Player_Make},
+        {"cmd_Refresh_PlayerUnit", &SceneGame::cmd_Refresh_PlayerUnit},
         {"cmd_Player_Clear", &SceneGame::cmd_Player_Clear},
         {"cmd_Enemy_Make", &SceneGame::cmd_Enemy_Make},
         {"cmd_PVPFinishComplete", &SceneGame::cmd_PVPFinishComplete},
@@ -264,6 +267,28 @@ void SceneGame::cmd_Player_Remove() {
     mp_PlayerUnit.reset();
     m_PlayerUnit.reset();
     mp_PlayerRigidBody.reset();
+}
+
+void SceneGame::cmd_Player_Make() {
+    UnitManager* units = UnitManager::getInstance();
+    GameObject* base = units ? units->MakeUnit() : engine::instantiate("Unit");
+    Unit* unit = base ? base->getComponent<Unit>() : nullptr;
+    if (!unit) return;
+    unit->setSide(UNITSIDE_PLAYER);
+    unit->makeString(CannonManager::getInstance().getMakeString());
+    unit->apply();
+    base->setTag("Player");
+    setPlayerUnit(base);
+}
+
+void SceneGame::cmd_Refresh_PlayerUnit() {
+    Unit* unit = getPlayer();
+    if (!unit) return;
+    unit->setUnitSave();
+    unit->clearBlock();
+    unit->makeString(CannonManager::getInstance().getMakeString());
+    unit->setUnitLoad();
+    unit->apply();
 }
 
 void SceneGame::cmd_Player_Clear() {

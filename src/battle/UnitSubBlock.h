@@ -9,10 +9,11 @@
 #include "engine/Layer.h"
 #include "engine/Math.h"
 
-// One hexagon block of a base: its own hit points, HP bar and regeneration. A block whose hit
-// points reach 0 is switched off for good; the base goes when its last block goes.
 class CannonInfo;
 struct UnitLayoutOption;
+
+// One hexagon block of a base: its own hit points, HP bar and regeneration. A block whose hit
+// points reach 0 is switched off for good; the base goes when its last block goes.
 
 class UnitSubBlock : public engine::Component {
 public:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/Cannon.h"
 #include "battle/Unit.h"
 #include "battle/UnitLayout.h"
 #include "battle/UnitSubBlock.h"
@@ -37,16 +38,21 @@ int64_t withPercent(int64_t h, int64_t percent) {
 
 // The cannon template of the row, mounted at the block's centre. A row whose template is not
 // registered mounts nothing; the block still has its hit points.
-engine::GameObject* mountCannon(UnitSubBlock& block, const CannonInfo& row, bool blnUseSkin) {
+Cannon* mountCannon(UnitSubBlock& block, CannonInfo& row, bool blnUseSkin) {
     const std::string* prefab = row.getPrefab();
     if (!prefab) return nullptr;
-    engine::GameObject* cannon = engine::instantiate(*prefab, {}, 0, block.gameObject());
-    if (!cannon) return nullptr;
-    cannon->setLocalPosition({});
-    cannon->setLocalRotation(0);
-    cannon->setLocalScale({1, 1});
-    styleBullets(cannon, blnUseSkin);
-    block.mpt_Cannon = cannon;
+    engine::GameObject* object = engine::instantiate(*prefab, {}, 0, block.gameObject());
+    if (!object) return nullptr;
+    object->setLocalPosition({});
+    object->setLocalRotation(0);
+    object->setLocalScale({1, 1});
+    styleBullets(object, blnUseSkin);
+    block.mpt_Cannon = object;
+    Cannon* cannon = object->getComponent<Cannon>();
+    if (cannon) {
+        cannon->mpt_Info = &row;
+        cannon->mpt_Unit = block.mpt_Unit;
+    }
     return cannon;
 }
 
@@ -57,7 +63,7 @@ bool UnitSubBlock::setLevel(int nSlotIndex, int nLevel, bool blnUseSkin) {
     const CannonSlot* slot = manager.getCannonSlot(nSlotIndex);
     CannonInfoGroup* group = slot ? manager.getCannonGroup(slot->mn_CannonGroupIndex) : nullptr;
     if (!group || group->count() == 0) return false;
-    const CannonInfo* row = group->get(std::clamp(nLevel, 0, group->count() - 1));
+    CannonInfo* row = group->get(std::clamp(nLevel, 0, group->count() - 1));
     mountCannon(*this, *row, blnUseSkin);
     setHPMax(row->mn_HP);
     setHP(row->mn_HP);
@@ -66,20 +72,24 @@ bool UnitSubBlock::setLevel(int nSlotIndex, int nLevel, bool blnUseSkin) {
 
 bool UnitSubBlock::setOption(const UnitLayoutOption& option, int nVersion, bool blnUseSkin) {
     CannonManager& manager = CannonManager::getInstance();
-    const CannonInfo* row = manager.getCannonInfo(option.mn_CannonGroup, 0);
+    CannonInfo* row = manager.getCannonInfo(option.mn_CannonGroup, 0);
     if (!row) return false;
-    mountCannon(*this, *row, nVersion >= 3 && blnUseSkin);
+    Cannon* cannon = mountCannon(*this, *row, nVersion >= 3 && blnUseSkin);
 
     // The cannon's option abilities by type; rows that no longer exist add nothing.
     std::array<int64_t, ABILITYTYPE_MAX> abilities{};
     for (const auto& [index, value] : option.mlst_Abilities)
         if (const CannonOptionAbilityItem* item = manager.getCannonOptionAbilityItem(index))
-            if (item->mn_Type >= 0 && item->mn_Type < ABILITYTYPE_MAX) abilities[size_t(item->mn_Type)] += value;
+            if (item->mn_Type >= 0 && item->mn_Type < ABILITYTYPE_MAX) {
+                abilities[size_t(item->mn_Type)] += value;
+                if (cannon) cannon->addAbilityInfo(item->mn_Type, value);
+            }
 
     const int64_t h = int64_t(row->mn_HP) + (nVersion >= 2 ? option.mn_HPAdd : 0);
     int64_t hp = withPercent(h, abilities[ABILITYTYPE_MORE_HP]);
     if (nVersion >= 3) {
         mn_AttackUp = option.mn_AttackAdd;
+        if (cannon) cannon->mn_AttackUp = option.mn_AttackAdd;
         if (const Unit* unit = mpt_Unit.get()) hp += unit->getSkinAbility(SKINABILITYTYPE_MORE_HP);
     }
     setHPMax(clampHP(hp));

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/Cannon.h"
 #include "battle/ItemInfo.h"
 #include "battle/SceneGame.h"
 #include "battle/Unit.h"
@@ -122,16 +123,22 @@ float Unit::getAbility(ABILITYTYPE type) const {
     }
 }
 
-// The firing cannon's own option abilities join these terms once cannons carry them.
-bool Unit::getAbilityCritical(const Cannon*) const {
-    const float c = getAbility(ABILITYTYPE_MORE_CRITICAL);
+// The firing cannon's option abilities add to the base's: its critical ability multiplies the
+// chance by its raw value, its attack abilities count in percent.
+bool Unit::getAbilityCritical(const Cannon* cannon) const {
+    float c = getAbility(ABILITYTYPE_MORE_CRITICAL);
+    if (cannon) c += c * float(cannon->getAbilityInfo(ABILITYTYPE_MORE_CRITICAL));
     return engine::Random::range(0.0f, 10000.0f) < c;
 }
 
-float Unit::getAbilityAttack(const Cannon*, float attack, bool blnCritical) const {
+float Unit::getAbilityAttack(const Cannon* cannon, float attack, bool blnCritical) const {
     // MORE_ATTACK reads as percent and is taken as a share once more here: 100 adds 1 %.
-    const float m = getAbility(ABILITYTYPE_MORE_ATTACK) / 100;
-    const float k = getAbility(ABILITYTYPE_MORE_CIRTICALATTACK);
+    float m = getAbility(ABILITYTYPE_MORE_ATTACK) / 100;
+    float k = getAbility(ABILITYTYPE_MORE_CIRTICALATTACK);
+    if (cannon) {
+        m += float(cannon->getAbilityInfo(ABILITYTYPE_MORE_ATTACK)) / 100;
+        k += float(cannon->getAbilityInfo(ABILITYTYPE_MORE_CIRTICALATTACK)) / 100;
+    }
     float a = attack + attack * m;
     if (blnCritical) a = a + a * k;
     return a;
@@ -139,7 +146,11 @@ float Unit::getAbilityAttack(const Cannon*, float attack, bool blnCritical) cons
 
 bool Unit::getAbilityDeath() const { return engine::Random::range(0.0f, 100.0f) < getAbility(ABILITYTYPE_DEATH); }
 
-float Unit::getAbilityCannonSpeed(const Cannon*) const { return 1 + getAbility(ABILITYTYPE_CANNON_SPEEDUP); }
+float Unit::getAbilityCannonSpeed(const Cannon* cannon) const {
+    float speed = 1 + getAbility(ABILITYTYPE_CANNON_SPEEDUP);
+    if (cannon) speed += float(cannon->getAbilityInfo(ABILITYTYPE_CANNON_SPEEDUP)) / 100;
+    return speed;
+}
 
 float Unit::getAbilityOverhitZoom() const {
     if (msv_OverHit5xTime.get() > 0) return 2.5f;

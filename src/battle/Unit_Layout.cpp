@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "battle/Rader.h"
 #include "battle/Unit.h"
 #include "battle/UnitLayout.h"
+#include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -56,7 +58,8 @@ void Unit::makeString(const UnitLayout& layout) {
             if (!entry.makesBlock()) continue;
             const CannonSlot* slot = manager.getCannonSlot(entry.mn_SlotIndex);
             if (!slot) continue;  // a slot this game does not have
-            GameObject* object = engine::instantiate(kBlockTemplate);
+            UnitManager* units = UnitManager::getInstance();
+            GameObject* object = units ? units->MakeUnitBlock() : engine::instantiate(kBlockTemplate);
             auto* block = object ? object->getComponent<UnitSubBlock>() : nullptr;
             if (!block) {
                 if (object) world().destroy(object);
@@ -100,11 +103,15 @@ void Unit::apply() {
         if (GameObject* object = handle.get())
             if (auto* block = object->getComponent<UnitSubBlock>()) block->apply(layer);
     GameObject* rader = gameObject()->find("Rader");
-    if (!rader) return;
-    if (layer == Layer::PLAYER)
-        rader->setLayer(Layer::RADER_PLAYER);
-    else if (layer == Layer::OTHERPLAYER)
-        rader->setLayer(Layer::RADER_OTHERPLAYER);
+    if (!rader || (layer != Layer::PLAYER && layer != Layer::OTHERPLAYER)) return;
+    const bool player = layer == Layer::PLAYER;
+    rader->setLayer(player ? Layer::RADER_PLAYER : Layer::RADER_OTHERPLAYER);
+    if (auto* radar = rader->getComponent<Rader>()) {
+        radar->mn_RaderMask = 0;
+        radar->addRaderMask(Layer::ENEMY);
+        radar->addRaderMask(player ? Layer::OTHERPLAYER : Layer::PLAYER);
+        radar->mobj_Receiver = gameObject();
+    }
 }
 
 void Unit::addBlock(GameObject* block) {

@@ -3,10 +3,12 @@
 #include "BaseFixture.h"
 #include "battle/BattleScene.h"
 #include "battle/SceneGame.h"
+#include "battle/UnitLayout.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/window/Input.h"
 #include "engine/window/Screen.h"
+#include "progression/CannonManager.h"
 
 using engine::GameObject;
 using engine::Input;
@@ -32,7 +34,9 @@ TEST_F(BattleSceneTest, TheFingerFliesTheBaseAndTheCameraFollows) {
     ASSERT_NE(scene, nullptr);
     GameObject* base = scene->getPlayerUnit();
     ASSERT_NE(base, nullptr);
-    EXPECT_EQ(scene->getPlayer()->mlst_SubBlocks.size(), 19u);
+    // Built from the player's layout: a fresh player has only the main cannon's slot open.
+    EXPECT_EQ(int(scene->getPlayer()->mlst_SubBlocks.size()),
+              UnitLayout::parse(CannonManager::getInstance().getMakeString()).countBlocks());
     GameObject* marker = scene->mp_PlayerIndicate.get();
     EXPECT_FALSE(marker->activeSelf());
 

@@ -6,6 +6,7 @@
 #include "battle/UnitLayout.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/window/Input.h"
 #include "engine/window/Screen.h"
 #include "progression/CannonManager.h"
@@ -26,7 +27,11 @@ protected:
         frames(1);
         scene = SceneGame::getInstance();
     }
-    ~BattleSceneTest() override { Input::reset(); }
+    // Kills show gold labels, which open fonts: they are closed with the battle.
+    ~BattleSceneTest() override {
+        Input::reset();
+        engine::Font::closeAll();
+    }
     SceneGame* scene = nullptr;
 };
 

@@ -18,6 +18,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "ui/UIManager.h"
+#include "ui/UI_Backkey.h"
 #include "util/TavText.h"
 
 using engine::GameObject;
@@ -72,9 +74,17 @@ void SceneGame::start() {
     Time::setTargetFrameRate(30);
 
     GameData& data = GameData::getInstance();
+    if (UIManager* ui = UIManager::getInstance()) {
+        ui->refresh_Gold();
+        ui->refresh_Cash();
+        ui->refresh_Exp();
+        ui->cmd_RefreshCounter();
+        ui->cmd_Refresh_DailyReward();
+    }
     mbln_Pause = false;
     data.applyCurrentSpeed();
     mf_OtherPlayerRegen = 60;  // in the normal mode no intruder comes in the first minute
+    if (UIManager* ui = UIManager::getInstance()) ui->cmd_GoldUp_Refresh();
 
     for (auto* list : {&mp_UIGameMode_Normal, &mp_UIGameMode_PVP})
         for (const auto& h : *list)
@@ -94,10 +104,17 @@ void SceneGame::start() {
 void SceneGame::update() {
     Update_Pause();
     Update_Steering();
+    if (engine::Input::backKeyReleased()) UI_Backkey::doBattleBackKey(gameObject());
+    UIManager* ui = UIManager::getInstance();
+    if (Unit* player = m_PlayerUnit.get(); ui && player) ui->cmd_Overhit_Refresh(*player);
     Update_Boss();
     Update_FixTime();
     Update_RecallTime();
     GameData::getInstance().Update();
+    if (ui) {
+        if (Time::timeScale() > 0) ui->refresh_Gold();
+        ui->cmd_RefreshCounter_AddGold();
+    }
 }
 
 void SceneGame::Update_Pause() {
@@ -154,9 +171,15 @@ void SceneGame::PlayerControl_Move(Vec2 pos) {
 void SceneGame::Update_Boss() {
     if (GameData::getInstance().m_GameMode != GAMEMODE_NORMAL) return;
     msv_BossTime.set(std::max(msv_BossTime.get() - Time::deltaTime(), 0.0f));
+    UIManager* ui = UIManager::getInstance();
     if (m_BossMode == BOSSMODE_REGEN) {
+        float max = msv_BossTimeMax.get(), time = msv_BossTime.get();
+        if (ui)
+            ui->cmd_BossGauge_Generate_Set(GameData::getInstance().getBossLevel() + 1, time, static_cast<int>(max),
+                                           max > 0 ? (max - time) / max : 0);
         if (msv_BossTime.get() <= 0) setBossMode(BOSSMODE_WAIT);
     } else if (m_BossMode == BOSSMODE_WAIT) {
+        if (ui) ui->cmd_BossGauge_Remain_Set(msv_BossTime.get(), static_cast<int>(msv_BossWaitTimeMax.get()));
         if (msv_BossTime.get() <= 0) setBossMode(BOSSMODE_REGEN);
         // Killed (or never made): the next one is 180 s away.
         if (m_BossMode == BOSSMODE_WAIT && !mp_Boss.activeAlive()) setBossMode(BOSSMODE_REGEN);
@@ -167,12 +190,14 @@ void SceneGame::setBossMode(BOSSMODE mode) {
     if (mode == BOSSMODE_WAIT && m_BossMode != BOSSMODE_WAIT) {
         m_BossMode = BOSSMODE_WAIT;
         msv_BossTime.set(msv_BossWaitTimeMax.get());
+        if (UIManager* ui = UIManager::getInstance()) ui->cmd_BossMode_Message(true);
     } else if (mode == BOSSMODE_REGEN && m_BossMode == BOSSMODE_WAIT) {
         // A boss still on the field escapes, without reward: back to its pool, switched off.
         if (GameObject* boss = mp_Boss.get(); boss && boss->activeInHierarchy()) boss->setActive(false);
         mp_Boss.reset();
         m_BossMode = BOSSMODE_REGEN;
         msv_BossTime.set(msv_BossTimeMax.get());
+        if (UIManager* ui = UIManager::getInstance()) ui->cmd_BossMode_Message(false);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/DataLoader.h"
 #include "data/GameData.h"
 #include "engine/Random.h"
+#include "engine/Summary.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -36,6 +37,15 @@ EnemyManager* EnemyManager::getInstance() { return gp_Instance; }
 void EnemyManager::awake() {
     gp_Instance = this;
     build();
+}
+
+void EnemyManager::onApplicationQuit() {
+    const GameData& data = GameData::getInstance();
+    engine::Summary::set("kills", mn_KillCount);
+    engine::Summary::set("gold", data.getGold());
+    engine::Summary::set("level", data.getLevel() + 1);
+    engine::Summary::set("exp", data.getExp());
+    engine::Summary::set("peak_objects", mn_PeakObjects);
 }
 
 void EnemyManager::onDestroy() {
@@ -195,6 +205,7 @@ void EnemyManager::makeStart() {
 }
 
 void EnemyManager::update() {
+    mn_PeakObjects = std::max(mn_PeakObjects, world().objectCount());
     if (GameData::getInstance().m_GameMode == GAMEMODE_NORMAL && engine::Time::timeScale() != 0) RegenEnemy();
 }
 

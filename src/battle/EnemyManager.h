@@ -47,8 +47,9 @@ public:
     static constexpr int kPoolMedium = 20;
     static constexpr int kPoolLarge = 5;
 
-    // Enemies killed by the player's base in this battle.
+    // Enemies killed by the player's base in this battle, and the most objects the world held.
     int mn_KillCount = 0;
+    size_t mn_PeakObjects = 0;
 
     // The catalogue, pools and containers are made here; a scene sets the template names first.
     void build();
@@ -71,6 +72,8 @@ public:
     void awake() override;
     void update() override;
     void onDestroy() override;
+    // A run's summary line reports the battle: kills, gold, level, experience, peak objects.
+    void onApplicationQuit() override;
 
 private:
     engine::GameObject* container(ENEMYSIZE size) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/AbilityType.h"
+#include "battle/Rader.h"
 #include "battle/Unit_Attack.h"
 #include "core/SVFloat.h"
 #include "core/SVInt.h"
@@ -12,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/ui/UILabel.h"
 
 class Cannon;
 
@@ -20,7 +22,7 @@ enum UNITSIDE : int32_t { UNITSIDE_PLAYER = 0, UNITSIDE_ENEMY = 1, UNITSIDE_OTHE
 // One base on the battle field: the player's own or an intruder. It has no hit points of its own;
 // its blocks (children with a UnitSubBlock) carry them, and it is destroyed with its last block.
 // Its side is its object's layer: "PLAYER", "OTHERPLAYER" or "ENEMY".
-class Unit : public engine::Component {
+class Unit : public engine::Component, public RaderReceiver {
 public:
     static constexpr int kArtefactCount = 15;
     static constexpr int kRemodelingCount = 11;
@@ -39,22 +41,28 @@ public:
     SVFloat msv_OverHitTime = 0.0f;
     SVFloat msv_OverHit5xTimeMax = 10.0f;
     SVFloat msv_OverHit5xTime = 0.0f;
+    // Off-screen marker of an intruder (with its label and arrow) and the name label that follows it.
+    engine::Handle<engine::GameObject> mp_Indicate, mp_IndicateArrow, mp_Name;
+    engine::Handle<engine::UILabel> mp_IndicateLabel;
     std::string mstr_UserName;
     std::vector<Unit_Attack> mlst_Attack;
     float mf_OtherPlayerOverhitForce = 0;
     bool mbln_IsDead = false;
     bool mbln_Engine = false;
     float mf_EngineTime = 0;
+    // What the radar sees now (enemies and the other side's bases): the automatic control's targets.
+    std::vector<engine::Handle<engine::GameObject>> mlst_Targets;
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
     const engine::CommandMap* commands() const override;
 
     // Side and name.
     void setSide(UNITSIDE side);
     bool isPlayer() const;
     bool isOtherPlayer() const;
-    void setName(std::string name) { mstr_UserName = std::move(name); }
+    void setName(std::string name);
     const std::string& getName() const { return mstr_UserName; }
 
     // Engines: the rear block of every column shows its flame while on, and for a short afterglow.
@@ -75,6 +83,8 @@ public:
     // Moves the live blocks so that their middle is the base's origin.
     void resetPosition();
     void checkDestroy();
+    void Rader_Find(engine::GameObject* obj) override;
+    void Rader_Exit(engine::GameObject* obj) override;
     void GameOver();
     void GameOverPVP();
 
@@ -102,5 +112,8 @@ private:
     // The charge that starts 2x mode grows with the player's level.
     static int overhitChargeNeeded();
     void showOverhitEffects(bool show);
+    void updateIndicate();
+    // The look of a mode starting on the player's base: an effect at the base and its sound.
+    void playOverhitStart(const std::string& effect, const char* sound);
     void scheduleRings(const CannonInfo* row, int nAddDamage, float fTurnPerRing, float fDelayPerRing);
 };

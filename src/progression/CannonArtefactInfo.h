@@ -47,6 +47,8 @@ public:
     void addLevel() { msv_Level.add(1); }
     // Unlike remodelling, an artefact reaches mn_LevelMax itself.
     bool canLevelUp(int32_t nCount) const { return msv_Level.get() + nCount <= mn_LevelMax; }
+    // The localised explanation filled with the value at the current level.
+    std::string getExplain() const;
 
     template <class Io>
     void table(Io& io) {

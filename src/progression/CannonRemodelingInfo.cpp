@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/MakeNumber.h"
+#include "ui/UIFormat.h"
+#include "util/TavLocal.h"
 #include "util/TavText.h"
 
 namespace {
@@ -29,4 +31,8 @@ int32_t CannonRemodelingInfo::getValue(int32_t nLevel) {
 
 uint64_t CannonRemodelingInfo::getPrice(int32_t nLevel) {
     return curve(mp_PriceNumber, mn_LevelMax, mn_PriceDefault, mn_PriceLevel1, mn_PriceLevel2).getValue(nLevel);
+}
+
+std::string CannonRemodelingInfo::getExplain() {
+    return fillFormat(TavLocal::get(mstr_Explain), {std::to_string(getValue(getLevel()))});
 }

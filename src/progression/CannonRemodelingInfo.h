@@ -54,6 +54,8 @@ public:
     void addLevel() { msv_Level.add(1); }
     // The highest level reached is mn_LevelMax - 1.
     bool canLevelUp() const { return msv_Level.get() + 1 < mn_LevelMax; }
+    // The localised explanation filled with the value at the current level.
+    std::string getExplain();
 
     template <class Io>
     void table(Io& io) {

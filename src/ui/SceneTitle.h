@@ -6,7 +6,6 @@
 #include "engine/Math.h"
 
 namespace engine {
-class AudioSource;
 class GameObject;
 class SpriteRenderer;
 class TextMesh;
@@ -14,9 +13,9 @@ class World;
 }  // namespace engine
 
 // The title screen: a field of drifting stars, a cluster of hexagon blocks, the game's name and version,
-// and the title music. The back key quits.
+// and the title music through the SoundManager (made here when no scene has made it yet). The back key quits.
 class SceneTitle : public engine::Component {
-public:
+  public:
     static constexpr const char* kVersion = "0.1.0";
     static constexpr int kStarCount = 60;
     static constexpr int kRings = 2;  // rings of blocks around the centre block
@@ -28,7 +27,7 @@ public:
     void update() override;
     void onApplicationQuit() override;
 
-private:
+  private:
     struct Star {
         engine::GameObject* object;
         engine::SpriteRenderer* sprite;
@@ -38,6 +37,5 @@ private:
     std::vector<Star> mlst_Stars;
     engine::GameObject* mp_Cluster = nullptr;
     engine::TextMesh* mlbl_Hint = nullptr;
-    engine::AudioSource* mp_Music = nullptr;
     int mn_Blocks = 0;
 };

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <random>
 
+#include <unistd.h>
+
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -206,7 +208,8 @@ TEST(DataLoaderRecords, BrokenTablesLeaveTheListAsItWasAndAreLogged) {
 }
 
 TEST(DataLoaderResources, OpensByResourcePathIncludingBackslashNames) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "karbel-dataloader-test";
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("karbel-dataloader-" + std::to_string(getpid()));
     std::filesystem::create_directories(root / "Datas");
     const std::vector<uint8_t> file = Payload().integer(1).integer(3).text("x").text("9").file();
     std::ofstream(root / "Datas" / "qark_shop", std::ios::binary)

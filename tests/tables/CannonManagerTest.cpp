@@ -45,6 +45,9 @@ TEST(CannonRemodelingInfo, ValuesAndPricesFollowTheGrowthCurveAndStopBelowTheMax
     line.addLevel();
     EXPECT_EQ(line.getLevel(), 9);
     EXPECT_FALSE(line.canLevelUp());
+    line.setLevel(0);
+    line.mstr_Explain = "처치 골드 +{0}%";
+    EXPECT_EQ(line.getExplain(), "처치 골드 +168%");
 }
 
 TEST(CannonArtefactInfo, ValueIsALineAndTheMaximumLevelIsReached) {
@@ -61,6 +64,8 @@ TEST(CannonArtefactInfo, ValueIsALineAndTheMaximumLevelIsReached) {
     artefact.addLevel();
     EXPECT_EQ(artefact.getValue(), 35);
     EXPECT_FALSE(artefact.canLevelUp(1));
+    artefact.mstr_Explain = "아이템 효과가 {0}초 동안 지속됩니다.";
+    EXPECT_EQ(artefact.getExplain(), "아이템 효과가 35초 동안 지속됩니다.");
 }
 
 TEST_F(CannonManagerTest, MainSlotsLevelUpToTheirKindsLastRowAndClosedOnesOpenAtZero) {

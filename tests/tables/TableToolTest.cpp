@@ -3,6 +3,8 @@
 
 #include <regex>
 
+#include <unistd.h>
+
 #include "TableFiles.h"
 
 namespace {
@@ -10,8 +12,10 @@ namespace {
 class TableTool : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Several builds run these tests at once on one machine: the folder is this process's own.
         m_folder = std::filesystem::temp_directory_path() /
-                   ("karbel-tables-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("karbel-tables-" + std::to_string(getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder / "src");
         for (const std::string& name : tablefiles::names()) {

@@ -37,6 +37,10 @@ bool SourceTable::read(const std::string& file, SourceTable& out, Diagnostics& d
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
+        // Spreadsheets that export UTF-8 often begin the file with a byte-order mark.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) {
+            line.erase(0, 3);
+        }
         if (isBlankOrComment(line)) {
             continue;
         }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -359,8 +360,10 @@ TEST_F(GameDataTest, AnOptionCounterBehindTheCannonsHeldIsRaisedPastThem) {
 TEST_F(GameDataTest, ASaveThatCannotBeWrittenKeepsThePreviousOne) {
     data.setGold(1);
     data.save();
-    // A directory where the store writes its temporary file makes the next write fail, even as root.
-    std::filesystem::create_directories(engine::Settings::instance().file().string() + ".tmp");
+    // A directory where the store writes its temporary file (named after the process) makes the next
+    // write fail, even as root.
+    std::filesystem::create_directories(engine::Settings::instance().file().string() + ".tmp." +
+                                        std::to_string(::getpid()));
     data.setGold(2);
     engine::LogCapture log;
     data.save();

@@ -1,12 +1,19 @@
 #include "battle/BattleScene.h"
 
 #include "battle/BattleLayers.h"
+#include "battle/BulletPrefabs.h"
+#include "battle/CannonPrefabs.h"
+#include "battle/EffectPrefabs.h"
+#include "battle/EnemyManager.h"
+#include "battle/EnemyPrefabs.h"
 #include "battle/FollowCamera.h"
 #include "battle/Gauge.h"
 #include "battle/MainCamera.h"
+#include "battle/NumberPrefabs.h"
 #include "battle/PlayerIndicate.h"
 #include "battle/SceneGame.h"
 #include "battle/Unit.h"
+#include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
@@ -18,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/IngameUIBuilder.h"
+#include "util/SoundManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -119,10 +127,16 @@ void buildWalls(World& world) {
 void BattleScene::registerTemplates() {
     engine::Templates::add("Unit", buildUnit);
     engine::Templates::add("UnitSubBlock", buildBlock);
+    BulletPrefabs::add();
+    CannonPrefabs::add();
+    EffectPrefabs::add();
+    EnemyPrefabs::add();
+    NumberPrefabs::add();
 }
 
 GameObject* BattleScene::makeStarterBase() {
-    GameObject* base = engine::instantiate("Unit");
+    UnitManager* units = UnitManager::getInstance();
+    GameObject* base = units ? units->MakeUnit() : engine::instantiate("Unit");
     if (!base) return nullptr;
     Unit* unit = base->getComponent<Unit>();
     unit->setSide(UNITSIDE_PLAYER);
@@ -167,6 +181,14 @@ void BattleScene::build(World& world) {
     }
     buildStarfield(world, *follow);
     buildWalls(world);
+
+    if (!SoundManager::getInstance()) {
+        SoundManager::registerTemplate();
+        if (GameObject* sound = engine::instantiate(SoundManager::kTemplateName)) world.dontDestroyOnLoad(sound);
+    }
+    auto* units = world.create("UnitManager")->addComponent<UnitManager>();
+    units->mList_Units = world.create("Units");
+    world.create("EnemyManager")->addComponent<EnemyManager>();
 
     GameObject* sceneObject = world.create("SceneGame");
     auto* game = sceneObject->addComponent<SceneGame>();

@@ -1,12 +1,15 @@
 #include "battle/SceneGame.h"
 
 #include "battle/Damage.h"
+#include "battle/Enemy.h"
+#include "battle/EnemyManager.h"
 #include "battle/FollowCamera.h"
 #include "battle/Gold.h"
 #include "battle/PauseSource.h"
 #include "battle/PlayerIndicate.h"
 #include "battle/TavMath.h"
 #include "battle/Unit.h"
+#include "battle/UnitManager.h"
 #include "data/GameData.h"
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
@@ -18,11 +21,22 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+#include "ui/UI_Backkey.h"
+#include "util/SoundManager.h"
+#include "util/TavLocal.h"
 #include "util/TavText.h"
 
 using engine::GameObject;
 using engine::Time;
 using engine::Vec2;
+
+namespace {
+void playBGM(std::string_view name) {
+    if (SoundManager* sound = SoundManager::getInstance()) sound->PlayBGM(name);
+}
+}  // namespace
 
 void SceneGame::awake() {
     Time::setSleepTimeout(Time::kSleepNever);
@@ -43,6 +57,10 @@ void SceneGame::onDestroy() {
 const engine::CommandMap* SceneGame::commands() const {
     static const engine::CommandMap map = engine::CommandMap::of<SceneGame>({
         {"cmd_Player_Remove", &SceneGame::cmd_Player_Remove},
+        {"cmd_Player_Clear", &SceneGame::cmd_Player_Clear},
+        {"cmd_Enemy_Make", &SceneGame::cmd_Enemy_Make},
+        {"cmd_PVPFinishComplete", &SceneGame::cmd_PVPFinishComplete},
+        {"cmd_DailyItemComplete", &SceneGame::cmd_DailyItemComplete},
         {"cmd_Enemy_Clear", &SceneGame::cmd_Enemy_Clear},
         {"cmd_UseItem_Bomb", &SceneGame::cmd_UseItem_Bomb},
         {"cmd_UseItem_Electro", &SceneGame::cmd_UseItem_Electro},
@@ -71,9 +89,21 @@ void SceneGame::start() {
     primePool(mPooler_DamageDeath, mPrefab_Death);
     Time::setTargetFrameRate(30);
 
+    cmd_Enemy_Make();
+    UIManager* ui = UIManager::getInstance();
+    if (ui) {
+        ui->refresh_Gold();
+        ui->refresh_Cash();
+        ui->refresh_Exp();
+        ui->cmd_RefreshCounter();
+        ui->cmd_Refresh_DailyReward();
+    }
+
     GameData& data = GameData::getInstance();
     mbln_Pause = false;
     data.applyCurrentSpeed();
+    if (ui) ui->cmd_GoldUp_Refresh();
+    playBGM("INGAME");
     mf_OtherPlayerRegen = 60;  // in the normal mode no intruder comes in the first minute
 
     for (auto* list : {&mp_UIGameMode_Normal, &mp_UIGameMode_PVP})
@@ -87,6 +117,7 @@ void SceneGame::start() {
             if (GameObject* o = h.get()) o->setActive(true);
         cmd_PVPScore_Refresh();
     }
+    if (ui && data.getSaveCnt() > 5) ui->showUI("UI_EventPackage");
 }
 
 // --- Frame ------------------------------------------------------------------------------------
@@ -94,10 +125,18 @@ void SceneGame::start() {
 void SceneGame::update() {
     Update_Pause();
     Update_Steering();
+    if (engine::Input::backKeyReleased()) UI_Backkey::doBattleBackKey(gameObject());
+    UIManager* ui = UIManager::getInstance();
+    if (ui)
+        if (Unit* player = getPlayer()) ui->cmd_Overhit_Refresh(*player);
     Update_Boss();
     Update_FixTime();
     Update_RecallTime();
     GameData::getInstance().Update();
+    if (ui) {
+        if (Time::timeScale() > 0) ui->refresh_Gold();
+        ui->cmd_RefreshCounter_AddGold();
+    }
 }
 
 void SceneGame::Update_Pause() {
@@ -106,9 +145,11 @@ void SceneGame::Update_Pause() {
     if (mbln_Pause && !open) {
         mbln_Pause = false;
         GameData::getInstance().applyCurrentSpeed();
+        playBGM("INGAME");
     } else if (!mbln_Pause && open) {
         mbln_Pause = true;
         Time::setTimeScale(0);
+        playBGM("MENU");
     }
 }
 
@@ -154,9 +195,15 @@ void SceneGame::PlayerControl_Move(Vec2 pos) {
 void SceneGame::Update_Boss() {
     if (GameData::getInstance().m_GameMode != GAMEMODE_NORMAL) return;
     msv_BossTime.set(std::max(msv_BossTime.get() - Time::deltaTime(), 0.0f));
+    UIManager* ui = UIManager::getInstance();
     if (m_BossMode == BOSSMODE_REGEN) {
+        if (ui) {
+            float max = msv_BossTimeMax.get(), left = msv_BossTime.get();
+            ui->cmd_BossGauge_Generate_Set(GameData::getInstance().getBossLevel() + 1, left, int(max), (max - left) / max);
+        }
         if (msv_BossTime.get() <= 0) setBossMode(BOSSMODE_WAIT);
     } else if (m_BossMode == BOSSMODE_WAIT) {
+        if (ui) ui->cmd_BossGauge_Remain_Set(msv_BossTime.get(), int(msv_BossWaitTimeMax.get()));
         if (msv_BossTime.get() <= 0) setBossMode(BOSSMODE_REGEN);
         // Killed (or never made): the next one is 180 s away.
         if (m_BossMode == BOSSMODE_WAIT && !mp_Boss.activeAlive()) setBossMode(BOSSMODE_REGEN);
@@ -164,15 +211,27 @@ void SceneGame::Update_Boss() {
 }
 
 void SceneGame::setBossMode(BOSSMODE mode) {
+    UIManager* ui = UIManager::getInstance();
     if (mode == BOSSMODE_WAIT && m_BossMode != BOSSMODE_WAIT) {
+        if (EnemyManager* enemies = EnemyManager::getInstance()) mp_Boss = enemies->MakeBoss();
         m_BossMode = BOSSMODE_WAIT;
         msv_BossTime.set(msv_BossWaitTimeMax.get());
+        if (ui) ui->cmd_BossMode_Message(true);
     } else if (mode == BOSSMODE_REGEN && m_BossMode == BOSSMODE_WAIT) {
-        // A boss still on the field escapes, without reward: back to its pool, switched off.
-        if (GameObject* boss = mp_Boss.get(); boss && boss->activeInHierarchy()) boss->setActive(false);
+        // A boss still on the field escapes, without reward.
+        if (GameObject* boss = mp_Boss.get(); boss && boss->activeInHierarchy()) {
+            if (Enemy* enemy = boss->getComponent<Enemy>()) {
+                enemy->removeBossIndicate();
+                enemy->setDestroyEffect(true);
+                enemy->addEnemyPooler();
+            } else {
+                boss->setActive(false);
+            }
+        }
         mp_Boss.reset();
         m_BossMode = BOSSMODE_REGEN;
         msv_BossTime.set(msv_BossTimeMax.get());
+        if (ui) ui->cmd_BossMode_Message(false);
     }
 }
 
@@ -200,16 +259,29 @@ void SceneGame::addGold(uint64_t amount, engine::Vec2 pos) {
 }
 
 void SceneGame::cmd_Player_Remove() {
+    if (UnitManager* units = UnitManager::getInstance()) units->clear_Bullet();
     if (GameObject* base = mp_PlayerUnit.get()) world().destroy(base);
     mp_PlayerUnit.reset();
     m_PlayerUnit.reset();
     mp_PlayerRigidBody.reset();
 }
 
+void SceneGame::cmd_Player_Clear() {
+    if (UnitManager* units = UnitManager::getInstance(); units && units->mList_Units)
+        for (GameObject* base : units->mList_Units->children()) world().destroy(base);
+}
+
+void SceneGame::cmd_Enemy_Make() {
+    if (GameData::getInstance().m_GameMode == GAMEMODE_NORMAL)
+        if (EnemyManager* enemies = EnemyManager::getInstance()) enemies->makeStart();
+}
+
 void SceneGame::cmd_Enemy_Clear() {
     mPooler_Damage.reset();
     mPooler_DamageCritial.reset();
     mPooler_DamageDeath.reset();
+    if (EnemyManager* enemies = EnemyManager::getInstance()) enemies->clear();
+    if (UnitManager* units = UnitManager::getInstance()) units->clear();
     if (mtrans_Items)
         for (GameObject* item : mtrans_Items->children()) world().destroy(item);
 }
@@ -225,8 +297,21 @@ void SceneGame::cmd_UseItem_Overhit() {
 }
 
 void SceneGame::cmd_PVPScore_Refresh() {
-    if (engine::UILabel* label = mUI_PVPScore.get())
-        label->setText(TavText::getIntToString(GameData::getInstance().mn_PVPScore.get()) + "점");
+    if (engine::UILabel* label = mUI_PVPScore.get()) {
+        std::string text = TavLocal::get("{0:n0}점");
+        if (size_t at = text.find("{0:n0}"); at != std::string::npos)
+            text.replace(at, 6, TavText::getIntToString(GameData::getInstance().mn_PVPScore.get()));
+        label->setText(text);
+    }
+}
+
+void SceneGame::cmd_PVPFinishComplete() {
+    if (UIManager* ui = UIManager::getInstance()) ui->showUI("UI_GameOverPVP");
+}
+
+void SceneGame::cmd_DailyItemComplete() {
+    if (PopupManager* popups = PopupManager::getInstance())
+        popups->show(POPUPTYPE_OK, TavLocal::get("정액제"), TavLocal::get("정액제 일일 지급이 완료 되었습니다."), nullptr, "", "");
 }
 
 void SceneGame::cmd_PVPFinishFail() { engine::SceneManager::load("SceneLobby"); }

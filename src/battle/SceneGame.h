@@ -79,6 +79,10 @@ public:
     void setBossMode(BOSSMODE mode);
 
     void cmd_Player_Remove();
+    void cmd_Player_Clear();
+    void cmd_Enemy_Make();
+    void cmd_PVPFinishComplete();
+    void cmd_DailyItemComplete();
     void cmd_Enemy_Clear();
     void cmd_UseItem_Bomb();
     void cmd_UseItem_Electro();

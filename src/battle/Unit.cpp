@@ -4,9 +4,11 @@
 #include <map>
 
 #include "battle/SceneGame.h"
+#include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
 #include "data/GameData.h"
 #include "engine/Random.h"
+#include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "progression/CannonArtefactInfo.h"
@@ -14,12 +16,18 @@
 #include "progression/CannonManager.h"
 #include "progression/CannonRemodelingInfo.h"
 #include "progression/SkinGroup.h"
+#include "ui/UIManager.h"
+#include "util/SoundManager.h"
 
 using engine::GameObject;
 using engine::Layer;
 using engine::Vec2;
 
 namespace {
+void playEffect(std::string_view name) {
+    if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect(name);
+}
+
 // The bullet row of the bomb (1000) or electro (1001) item: level 0 of that cannon group.
 const CannonInfo* itemRow(int nGroup) { return CannonManager::getInstance().getCannonInfo(nGroup, 0); }
 }  // namespace
@@ -69,6 +77,10 @@ void Unit::update() {
             msv_OverHitTime.add(-dt);
         if (msv_OverHitTime.get() <= 0) {
             msv_OverHitTime.set(0);
+            if (player) {
+                playEffect("OVERHITOFF");
+                if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_Off();
+            }
             calcAbility();
             if (!getAbilityOverhit()) showOverhitEffects(false);
             mf_OtherPlayerOverhitForce = float(engine::Random::range(10, 60));
@@ -78,6 +90,10 @@ void Unit::update() {
         msv_OverHit5xTime.add(-dt);
         if (msv_OverHit5xTime.get() <= 0) {
             msv_OverHit5xTime.set(0);
+            if (player) {
+                playEffect("OVERHITOFF");
+                if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit5X_Off();
+            }
             calcAbility();
             if (!getAbilityOverhit()) showOverhitEffects(false);
         }
@@ -86,6 +102,8 @@ void Unit::update() {
         msv_OverHitTime.set(boost);
         msv_OverHitTimeMax.set(data.getForceOverhitModeMax());
         msv_OverHit.set(0);
+        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_On();
+        playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_OverhitEffect : "", "OVERHIT2XON");
         calcAbility();
         msv_OverHitMax.set(overhitChargeNeeded());
         showOverhitEffects(true);
@@ -128,9 +146,20 @@ void Unit::setOverhit2X() {
     msv_OverHitTime.set(length);
     msv_OverHitTimeMax.set(length);
     msv_OverHit.set(0);
+    if (isPlayer()) {
+        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_On();
+        playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_OverhitEffect : "", "OVERHIT2XON");
+    }
     calcAbility();
     msv_OverHitMax.set(overhitChargeNeeded());
     showOverhitEffects(true);
+}
+
+void Unit::playOverhitStart(const std::string& effect, const char* sound) {
+    if (*sound) playEffect(sound);
+    SceneGame* scene = SceneGame::getInstance();
+    GameObject* player = scene ? scene->getPlayerUnit() : nullptr;
+    if (player && !effect.empty() && engine::Templates::has(effect)) engine::instantiate(effect, player->position());
 }
 
 void Unit::doUseItem_Overhit() {
@@ -138,7 +167,11 @@ void Unit::doUseItem_Overhit() {
     float length = float(getArtefactValue(ARTEFACTTYPE_OVERHIT5X_TIME_UP));
     msv_OverHit5xTime.set(length);
     msv_OverHit5xTimeMax.set(length);
+    if (isPlayer())
+        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit5X_On();
     calcAbility();
+    playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_Overhit5xEffect : "",
+                     isPlayer() ? "OVERHIT5XON" : "");
     showOverhitEffects(true);
 }
 
@@ -212,32 +245,6 @@ void Unit::setEngineOffDo() {
 
 // --- Blocks and destruction -------------------------------------------------------------------
 
-void Unit::addBlock(GameObject* block) {
-    block->setParent(gameObject(), false);
-    if (auto* sub = block->getComponent<UnitSubBlock>()) sub->mpt_Unit = this;
-    mlst_SubBlocks.emplace_back(block);
-}
-
-void Unit::resetPosition() {
-    Vec2 sum;
-    int n = 0;
-    for (GameObject* child : gameObject()->children()) {
-        if (child->name() == "Rader") continue;
-        auto* block = child->getComponent<UnitSubBlock>();
-        if (!block || block->getHP() <= 0) continue;
-        sum += child->localPosition();
-        ++n;
-    }
-    if (n == 0) return;
-    Vec2 mean = sum / float(n);
-    for (GameObject* child : gameObject()->children()) {
-        if (child->name() == "Rader") continue;
-        auto* block = child->getComponent<UnitSubBlock>();
-        if (!block || block->getHP() <= 0) continue;
-        child->setLocalPosition(child->localPosition() - mean);
-    }
-}
-
 void Unit::checkDestroy() {
     if (mbln_IsDead) return;
     for (GameObject* child : gameObject()->children())
@@ -263,103 +270,18 @@ void Unit::checkDestroy() {
             // Each intruder destroyed raises the gold bonus by 10 %, up to 1000 %.
             if (data.getGoldUp() < 1000) data.addGoldUp(10);
             if (data.getGoldUp() > 1000) data.setGoldUp(1000);
+            if (UIManager* ui = UIManager::getInstance()) ui->cmd_GoldUp_Refresh();
         }
     }
 }
 
-// The game-over screen and the battle-mode finish message are the game-over flow's; these are the
-// named points it is reached through, 1.5 s after the player's base is gone.
-void Unit::GameOver() {}
-void Unit::GameOverPVP() {}
+// The game-over screens come with the game-over flow; these are the named points it is reached
+// through, 1.5 s after the player's base is gone.
+void Unit::GameOver() { playEffect("VOICE_GAMEOVER"); }
+void Unit::GameOverPVP() { playEffect("VOICE_GAMEOVER"); }
 
-// --- Abilities --------------------------------------------------------------------------------
+void Unit::Rader_Find(GameObject* obj) { mlst_Targets.emplace_back(obj); }
 
-void Unit::calcAbility() {
-    for (SVInt& s : mpt_AbilitiesSum) s.set(0);
-    auto sum = [this](ABILITYTYPE t) -> SVInt& { return mpt_AbilitiesSum[size_t(t)]; };
-    sum(ABILITYTYPE_MORE_CRITICAL).add(1000);  // a 10 % base chance
-
-    sum(ABILITYTYPE_MORE_GOLD).add(getRemodelingValue(REMODELINGTYPE_MORE_GOLD_FIX));
-    sum(ABILITYTYPE_DEFENSE_UP).add(getRemodelingValue(REMODELINGTYPE_DEFENSE_UP));
-    int c = sum(ABILITYTYPE_MORE_CRITICAL).get();
-    sum(ABILITYTYPE_MORE_CRITICAL)
-        .set(c + int(std::ceil(float(getRemodelingValue(REMODELINGTYPE_MORE_CRITICAL)) / 100.0f * float(c))));
-    sum(ABILITYTYPE_MORE_CIRTICALATTACK).add(getRemodelingValue(REMODELINGTYPE_MORE_CRITICALATTACK));
-    sum(ABILITYTYPE_GOLDCOIN_UP).add(getRemodelingValue(REMODELINGTYPE_ITEM_GOLDCOIN_UP));
-
-    auto overhit = [&](int speedUp) {
-        sum(ABILITYTYPE_CANNON_SPEEDUP).add(speedUp);
-        sum(ABILITYTYPE_MORE_ATTACK).add(speedUp);
-        sum(ABILITYTYPE_MORE_GOLD).add(getArtefactValue(ARTEFACTTYPE_OVERHIT_GOLD_UP));
-        sum(ABILITYTYPE_MORE_ATTACK).add(getArtefactValue(ARTEFACTTYPE_OVERHIT_ATTACK_UP));
-    };
-    if (msv_OverHitTime.get() > 0) overhit(100);
-    if (msv_OverHit5xTime.get() > 0) overhit(400);
+void Unit::Rader_Exit(GameObject* obj) {
+    std::erase(mlst_Targets, engine::Handle<GameObject>(obj));
 }
-
-float Unit::getAbility(ABILITYTYPE type) const {
-    float s = float(mpt_AbilitiesSum[size_t(type)].get());
-    switch (type) {
-        case ABILITYTYPE_MORE_GOLD:
-        case ABILITYTYPE_MORE_ATTACK:
-        case ABILITYTYPE_MORE_CIRTICALATTACK:
-        case ABILITYTYPE_CANNON_SPEEDUP:
-        case ABILITYTYPE_GOLDCOIN_UP: return s / 100;
-        case ABILITYTYPE_MORE_CRITICAL:
-        case ABILITYTYPE_PENETRATE:
-        case ABILITYTYPE_DEATH: return s;
-        case ABILITYTYPE_DEFENSE_UP: return s + float(getSkinAbility(SKINABILITYTYPE_DEFENSE_UP));
-        case ABILITYTYPE_MOVESPEED: return 0.3f + float(getSkinAbility(SKINABILITYTYPE_MOVESPEED_UP)) / 1300;
-        default: return 0;
-    }
-}
-
-bool Unit::getAbilityCritical(const Cannon*) const {
-    return engine::Random::range(0.0f, 10000.0f) < getAbility(ABILITYTYPE_MORE_CRITICAL);
-}
-
-float Unit::getAbilityAttack(const Cannon*, float attack, bool blnCritical) const {
-    float m = getAbility(ABILITYTYPE_MORE_ATTACK) / 100;
-    float k = getAbility(ABILITYTYPE_MORE_CIRTICALATTACK);
-    float a = attack + attack * m;
-    if (blnCritical) a = a + a * k;
-    return a;
-}
-
-bool Unit::getAbilityDeath() const { return engine::Random::range(0.0f, 100.0f) < getAbility(ABILITYTYPE_DEATH); }
-
-float Unit::getAbilityCannonSpeed(const Cannon*) const { return 1 + getAbility(ABILITYTYPE_CANNON_SPEEDUP); }
-
-float Unit::getAtrefactAbility_CannonSpeedUp() const {
-    return float(getArtefactValue(ARTEFACTTYPE_CANNONSPEED_UP)) + float(getSkinAbility(SKINABILITYTYPE_CANNONSPEED_UP)) / 10;
-}
-
-float Unit::getAbilityOverhitZoom() const {
-    if (msv_OverHit5xTime.get() > 0) return 2.5f;
-    if (msv_OverHitTime.get() > 0) return 1.8f;
-    return 1;
-}
-
-float Unit::getAbilityOverhitAttackSpeed() const {
-    float s = 0;
-    if (msv_OverHitTime.get() > 0) s += 2;
-    if (msv_OverHit5xTime.get() > 0) s += 5;
-    return s;
-}
-
-uint64_t Unit::getAbilityGold(uint64_t nGold) const {
-    float bonus = float(GameData::getInstance().getGoldUp()) / 100;
-    return nGold + uint64_t(float(nGold) * (getAbility(ABILITYTYPE_MORE_GOLD) + bonus));
-}
-
-uint64_t Unit::getAbilityExp(uint64_t nExp) const {
-    return nExp + uint64_t(std::max(getSkinAbility(SKINABILITYTYPE_MORE_EXP), 0));
-}
-
-float Unit::getAbilityMoveSpeed() const {
-    return 0.3f + float(getArtefactValue(ARTEFACTTYPE_MOVESPEED_UP)) / 100 * 0.3f *
-                      (0.3f + float(getSkinAbility(SKINABILITYTYPE_MOVESPEED_UP)) / 1300);
-}
-
-int Unit::getAtrefactAbility_MonsterMoveDown() const { return getArtefactValue(ARTEFACTTYPE_MONSTERMOVE_DOWN); }
-int Unit::getArtefactAbility_ItemPercent() const { return getArtefactValue(ARTEFACTTYPE_ITEM_PERCENT_UP); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/AbilityType.h"
+#include "battle/Rader.h"
 #include "battle/Unit_Attack.h"
 #include "core/SVFloat.h"
 #include "core/SVInt.h"
@@ -20,7 +21,7 @@ enum UNITSIDE : int32_t { UNITSIDE_PLAYER = 0, UNITSIDE_ENEMY = 1, UNITSIDE_OTHE
 // One base on the battle field: the player's own or an intruder. It has no hit points of its own;
 // its blocks (children with a UnitSubBlock) carry them, and it is destroyed with its last block.
 // Its side is its object's layer: "PLAYER", "OTHERPLAYER" or "ENEMY".
-class Unit : public engine::Component {
+class Unit : public engine::Component, public RaderReceiver {
 public:
     static constexpr int kArtefactCount = 15;
     static constexpr int kRemodelingCount = 11;
@@ -45,6 +46,8 @@ public:
     bool mbln_IsDead = false;
     bool mbln_Engine = false;
     float mf_EngineTime = 0;
+    // What the radar sees now (enemies and the other side's bases): the automatic control's targets.
+    std::vector<engine::Handle<engine::GameObject>> mlst_Targets;
 
     void awake() override;
     void update() override;
@@ -75,6 +78,8 @@ public:
     // Moves the live blocks so that their middle is the base's origin.
     void resetPosition();
     void checkDestroy();
+    void Rader_Find(engine::GameObject* obj) override;
+    void Rader_Exit(engine::GameObject* obj) override;
     void GameOver();
     void GameOverPVP();
 
@@ -102,5 +107,7 @@ private:
     // The charge that starts 2x mode grows with the player's level.
     static int overhitChargeNeeded();
     void showOverhitEffects(bool show);
+    // The look of a mode starting on the player's base: an effect at the base and its sound.
+    void playOverhitStart(const std::string& effect, const char* sound);
     void scheduleRings(const CannonInfo* row, int nAddDamage, float fTurnPerRing, float fDelayPerRing);
 };

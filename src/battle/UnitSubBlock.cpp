@@ -2,13 +2,25 @@
 
 #include <algorithm>
 
+#include "battle/Bullet.h"
+#include "battle/Damage.h"
 #include "battle/Gauge.h"
+#include "battle/SceneGame.h"
+#include "battle/ScreenCheck.h"
 #include "battle/Unit.h"
+#include "battle/UnitManager.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Templates.h"
 #include "engine/Time.h"
+#include "engine/physics/Collider.h"
 #include "progression/CannonArtefactInfo.h"
+#include "progression/CannonInfo.h"
+#include "util/SoundManager.h"
 
+using engine::GameObject;
 using engine::Layer;
+using engine::Vec2;
 using engine::maskOf;
 
 void UnitSubBlock::start() {
@@ -26,6 +38,48 @@ void UnitSubBlock::refreshGauge() {
     }
 }
 
+namespace {
+void playEffect(const std::string& name) {
+    if (SoundManager* sound = SoundManager::getInstance(); sound && !name.empty()) sound->PlayEffect(name);
+}
+}  // namespace
+
+void UnitSubBlock::onTriggerEnter(engine::Collider& other) {
+    GameObject* obj = other.gameObject();
+    if (!(maskOf(obj->layer()) & mn_LayerMask)) return;
+    Bullet* bullet = obj->getComponent<Bullet>();
+    // A bullet already spent this step, or one without its row, takes no part.
+    if (!bullet || !bullet->isActiveAndEnabled() || !bullet->mpt_CannonInfo) return;
+    const auto* shape = gameObject()->getComponent<engine::Collider>();
+    Vec2 point = shape ? shape->bounds().closestPoint(obj->position()) : gameObject()->position();
+    Unit* owner = bullet->mpt_OwnerUnit.activeAlive() ? bullet->mpt_OwnerUnit.get() : nullptr;
+    if (!owner) return;
+    const CannonInfo& info = *bullet->mpt_CannonInfo;
+    const Cannon* cannon = bullet->mpt_Cannon.get();
+
+    bool critical = owner->getAbilityCritical(cannon);
+    bool death = owner->getAbility(ABILITYTYPE_DEATH) > engine::Random::range(0.0f, 100.0f);
+    float damage = death ? float(getHP())
+                         : owner->getAbilityAttack(cannon, float(bullet->mn_AddAttackPower + info.mn_AttackValue), critical);
+    addDamage(-int(damage), point, critical, death, nullptr);
+    playEffect(info.mstr_SFXAttacked);
+    bullet->AfterAttack();
+    refreshGauge();
+}
+
+void UnitSubBlock::showNumber(Vec2 position, int nValue, bool blnCritical, bool blnDeath) {
+    SceneGame* scene = SceneGame::getInstance();
+    if (!scene || !ScreenCheck::isOnScreen(position)) return;
+    GameObject* number = blnDeath ? scene->getDeathObject() : blnCritical ? scene->getCriticalObject() : scene->getDamageObject();
+    if (!number) return;
+    number->setParent(scene->mtrans_Damages);
+    number->setPosition(position);
+    if (Damage* text = number->getComponent<Damage>()) {
+        text->set(int32_t(nValue));
+        text->StartImmidiately();
+    }
+}
+
 int UnitSubBlock::addDamage(int nDamage, engine::Vec2 position, bool blnCritical, bool blnDeath,
                             engine::GameObject* sender) {
     if (nDamage >= 0 || getHP() < 0) return 0;
@@ -36,12 +90,19 @@ int UnitSubBlock::addDamage(int nDamage, engine::Vec2 position, bool blnCritical
     if (getHP() <= 0) {
         setHP(0);
         gameObject()->setActive(false);
-        if (unit) {
-            unit->resetPosition();
-            unit->checkDestroy();
+        if (unit) unit->resetPosition();
+        playEffect("DEADUNIT");
+        if (ScreenCheck::isOnScreen(position)) {
+            showNumber(position, -d, blnCritical, blnDeath);
+            if (UnitManager* units = UnitManager::getInstance(); units && engine::Templates::has(units->mPrefab_UnitBreakEffect))
+                engine::instantiate(units->mPrefab_UnitBreakEffect, gameObject()->position());
         }
-    } else if (Gauge* gauge = mp_Gauge.get()) {
-        gauge->setValue(float(getHP()));
+        if (unit) unit->checkDestroy();
+    } else {
+        if (ScreenCheck::isOnScreen(position)) {
+            if (Gauge* gauge = mp_Gauge.get()) gauge->setValue(float(getHP()));
+            showNumber(position, -d, blnCritical, blnDeath);
+        }
     }
     return -d;
 }

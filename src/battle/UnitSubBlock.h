@@ -22,6 +22,8 @@ public:
 
     void start() override;
     void update() override;
+    // A bullet of a hostile side entering the block hurts it.
+    void onTriggerEnter(engine::Collider& other) override;
 
     int getHP() const { return mn_HP.get(); }
     int getHPMax() const { return mn_HPMax.get(); }
@@ -32,4 +34,8 @@ public:
     // Damage is negative; the owning base's defence takes off up to all of it, never more.
     // Returns the hit points actually lost.
     int addDamage(int nDamage, engine::Vec2 position, bool blnCritical, bool blnDeath, engine::GameObject* sender);
+
+private:
+    // A floating number of the kind of hit at a point on screen, from the scene's pools.
+    static void showNumber(engine::Vec2 position, int nValue, bool blnCritical, bool blnDeath);
 };

@@ -19,6 +19,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Backkey.h"
 #include "ui/UI_Counter.h"
+#include "ui/UI_Ingame.h"
 #include "util/TavLocal.h"
 
 using namespace engine;
@@ -169,6 +170,7 @@ UIButton* itemButton(GameObject* hud, const std::string& name, Vec2 at, const ch
 }
 
 void buildHud(GameObject* hud, UIManager* ui) {
+    auto* ingame = hud->addComponent<UI_Ingame>();
     // The touch area: presses on the bare field steer the base.
     UISprite* touch = UIKit::sprite(hud, "TouchArea", {}, {2000, 2400}, "", c(0, 0), -100);
     auto* trigger = touch->gameObject()->addComponent<UIEventTrigger>();
@@ -201,7 +203,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     auto* messages = UIKit::object(hud, "MessageGrid", {0, 400})->addComponent<UIGrid>();
     messages->cellHeight = 58;
     ui->mp_MessageGrid = messages;
-    auto* effects = UIKit::object(hud, "ItemEffectGrid", {-320, 470})->addComponent<UIGrid>();
+    auto* effects = UIKit::object(hud, "ItemEffectGrid", {-320, -405})->addComponent<UIGrid>();
     effects->arrangement = GridArrangement::Horizontal;
     effects->cellWidth = 60;
     ui->mp_ItemEffectsGrid = effects;
@@ -222,11 +224,38 @@ void buildHud(GameObject* hud, UIManager* ui) {
         {"btnItemElectro", "img_Item_Electro", UIKit::kCyan, "cmd_Item_Electro", UIManager::COUNTER_ELECTRO},
         {"btnItemOverhit", "img_Item_Overhit", UIKit::kRed, "cmd_Item_Overhit", UIManager::COUNTER_OVERHIT},
     };
+    UISprite** cooldowns[] = {&ingame->mp_SpriteItemBomb, &ingame->mp_SpriteItemElectro, &ingame->mp_SpriteItemOverhit};
     for (int i = 0; i < 3; ++i) {
         UIButton* b = itemButton(hud, items[i].name, {-260.0f + 128.0f * i, -570}, items[i].picture, items[i].color);
         b->addOnClick(hud, items[i].command);
         ui->mp_Counters[items[i].counter] = badge(b->gameObject(), {40, 40}, 16);
+        *cooldowns[i] = b->gameObject()->find("Cooldown")->getComponent<UISprite>();
     }
+
+    UIButton* speed = UIKit::button(hud, "btnSpeed", {-300, 470}, {100, 56}, "", UIKit::kBlue, 12);
+    speed->addOnClick(hud, "cmd_SpeedUp");
+    ingame->mlbl_Speed = UIKit::label(speed->gameObject(), "lblSpeed", {0, 1}, "x1.0", 24, c(UIKit::kText), 13);
+    UIButton* autoPlay = UIKit::button(hud, "btnAutoPlay", {-185, 470}, {110, 56}, "", UIKit::kBlue, 12);
+    autoPlay->addOnClick(hud, "cmd_AutoPlay");
+    UIKit::label(autoPlay->gameObject(), "Label", {8, 1}, TavLocal::get("자동"), 24, c(UIKit::kText), 13);
+    UIKit::sprite(autoPlay->gameObject(), "Box", {-32, 0}, {26, 26}, UIKit::kRound, c(UIKit::kNavyDeep), 13);
+    ingame->mp_AutoPlayCheck =
+        UIKit::sprite(autoPlay->gameObject(), "Check", {-32, 0}, {16, 16}, UIKit::kRound, c(UIKit::kTeal), 14)->gameObject();
+
+    UISprite* goldUp = UIKit::sprite(hud, "GoldUp", {0, 470}, {220, 44}, UIKit::kPanel, c(UIKit::kNavyDeep, 0.8f), 12);
+    ingame->mp_objGoldUp = goldUp->gameObject();
+    ingame->mp_lblGoldUp = UIKit::label(goldUp->gameObject(), "Label", {-10, 0}, "", 22, c(UIKit::kGold), 13);
+    ingame->mp_lblGoldUpMax = UIKit::label(goldUp->gameObject(), "Max", {88, 0}, "MAX", 18, c(UIKit::kRed), 13)->gameObject();
+    goldUp->gameObject()->setActive(false);
+
+    GameObject* generator = UIKit::object(hud, "ItemGenerator", {200, -405});
+    UISprite* genBack = UIKit::sprite(generator, "Gauge", {0, -14}, {220, 12}, UIKit::kBar, c(UIKit::kNavyDeep, 0.9f), 12);
+    ingame->mp_ItemGenerator_Gauge =
+        UIKit::sprite(genBack->gameObject(), "Foreground", {}, {216, 8}, UIKit::kBar, c(UIKit::kTeal), 13);
+    ingame->mp_ItemGenerator_Gauge->setType(SpriteType::Filled);
+    ingame->mp_ItemGenerator_Label = UIKit::label(generator, "Label", {0, 8}, "", 20, c(UIKit::kTeal), 13);
+    ingame->mp_ItemGenerator = generator;
+    generator->setActive(false);
     UIButton* upgrade = UIKit::button(hud, "btnUpgrade", {230, -570}, {220, 90}, TavLocal::get("업그레이드"),
                                       UIKit::kTeal, 12);
     upgrade->addOnClick(hud, "cmd_Upgrade_Open");

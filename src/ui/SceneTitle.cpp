@@ -8,12 +8,14 @@
 #include "engine/Summary.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/Templates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/window/Input.h"
+#include "util/SoundManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -109,11 +111,18 @@ void SceneTitle::build(engine::World& world) {
     scene->mlbl_Hint =
         addText(world, root, "Hint", "Esc 키를 누르면 종료합니다", 26, {0, -3.9f}, Color::rgb(0xd8e4ff), 11);
 
-    GameObject* music = world.create("TITLE", root);
-    scene->mp_Music = music->addComponent<engine::AudioSource>("TITLE", engine::MixerGroup::BGM, true);
+    if (!SoundManager::getInstance()) {
+        SoundManager::registerTemplate();
+        engine::instantiate(SoundManager::kTemplateName);
+    }
 }
 
-void SceneTitle::start() { mp_Music->play(); }
+void SceneTitle::start() {
+    if (SoundManager* sound = SoundManager::getInstance()) {
+        sound->ApplySoundState();
+        sound->PlayBGM("TITLE");
+    }
+}
 
 void SceneTitle::update() {
     if (engine::Input::backKeyReleased()) {
@@ -140,8 +149,10 @@ void SceneTitle::update() {
 
 void SceneTitle::onApplicationQuit() {
     engine::Summary::set("scene", "SceneTitle");
-    engine::Summary::set("bgm", mp_Music->isPlaying() ? mp_Music->clip() : "none");
-    engine::Summary::set("bgm_time", static_cast<double>(mp_Music->time()));
+    SoundManager* sound = SoundManager::getInstance();
+    const engine::AudioSource* music = sound ? sound->mpt_PlayingBGM.get() : nullptr;
+    engine::Summary::set("bgm", music && music->isPlaying() ? music->clip() : "none");
+    engine::Summary::set("bgm_time", music ? static_cast<double>(music->time()) : 0.0);
     engine::Summary::set("stars", static_cast<int>(mlst_Stars.size()));
     engine::Summary::set("blocks", mn_Blocks);
 }

@@ -6,7 +6,6 @@
 #include "engine/Math.h"
 
 namespace engine {
-class AudioSource;
 class GameObject;
 class SpriteRenderer;
 class TextMesh;
@@ -14,7 +13,7 @@ class World;
 }  // namespace engine
 
 // The title screen: a field of drifting stars, a cluster of hexagon blocks, the game's name and version,
-// and the title music. The back key quits.
+// and the title music through the SoundManager (made here when no scene has made it yet). The back key quits.
 class SceneTitle : public engine::Component {
 public:
     static constexpr const char* kVersion = "0.1.0";
@@ -38,6 +37,5 @@ private:
     std::vector<Star> mlst_Stars;
     engine::GameObject* mp_Cluster = nullptr;
     engine::TextMesh* mlbl_Hint = nullptr;
-    engine::AudioSource* mp_Music = nullptr;
     int mn_Blocks = 0;
 };

@@ -49,6 +49,8 @@ protected:
         data.setItem_Bomb(0);
         data.setItem_Electric(0);
         data.setItem_Overhit(0);
+        data.setGoldUp(0);
+        data.mbln_DailyEffect = false;
         scene = world.create("SceneGame");
         scene->addComponent<SceneStandIn>(&journal);
         uiRoot = IngameUIBuilder::build(world, scene);

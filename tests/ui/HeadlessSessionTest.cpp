@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/MainLoop.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/window/Input.h"
+#include "ui/IngameUIFixture.h"
+#include "ui/UI_Backkey.h"
+
+using namespace engine;
+
+namespace {
+
+struct Session {
+    std::vector<std::string> journal;
+    int popupsShown = 0;
+    int maxMessages = 0;
+};
+
+Vec2 toScreen(Vec2 canvas) { return UIRoot::current()->canvas().canvasToScreen(canvas); }
+
+// One frame of a player: steering on the field, pausing and resuming, popups asked and answered by
+// buttons, by the back key and by their countdown, items and messages.
+void play(Session& s, int frame) {
+    UIManager* ui = UIManager::getInstance();
+    PopupManager* popup = PopupManager::getInstance();
+    GameObject* scene = World::current().find("SceneGame");
+    int t = frame % 900;
+    // Steering on the open field, clear of the buttons (and of a popup's, which its backdrop covers).
+    Vec2 field{static_cast<float>(Random::range(-300, 300)), static_cast<float>(Random::range(230, 420))};
+    if (t % 60 < 40)
+        Input::pressPointer(toScreen(field));
+    else
+        Input::releasePointer(toScreen(field));
+    switch (t) {
+        case 100: Input::releasePointer(toScreen(field)); break;
+        case 101: Input::pressPointer(toScreen({310, 598})); break;  // pause
+        case 102: Input::releasePointer(toScreen({310, 598})); break;
+        case 160: Input::pressPointer(toScreen({0, -20})); break;  // resume
+        case 161: Input::releasePointer(toScreen({0, -20})); break;
+        case 300:
+            popup->show(POPUPTYPE_YESNO, "옵션포", "슬롯이 가득 찼습니다.", scene, "cmd_Shop_Open", "cmd_No");
+            popup->cmd_AutoClose(10);
+            ++s.popupsShown;
+            break;
+        case 640: Input::releaseBackKey(); break;  // bare field: the quit question
+        case 641: ++s.popupsShown; break;
+        case 660: Input::releasePointer(toScreen({0, 0})); break;
+        case 661: Input::pressPointer(toScreen({130, -150})); break;  // NO
+        case 662: Input::releasePointer(toScreen({130, -150})); break;
+        case 700:
+            popup->show(POPUPTYPE_OK, "알림", "확인", scene, "cmd_Exit", "");
+            ++s.popupsShown;
+            break;
+        case 730: Input::releaseBackKey(); break;  // the back key presses OK
+    }
+    if (frame % 97 == 0) ui->cmd_UIMessage_Add("골드 +" + std::to_string(frame), "img_Gold");
+    if (frame % 450 == 0) {
+        GameData::getInstance().setItem_Bomb(2);
+        ui->cmd_RefreshCounter();
+    }
+    if (GameObject* grid = ui->mp_MessageGrid->gameObject())
+        s.maxMessages = std::max(s.maxMessages, grid->childCount());
+}
+
+}  // namespace
+
+// Twenty minutes of play in the headless build, on its fixed 1/30 s step.
+TEST(HeadlessSession, TwentyMinutesOfUiPlay) {
+    Localization::instance().setLanguage("ko");
+    GameData::getInstance().setLevel(3);
+    static Session* current = nullptr;
+    Session session;
+    current = &session;
+    SceneManager::add("UISession", [](World& world) {
+        GameObject* scene = world.create("SceneGame");
+        scene->addComponent<SceneStandIn>(&current->journal);
+        IngameUIBuilder::build(world, scene);
+        // The back key on the bare field, as the battle reads it.
+        startRoutine(scene, [scene] {
+            if (Input::backKeyReleased()) UI_Backkey::doBattleBackKey(scene);
+            return true;
+        });
+    });
+    LogCapture log;
+    MainLoopOptions options;
+    options.headless = true;
+    options.frames = 20 * 60 * 30;
+    options.seed = 7;
+    options.beforeFrame = [&](int frame) { play(session, frame); };
+    std::ostringstream out;
+    EXPECT_EQ(MainLoop::run(options, "UISession", out), 0);
+
+    int cycles = options.frames / 900;
+    int no = 0, exits = 0;
+    for (const std::string& j : session.journal) {
+        no += j == "cmd_No";
+        exits += j == "cmd_Exit";
+    }
+    EXPECT_EQ(no, cycles) << "each countdown answered NO by itself";
+    EXPECT_EQ(exits, cycles) << "each OK popup answered by the back key";
+    EXPECT_EQ(session.popupsShown, 3 * cycles);
+    EXPECT_LE(session.maxMessages, 3) << "messages remove themselves";
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
+}

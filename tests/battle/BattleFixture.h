@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Font.h"
 
 // A world of its own with physics, stepped 1/30 s a frame, random numbers seeded.
 class BattleFixture : public ::testing::Test {
@@ -15,7 +16,10 @@ protected:
         engine::Time::useClock(clock);
         engine::Random::seed(7);
     }
-    ~BattleFixture() override { engine::Time::reset(); }
+    ~BattleFixture() override {
+        engine::Time::reset();
+        engine::Font::closeAll();  // gold labels and numbers measured their text: the font library's caches go
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.tick();

@@ -1,9 +1,12 @@
 #include "battle/Unit.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "battle/SceneGame.h"
+#include "battle/ScreenCheck.h"
+#include "battle/TavMath.h"
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
 #include "data/GameData.h"
@@ -11,6 +14,9 @@
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIRoot.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
@@ -55,6 +61,63 @@ void Unit::setSide(UNITSIDE side) {
         case UNITSIDE_ENEMY: gameObject()->setLayer(Layer::ENEMY); break;
         case UNITSIDE_OTHERPLAYER: gameObject()->setLayer(Layer::OTHERPLAYER); break;
     }
+    UIManager* ui = UIManager::getInstance();
+    if (side != UNITSIDE_OTHERPLAYER || !ui) return;
+    if (!ui->mPrefab_OtherPlayerPositionItem.empty())
+        if (GameObject* marker = engine::instantiate(ui->mPrefab_OtherPlayerPositionItem, {}, 0, ui->mp_UIOtherPlayerPosition)) {
+            marker->setLocalScale({1, 1});
+            mp_Indicate = marker;
+            GameObject* label = marker->find("Label");
+            mp_IndicateLabel = label ? label->getComponent<engine::UILabel>() : nullptr;
+            mp_IndicateArrow = marker->find("Container");
+        }
+    if (!ui->mPrefab_OtherPlayerNameItem.empty())
+        if (GameObject* name = engine::instantiate(ui->mPrefab_OtherPlayerNameItem, {}, 0, ui->mp_UIOtherPLayerName)) {
+            name->setLocalScale({1, 1});
+            mp_Name = name;
+        }
+    setName(mstr_UserName);
+}
+
+void Unit::setName(std::string name) {
+    mstr_UserName = std::move(name);
+    if (GameObject* label = mp_Name ? mp_Name->find("Label") : nullptr)
+        if (auto* text = label->getComponent<engine::UILabel>()) text->setText(mstr_UserName);
+}
+
+void Unit::onDestroy() {
+    // The HUD objects go with the base.
+    if (GameObject* marker = mp_Indicate.get()) world().destroy(marker);
+    if (GameObject* name = mp_Name.get()) world().destroy(name);
+}
+
+void Unit::updateIndicate() {
+    GameObject* marker = mp_Indicate.get();
+    GameObject* name = mp_Name.get();
+    if (!marker && !name) return;
+    const engine::Camera* camera = engine::Camera::main();
+    engine::UIRoot* root = engine::UIRoot::current();
+    if (!camera || !root) return;
+    const Vec2 position = gameObject()->position();
+    if (name) name->setPosition(root->canvas().screenToCanvas(camera->worldToScreenPoint(position)));
+    if (!marker) return;
+    SceneGame* scene = SceneGame::getInstance();
+    GameObject* player = scene ? scene->getPlayerUnit() : nullptr;
+    if (ScreenCheck::isOnScreen(position) || !player) {
+        marker->setActive(false);
+        return;
+    }
+    marker->setActive(true);
+    const Vec2 d = position - player->position();
+    const Vec2 u = d.normalized();
+    if (auto hit = engine::PhysicsWorld::of(world()).raycast(player->position(), u, 1000, engine::maskOf(Layer::CAMERA_BOUND)))
+        marker->setPosition(root->canvas().screenToCanvas(camera->worldToScreenPoint(hit->point)));
+    if (engine::UILabel* label = mp_IndicateLabel.get()) {
+        char distanceText[32];
+        std::snprintf(distanceText, sizeof distanceText, "%.1fm", double(d.length() * 5));
+        label->setText(mstr_UserName + "\n" + distanceText);
+    }
+    if (GameObject* arrow = mp_IndicateArrow.get()) arrow->setLocalRotation(TavMath::getAngle({}, u) - 90);
 }
 
 bool Unit::isPlayer() const { return gameObject()->layer() == Layer::PLAYER; }
@@ -112,6 +175,8 @@ void Unit::update() {
         mf_OtherPlayerOverhitForce -= dt;
         if (mf_OtherPlayerOverhitForce <= 0) setOverhit2X();
     }
+
+    updateIndicate();
 
     // Scheduled shots follow scaled time: a paused battle fires none. A shot may schedule more,
     // so only the entries there at the start of the pass take part.

@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/ui/UILabel.h"
 
 class Cannon;
 
@@ -40,6 +41,9 @@ public:
     SVFloat msv_OverHitTime = 0.0f;
     SVFloat msv_OverHit5xTimeMax = 10.0f;
     SVFloat msv_OverHit5xTime = 0.0f;
+    // Off-screen marker of an intruder (with its label and arrow) and the name label that follows it.
+    engine::Handle<engine::GameObject> mp_Indicate, mp_IndicateArrow, mp_Name;
+    engine::Handle<engine::UILabel> mp_IndicateLabel;
     std::string mstr_UserName;
     std::vector<Unit_Attack> mlst_Attack;
     float mf_OtherPlayerOverhitForce = 0;
@@ -51,13 +55,14 @@ public:
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
     const engine::CommandMap* commands() const override;
 
     // Side and name.
     void setSide(UNITSIDE side);
     bool isPlayer() const;
     bool isOtherPlayer() const;
-    void setName(std::string name) { mstr_UserName = std::move(name); }
+    void setName(std::string name);
     const std::string& getName() const { return mstr_UserName; }
 
     // Engines: the rear block of every column shows its flame while on, and for a short afterglow.
@@ -107,6 +112,7 @@ private:
     // The charge that starts 2x mode grows with the player's level.
     static int overhitChargeNeeded();
     void showOverhitEffects(bool show);
+    void updateIndicate();
     // The look of a mode starting on the player's base: an effect at the base and its sound.
     void playOverhitStart(const std::string& effect, const char* sound);
     void scheduleRings(const CannonInfo* row, int nAddDamage, float fTurnPerRing, float fDelayPerRing);

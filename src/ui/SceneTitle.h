@@ -16,7 +16,7 @@ class World;
 // and the title music through the SoundManager (made here when no scene has made it yet). The back key quits;
 // a tap, or a few idle seconds, goes on into the battle.
 class SceneTitle : public engine::Component {
-public:
+  public:
     static constexpr const char* kVersion = "0.1.0";
     static constexpr int kStarCount = 60;
     static constexpr int kRings = 2;  // rings of blocks around the centre block
@@ -30,7 +30,7 @@ public:
     void update() override;
     void onApplicationQuit() override;
 
-private:
+  private:
     struct Star {
         engine::GameObject* object;
         engine::SpriteRenderer* sprite;

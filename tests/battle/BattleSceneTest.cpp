@@ -2,8 +2,13 @@
 
 #include "BaseFixture.h"
 #include "battle/BattleScene.h"
+#include "battle/PauseSource.h"
 #include "battle/SceneGame.h"
+#include "engine/Templates.h"
+#include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UILabel.h"
+#include "ui/UIManager.h"
 #include "engine/render/Camera.h"
 #include "engine/window/Input.h"
 #include "engine/window/Screen.h"
@@ -55,6 +60,31 @@ TEST_F(BattleSceneTest, TheFingerFliesTheBaseAndTheCameraFollows) {
     EXPECT_FALSE(marker->activeSelf());
 }
 
+TEST_F(BattleSceneTest, PauseComesFirstInTheFrameSoAnOpenScreenStopsTheSteeringAtOnce) {
+    struct OneScreen : PauseSource {
+        int showUICount() const override { return 1; }
+        bool isPopupShown() const override { return false; }
+    } screen;
+    PauseSource* ui = PauseSource::get();
+    Unit* unit = scene->getPlayer();
+    Input::pressPointer({270, 900});
+    frames(5);
+    ASSERT_TRUE(unit->mbln_Engine);
+
+    PauseSource::set(&screen);
+    frames(1);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(unit->mbln_Engine);  // this very frame
+    Vec2 at = scene->getPlayerUnit()->position();
+    frames(10);
+    EXPECT_EQ(scene->getPlayerUnit()->position(), at);
+
+    PauseSource::set(ui);
+    frames(1);
+    EXPECT_TRUE(unit->mbln_Engine);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(BattleSceneTest, ViewEdgesStandAtTheScreenBordersForTheMarkersRays) {
     auto& physics = engine::PhysicsWorld::of(world);
     engine::Camera* camera = scene->mp_MainCamera->getComponent<engine::Camera>();
@@ -66,6 +96,41 @@ TEST_F(BattleSceneTest, ViewEdgesStandAtTheScreenBordersForTheMarkersRays) {
     auto side = physics.raycast({}, {-1, 0}, 1000, engine::maskOf(Layer::CAMERA_BOUND));
     ASSERT_TRUE(side);
     EXPECT_NEAR(side->point.x, camera->screenToWorldPoint({0, 0}).x + 1.5f, 1e-3);
+}
+
+TEST_F(BattleSceneTest, AnIntruderOffScreenIsMarkedAtTheEdgeWithItsNameAndDistance) {
+    UIManager* ui = UIManager::getInstance();
+    ASSERT_NE(ui, nullptr);
+    engine::Templates::add("TestMarker", [](engine::World& w) {
+        GameObject* marker = w.create("Marker");
+        w.create("Label", marker)->addComponent<engine::UILabel>();
+        w.create("Container", marker);
+        return marker;
+    });
+    ui->mPrefab_OtherPlayerPositionItem = "TestMarker";
+    ui->mPrefab_OtherPlayerNameItem = "TestMarker";
+
+    GameObject* base = engine::instantiate("Unit", {0, 40});
+    Unit* intruder = base->getComponent<Unit>();
+    intruder->setSide(UNITSIDE_OTHERPLAYER);
+    intruder->setName("손님");
+    frames(1);
+    GameObject* marker = intruder->mp_Indicate.get();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->activeSelf());
+    EXPECT_EQ(intruder->mp_IndicateLabel->text(), "손님\n200.0m");  // 40 units, 5 m each
+    EXPECT_NEAR(intruder->mp_IndicateArrow->localRotation(), 0, 1e-3);  // straight up
+    EXPECT_EQ(intruder->mp_Name->find("Label")->getComponent<engine::UILabel>()->text(), "손님");
+
+    base->setPosition({1, 1});  // on screen: no marker
+    frames(1);
+    EXPECT_FALSE(marker->activeSelf());
+
+    engine::Handle<GameObject> markerHandle(marker), name(intruder->mp_Name.get());
+    world.destroy(base);
+    frames(1);
+    EXPECT_FALSE(markerHandle.alive());
+    EXPECT_FALSE(name.alive());
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "battle/Gauge.h"
 #include "battle/ObjectPooler.h"
 #include "battle/ParticleRemover.h"
+#include "battle/ParticleUpdater.h"
 #include "battle/PlayerIndicate.h"
 #include "battle/TavMath.h"
+#include "engine/Time.h"
+#include "engine/render/ParticleSystem.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -199,6 +202,26 @@ TEST_F(FieldServicesTest, PooledEffectGoesBackToItsPoolAndWakesItsReceiver) {
     engine::Handle<GameObject> h(smoke);
     seconds(2.1);
     EXPECT_FALSE(h.alive());
+}
+
+TEST_F(FieldServicesTest, OneShotEffectsPlayOutWhileTheBattleIsPaused) {
+    auto make = [&](bool looping) {
+        engine::ParticleSystem::Settings settings;
+        settings.looping = looping;
+        settings.duration = 5;
+        GameObject* o = world.create(looping ? "loop" : "spark");
+        auto* system = o->addComponent<engine::ParticleSystem>(settings);
+        o->addComponent<ParticleUpdater>();
+        return system;
+    };
+    auto* spark = make(false);
+    auto* loop = make(true);
+    frames(1);
+    float sparkAt = spark->time(), loopAt = loop->time();
+    engine::Time::setTimeScale(0);
+    seconds(1);
+    EXPECT_NEAR(spark->time() - sparkAt, 1.0f, 0.05f);
+    EXPECT_EQ(loop->time(), loopAt);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ bool GameTables::write(const std::string& folder, Diagnostics& diagnostics) cons
 }
 
 bool dumpTable(const std::string& file, std::string& text, Diagnostics& diagnostics) {
-    const std::string name = std::filesystem::path(file).filename().string();
+    const std::string name = std::filesystem::path(file).stem().string();
     GameTables tables;
     bool known = false;
     bool ok = false;

@@ -3,7 +3,6 @@
 
 #include "engine/MainLoop.h"
 #include "battle/BattleScene.h"
-#include "battle/BattleScene.h"
 #include "engine/SceneManager.h"
 #include "ui/SceneTitle.h"
 
@@ -16,7 +15,6 @@ int main(int argc, char** argv) {
         return wantsHelp ? 0 : 2;
     }
     engine::SceneManager::add("SceneTitle", SceneTitle::build);
-    engine::SceneManager::add("SceneGame", BattleScene::build);
     engine::SceneManager::add("SceneGame", BattleScene::build);
     return engine::MainLoop::run(options, "SceneTitle", std::cout);
 }

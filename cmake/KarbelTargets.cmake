@@ -25,7 +25,8 @@ function(karbel_test_folder name)
   target_include_directories(test_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   karbel_warnings(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KARBEL_ASSETS=${KARBEL_ASSET_DIR};KARBEL_HOME=${CMAKE_BINARY_DIR}/test-home")
+    PROPERTIES ENVIRONMENT "KARBEL_ASSETS=${KARBEL_ASSET_DIR}"
+    ENVIRONMENT_MODIFICATION "KARBEL_HOME=set:${CMAKE_BINARY_DIR}/test-home")
 endfunction()
 
 # karbel_library(name sources...) : a static library; a layer that has no sources yet still links.

@@ -2,6 +2,7 @@
 
 #include "battle/BattleLayers.h"
 #include "battle/BulletPrefabs.h"
+#include "battle/Cannon.h"
 #include "battle/CannonPrefabs.h"
 #include "battle/EffectPrefabs.h"
 #include "battle/EnemyManager.h"
@@ -11,10 +12,12 @@
 #include "battle/MainCamera.h"
 #include "battle/NumberPrefabs.h"
 #include "battle/PlayerIndicate.h"
+#include "battle/Rader.h"
 #include "battle/SceneGame.h"
 #include "battle/Unit.h"
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
+#include "battle/WanderSteering.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
@@ -24,6 +27,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "progression/CannonInfo.h"
+#include "progression/CannonManager.h"
+#include "progression/CannonSlot.h"
 #include "ui/IngameUIBuilder.h"
 #include "util/SoundManager.h"
 
@@ -164,6 +170,7 @@ void BattleScene::build(World& world) {
 
     GameObject* sceneObject = world.create("SceneGame");
     auto* game = sceneObject->addComponent<SceneGame>();
+    sceneObject->addComponent<WanderSteering>();
     game->mp_MainCamera = rig;
     game->mp_FollowCamera = follow;
     game->mtrans_Bullets = world.create("Bullets");

@@ -106,12 +106,12 @@ void Unit::apply() {
     if (!rader || (layer != Layer::PLAYER && layer != Layer::OTHERPLAYER)) return;
     const bool player = layer == Layer::PLAYER;
     rader->setLayer(player ? Layer::RADER_PLAYER : Layer::RADER_OTHERPLAYER);
-    if (auto* radar = rader->getComponent<Rader>()) {
-        radar->mn_RaderMask = 0;
-        radar->addRaderMask(Layer::ENEMY);
-        radar->addRaderMask(player ? Layer::OTHERPLAYER : Layer::PLAYER);
-        radar->mobj_Receiver = gameObject();
-    }
+    auto* radar = rader->getComponent<Rader>();
+    if (!radar) radar = rader->addComponent<Rader>();
+    radar->mn_RaderMask = 0;
+    radar->addRaderMask(Layer::ENEMY);
+    radar->addRaderMask(player ? Layer::OTHERPLAYER : Layer::PLAYER);
+    radar->mobj_Receiver = gameObject();
 }
 
 void Unit::addBlock(GameObject* block) {

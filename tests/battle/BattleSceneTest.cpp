@@ -5,6 +5,7 @@
 #include "battle/PauseSource.h"
 #include "battle/SceneGame.h"
 #include "battle/UnitLayout.h"
+#include "battle/WanderSteering.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -29,8 +30,9 @@ protected:
         GameData::getInstance().setCurrentSpeed(100);
         Input::reset();
         BattleScene::build(world);
-        frames(1);
         scene = SceneGame::getInstance();
+        scene->gameObject()->getComponent<WanderSteering>()->mbln_Active = false;  // only the tests steer
+        frames(1);
     }
     // Kills show gold labels, which open fonts: they are closed with the battle.
     ~BattleSceneTest() override {

@@ -8,6 +8,8 @@
 #include "battle/EnemyManager.h"
 #include "battle/EnemyPrefabs.h"
 #include "battle/FollowCamera.h"
+#include "battle/ItemMagnetic.h"
+#include "battle/ItemPrefabs.h"
 #include "battle/Gauge.h"
 #include "battle/MainCamera.h"
 #include "battle/NumberPrefabs.h"
@@ -31,6 +33,7 @@
 #include "progression/CannonManager.h"
 #include "progression/CannonSlot.h"
 #include "ui/IngameUIBuilder.h"
+#include "ui/UIManager.h"
 #include "util/SoundManager.h"
 
 using engine::Color;
@@ -137,6 +140,7 @@ void BattleScene::registerTemplates() {
     CannonPrefabs::add();
     EffectPrefabs::add();
     EnemyPrefabs::add();
+    ItemPrefabs::add();
     NumberPrefabs::add();
 }
 
@@ -179,6 +183,7 @@ void BattleScene::build(World& world) {
     GameObject* magnet = world.create("ItemMagnetic");
     magnet->setLayer(Layer::ITEM_MAGNETIC);
     magnet->addComponent<engine::CircleCollider>(2.0f)->setIsTrigger(true);
+    magnet->addComponent<ItemMagnetic>();
     magnet->setActive(false);
     game->mp_ItemMagnetic = magnet;
     GameObject* marker = sprite(world, "PlayerIndicate", nullptr, Shape::Ring, Color::rgb(0x80FFFF, 0.8f),
@@ -187,6 +192,7 @@ void BattleScene::build(World& world) {
     game->mp_PlayerIndicate = marker;
 
     IngameUIBuilder::build(world, sceneObject);
+    if (UIManager* ui = UIManager::getInstance()) ui->mPrefab_ItemEffect = ItemPrefabs::kItemEffect;
 
     game->cmd_Player_Make();
 }

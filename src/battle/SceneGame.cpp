@@ -4,6 +4,7 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "battle/FollowCamera.h"
+#include "battle/ItemManager.h"
 #include "battle/Gold.h"
 #include "battle/PauseSource.h"
 #include "battle/PlayerIndicate.h"
@@ -93,6 +94,7 @@ void SceneGame::start() {
     Time::setTargetFrameRate(30);
 
     cmd_Enemy_Make();
+    ItemManager::getInstance().checkDailyItem();
     UIManager* ui = UIManager::getInstance();
     if (ui) {
         ui->refresh_Gold();

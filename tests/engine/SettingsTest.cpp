@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -59,7 +60,7 @@ TEST_F(SettingsTest, FailedOrInterruptedWriteKeepsThePreviousFile) {
     // The temporary file's place is taken (as by a crash leaving junk we cannot replace): the save fails
     // and says so, and the stored file is untouched.
     fs::path tmp = s().file();
-    tmp += ".tmp";
+    tmp += ".tmp." + std::to_string(::getpid());
     fs::create_directory(tmp);
     fs::create_directory(tmp / "keep");
     s().setString("DATA", "new");

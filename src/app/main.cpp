@@ -1,9 +1,8 @@
 #include <iostream>
 #include <string>
 
+#include "battle/BattleScene.h"
 #include "engine/MainLoop.h"
-#include "battle/BattleScene.h"
-#include "battle/BattleScene.h"
 #include "engine/SceneManager.h"
 #include "ui/SceneTitle.h"
 

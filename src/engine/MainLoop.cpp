@@ -192,7 +192,8 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
                 ++frames;
                 RenderSystem::render(world, *renderer);
                 const bool last = limit > 0 && frames >= limit;
-                if (last && !options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot)) code = 1;
+                if (last && !options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot))
+                    code = 1;
                 renderer->endFrame();
                 if (last) break;
                 if (window) {
@@ -216,8 +217,9 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     Font::closeAll();
 
     Summary::set("frames", frames);
-    Summary::set("seconds", stepped ? frames * kFixedStep
-                                    : std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    Summary::set("seconds",
+                 stepped ? frames * kFixedStep
+                         : std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     Summary::set("seed", seed);
     Summary::set("drawn_images", renderer->stats().images);
     Summary::set("drawn_texts", renderer->stats().texts);

@@ -11,10 +11,10 @@ namespace engine {
 
 struct MainLoopOptions {
     bool headless = false;
-    int frames = -1;       // stop after this many frames; -1: no limit (headless then runs kDefaultFrames)
-    double seconds = -1;   // stop after this many seconds of the clock; -1: no limit
+    int frames = -1;      // stop after this many frames; -1: no limit (headless then runs kDefaultFrames)
+    double seconds = -1;  // stop after this many seconds of the clock; -1: no limit
     std::optional<uint64_t> seed;
-    std::string screenshot;  // a BMP of the last frame (window runs)
+    std::string screenshot;                 // a BMP of the last frame (window runs)
     int windowWidth = 0, windowHeight = 0;  // 0: the screen's size, fitted to the display
     // Called at the start of each frame, before the window's events: tests script input here.
     std::function<void(int frame)> beforeFrame;
@@ -26,13 +26,13 @@ struct MainLoopOptions {
 // the target frame rate. The run ends by Application::quit(), by closing the window or at the limit, and
 // prints the summary line.
 class MainLoop {
-public:
+  public:
     static constexpr double kFixedStep = 1.0 / 30.0;
     static constexpr int kDefaultFrames = 300;
 
     // False, with what to tell the user in message, for a bad option or for --help (then wantsHelp).
-    static bool parseOptions(int argc, const char* const* argv, MainLoopOptions& options, std::string& message,
-                             bool& wantsHelp);
+    static bool parseOptions(int argc, const char* const* argv, MainLoopOptions& options,
+                             std::string& message, bool& wantsHelp);
     static std::string usage(std::string_view program);
     // Whether a window could be shown at all (a display server is named in the environment).
     static bool displayAvailable();

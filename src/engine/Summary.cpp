@@ -42,6 +42,8 @@ std::string Summary::line() {
     return out;
 }
 
-void Summary::clear() { entries().clear(); }
+void Summary::clear() {
+    entries().clear();
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 // The figures a run reports in its last line ("summary: frames=300 seconds=10.00 scene=SceneTitle …").
 // Scenes and systems set their own keys; a key set again keeps its place and takes the new value.
 class Summary {
-public:
+  public:
     static void set(std::string_view key, std::string_view value);
     template <std::integral T>
     static void set(std::string_view key, T value) {
@@ -24,7 +24,7 @@ public:
     static std::string line();
     static void clear();
 
-private:
+  private:
     static std::vector<std::pair<std::string, std::string>>& entries();
 };
 

@@ -4,6 +4,7 @@
 
 #include "server/Account.h"
 #include "server/JsonField.h"
+#include "server/RankCounts.h"
 #include "server/RankingPage.h"
 #include "server/ResultCode.h"
 #include "server/Settings.h"
@@ -22,13 +23,13 @@ struct DayStanding {
 DayStanding standing(DbTx& tx, int64_t seq, int64_t day) {
     DayStanding s;
     const DbResult own = tx.exec("SELECT score FROM pvp_scores WHERE day = ? AND seq = ?", {day, seq});
-    s.players = tx.exec("SELECT COUNT(*) FROM pvp_scores WHERE day = ?", {day}).rows[0].getInt(0);
+    s.players = RankCounts::total(tx, RankCounts::battleMeasure(day));
     if (own.empty()) {
         s.rank = s.players;  // not ranked yet: behind everyone who is
         return s;
     }
     s.score = own.rows[0].getInt(0);
-    s.rank = tx.exec("SELECT COUNT(*) FROM pvp_scores WHERE day = ? AND score > ?", {day, s.score}).rows[0].getInt(0);
+    s.rank = RankCounts::above(tx, RankCounts::battleMeasure(day), s.score);
     return s;
 }
 
@@ -105,6 +106,8 @@ Answer pagePvpFinish(PageContext& ctx) {
     if (*score < std::max<int64_t>(0, start - kPointsPerDefeat) || *score > start + maxGain)
         return makeAnswer(ResultCode::REFUSED_SHOWN, "대결 점수를 확인할 수 없습니다.");
 
+    const DbResult before = ctx.tx.exec("SELECT score FROM pvp_scores WHERE day = ? AND seq = ?", {today, account->seq});
+    RankCounts::move(ctx.tx, RankCounts::battleMeasure(today), before.empty() ? std::nullopt : std::optional(before.rows[0].getInt(0)), *score);
     ctx.tx.exec("INSERT INTO pvp_scores (day, seq, score) VALUES (?, ?, ?) "
                 "ON CONFLICT (day, seq) DO UPDATE SET score = excluded.score",
                 {today, account->seq, *score});

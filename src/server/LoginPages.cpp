@@ -5,6 +5,7 @@
 
 #include "server/Account.h"
 #include "server/JsonField.h"
+#include "server/RankCounts.h"
 #include "server/ResultCode.h"
 #include "server/Settings.h"
 #include "util/TavText.h"
@@ -39,11 +40,12 @@ size_t codePoints(const std::string& s) {
 // Finds the account of a platform player, creating it on first sight.
 Account findOrCreate(PageContext& ctx, const ClientInfo& c) {
     if (auto found = Account::byUser(ctx.tx, c.platform, c.userId)) return *found;
-    ctx.tx.exec("INSERT INTO accounts (platform, user_id, created_at, star_time) VALUES (?, ?, ?, ?) "
-                "ON CONFLICT (platform, user_id) DO NOTHING",
-                {c.platform, c.userId, ctx.clock.now(), ctx.clock.now()});
+    const DbResult made = ctx.tx.exec("INSERT INTO accounts (platform, user_id, created_at, star_time) VALUES (?, ?, ?, ?) "
+                                      "ON CONFLICT (platform, user_id) DO NOTHING",
+                                      {c.platform, c.userId, ctx.clock.now(), ctx.clock.now()});
     auto created = Account::byUser(ctx.tx, c.platform, c.userId);
     if (!created) throw DbError("account vanished after insert");
+    if (made.changes == 1) RankCounts::moveAccount(ctx.tx, created->seq, true);
     return *created;
 }
 

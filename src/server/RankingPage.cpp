@@ -2,6 +2,7 @@
 
 #include "server/Account.h"
 #include "server/JsonField.h"
+#include "server/RankCounts.h"
 #include "server/ResultCode.h"
 
 namespace server {
@@ -10,13 +11,7 @@ namespace {
 constexpr int kTop = 50;
 
 // The accounts column of each stored measure; the battle mode ranks the day's scores instead.
-const char* measureColumn(const std::string& type) {
-    if (type == "LEVEL") return "user_level";
-    if (type == "COMPOSE") return "user_compose";
-    if (type == "ARTEFACT") return "user_artefact";
-    if (type == "KILL") return "user_kill";
-    return nullptr;
-}
+const char* measureColumn(const std::string& type) { return RankCounts::columnOf(type); }
 
 // Rows arrive best first; equal scores share the rank of the first of them.
 nlohmann::ordered_json rankRows(const DbResult& r) {
@@ -54,13 +49,13 @@ Answer pageRanking(PageContext& ctx) {
         rows = rankRows(ctx.tx.exec("SELECT seq, COALESCE(name, ''), " + c + " FROM accounts WHERE barred = 0 ORDER BY " + c +
                                     " DESC, seq LIMIT ?", {static_cast<int64_t>(kTop)}));
         if (account) mine = ctx.tx.exec("SELECT " + c + " FROM accounts WHERE seq = ?", {*seq}).rows[0].getInt(0);
-        above = ctx.tx.exec("SELECT COUNT(*) FROM accounts WHERE barred = 0 AND " + c + " > ?", {mine}).rows[0].getInt(0);
+        above = RankCounts::above(ctx.tx, *type, mine);
     } else {
         const int64_t today = ctx.clock.today();
         rows = battleTop(ctx.tx, today, kTop);
         const DbResult own = ctx.tx.exec("SELECT score FROM pvp_scores WHERE day = ? AND seq = ?", {today, *seq});
         if (!own.empty()) mine = own.rows[0].getInt(0);
-        above = ctx.tx.exec("SELECT COUNT(*) FROM pvp_scores WHERE day = ? AND score > ?", {today, mine}).rows[0].getInt(0);
+        above = RankCounts::above(ctx.tx, RankCounts::battleMeasure(today), mine);
     }
     Answer a = makeAnswer(ResultCode::OK);
     a["RANKTYPE"] = *type;

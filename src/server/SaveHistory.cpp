@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/RankCounts.h"
+
 namespace server {
 namespace {
 
@@ -48,10 +50,13 @@ bool rollbackSave(DbTx& tx, int64_t seq, int64_t historyId, int64_t now, std::st
         data[key] = value;
     }
     const int64_t saveCnt = target.rows[0].getInt(0);
+    const bool ranked = tx.exec("SELECT barred FROM accounts WHERE seq = ?", {seq}).rows.at(0).getInt(0) == 0;
+    if (ranked) RankCounts::moveAccount(tx, seq, false);
     tx.exec("UPDATE accounts SET save_cnt = ?, take_server_copy = 1, user_level = ?, user_compose = ?, user_artefact = ?, "
             "user_kill = ?, set_level = ?, has_layout = ? WHERE seq = ?",
             {saveCnt, numberOr0(values, "USER_LEVEL"), numberOr0(values, "USER_COMPOSE"), numberOr0(values, "USER_ARTEFACT"),
              numberOr0(values, "USER_KILL"), numberOr0(values, "SETLEVEL"), int64_t(values.count("SETINFO") ? 1 : 0), seq});
+    if (ranked) RankCounts::moveAccount(tx, seq, true);
     tx.exec("INSERT INTO save_history (seq, at, kind, save_cnt, log, data) VALUES (?, ?, 'snapshot', ?, ?, ?)",
             {seq, now, saveCnt, "rollback to " + std::to_string(historyId), data.dump()});
     return true;

@@ -7,6 +7,7 @@
 #include "server/Account.h"
 #include "server/JsonField.h"
 #include "server/LayoutCheck.h"
+#include "server/RankCounts.h"
 #include "server/ResultCode.h"
 #include "server/SaveKeys.h"
 #include "server/Settings.h"
@@ -173,7 +174,14 @@ Answer pageExecuteData(PageContext& ctx) {
         }
     }
 
+    const DbRow ranked = ctx.tx.exec("SELECT user_artefact, user_compose, user_kill, user_level FROM accounts WHERE seq = ?",
+                                     {account->seq}).rows.at(0);
     for (const auto& [name, text] : storedKeys) {
+        // Keys in name order meet the ranked measures in the order the rank counts are locked in.
+        if (name.rfind("USER_", 0) == 0 && RankCounts::columnOf(name.substr(5))) {
+            const size_t at = name == "USER_ARTEFACT" ? 0 : name == "USER_COMPOSE" ? 1 : name == "USER_KILL" ? 2 : 3;
+            RankCounts::move(ctx.tx, name.substr(5), ranked.getInt(at), std::stoll(text));
+        }
         ctx.tx.exec("INSERT INTO save_values (seq, key, value) VALUES (?, ?, ?) "
                     "ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value",
                     {account->seq, name, text});

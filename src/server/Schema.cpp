@@ -1,6 +1,8 @@
 #include "server/Schema.h"
 
 #include <string>
+
+#include "server/RankCounts.h"
 #include <vector>
 
 namespace server {
@@ -110,6 +112,9 @@ const std::vector<std::vector<const char*>> kSteps = {
             at BIGINT NOT NULL,
             PRIMARY KEY (user_id, package)))",
     },
+    {
+        "CREATE TABLE rank_counts (measure TEXT NOT NULL, bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (measure, bucket))",
+    },
 };
 
 std::string forDialect(std::string sql, DbDialect dialect) {
@@ -131,6 +136,7 @@ bool migrateSchema(Database& db, std::string& error) {
         if (current.empty()) tx.exec("INSERT INTO schema_version (version) VALUES (0)");
         for (; version < static_cast<int64_t>(kSteps.size()); ++version) {
             for (const char* sql : kSteps[static_cast<size_t>(version)]) tx.exec(forDialect(sql, tx.dialect()));
+            if (version + 1 == 2) RankCounts::rebuild(tx);  // counts for the accounts already there
             tx.exec("UPDATE schema_version SET version = ?", {version + 1});
         }
     }, error);

@@ -13,6 +13,7 @@
 
 #include "server/CouponPage.h"
 #include "server/GameServer.h"
+#include "server/RankCounts.h"
 #include "server/SaveHistory.h"
 #include "server/Schema.h"
 #include "server/Settings.h"
@@ -225,10 +226,15 @@ int operatorCommand(Database& db, const Options& o) {
     if (o.command == "bar" || o.command == "unbar") {
         int64_t seq = 0;
         if (!want(1) || !toInt(a[0], seq)) return 2;
+        const bool bar = o.command == "bar";
         return change(db, [&](DbTx& tx, std::string& refusal) {
             refusal = "no account " + a[0];
-            // A barred account also loses its session at once.
-            return tx.exec("UPDATE accounts SET barred = ?, login_key = 0 WHERE seq = ?", {int64_t(o.command == "bar"), seq}).changes == 1;
+            const DbResult now = tx.exec(std::string("SELECT barred FROM accounts WHERE seq = ?") + tx.lockRows(), {seq});
+            if (now.empty()) return false;
+            // A barred account leaves the rankings and loses its session at once.
+            if ((now.rows[0].getInt(0) != 0) != bar) RankCounts::moveAccount(tx, seq, !bar);
+            tx.exec("UPDATE accounts SET barred = ?, login_key = 0 WHERE seq = ?", {int64_t(bar), seq});
+            return true;
         });
     }
     if (o.command == "min-version") {

@@ -6,9 +6,9 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Summary.h"
+#include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/Templates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -28,7 +28,7 @@ constexpr float kViewHalfHeight = 4.8f;
 constexpr float kViewHalfWidth = 2.7f;
 
 // Corners of the hexagonal grid of a base's blocks; ring t holds 6t places.
-const Vec2 kCorners[6] = {{-0.433f, 0.749978f}, {0.433f, 0.749978f}, {0.866f, 0},
+const Vec2 kCorners[6] = {{-0.433f, 0.749978f}, {0.433f, 0.749978f},   {0.866f, 0},
                           {0.433f, -0.749978f}, {-0.433f, -0.749978f}, {-0.866f, 0}};
 
 Vec2 gridPosition(int ring, int place) {
@@ -37,8 +37,8 @@ Vec2 gridPosition(int ring, int place) {
     return kCorners[i] * static_cast<float>(ring - q) + kCorners[(i + 1) % 6] * static_cast<float>(q);
 }
 
-engine::TextMesh* addText(engine::World& world, GameObject* parent, const char* name, const char* text, int size,
-                          Vec2 position, Color color, int order) {
+engine::TextMesh* addText(engine::World& world, GameObject* parent, const char* name, const char* text,
+                          int size, Vec2 position, Color color, int order) {
     GameObject* o = world.create(name, parent);
     o->setLocalPosition(position);
     auto* t = o->addComponent<engine::TextMesh>(text, size, color);
@@ -65,7 +65,8 @@ void SceneTitle::build(engine::World& world) {
         const float size = engine::Random::range(0.02f, 0.09f);
         o->setLocalPosition({engine::Random::range(-kViewHalfWidth, kViewHalfWidth),
                              engine::Random::range(-kViewHalfHeight, kViewHalfHeight)});
-        auto* sprite = o->addComponent<engine::SpriteRenderer>(size > 0.07f ? engine::Shape::Star : engine::Shape::Circle);
+        auto* sprite = o->addComponent<engine::SpriteRenderer>(size > 0.07f ? engine::Shape::Star
+                                                                            : engine::Shape::Circle);
         sprite->setSize({size, size});
         sprite->setSortingOrder(-10);
         const float alpha = engine::Random::range(0.35f, 1.f);
@@ -85,7 +86,8 @@ void SceneTitle::build(engine::World& world) {
             auto* hex = block->addComponent<engine::SpriteRenderer>(engine::Shape::Hexagon, ringColors[ring]);
             hex->setSize({0.95f, 0.95f});
             GameObject* cannon = world.create("Cannon", block);
-            auto* dot = cannon->addComponent<engine::SpriteRenderer>(engine::Shape::Circle, Color::rgb(0x10182e));
+            auto* dot =
+                cannon->addComponent<engine::SpriteRenderer>(engine::Shape::Circle, Color::rgb(0x10182e));
             dot->setSize({0.32f, 0.32f});
             dot->setSortingOrder(1);
             ++scene->mn_Blocks;
@@ -104,7 +106,8 @@ void SceneTitle::build(engine::World& world) {
     s.endColor = Color::rgb(0x3a6cff, 0);
     sparks->addComponent<engine::ParticleSystem>(s)->setSortingOrder(2);
 
-    addText(world, root, "TitleShadow", "카르벨", 120, {0.05f, -1.75f}, Color::rgb(0x1f5bd6, 0.8f), 10)->setBold(true);
+    addText(world, root, "TitleShadow", "카르벨", 120, {0.05f, -1.75f}, Color::rgb(0x1f5bd6, 0.8f), 10)
+        ->setBold(true);
     addText(world, root, "Title", "카르벨", 120, {0, -1.7f}, Color::rgb(0xffffff), 11)->setBold(true);
     addText(world, root, "Version", (std::string("버전 ") + kVersion).c_str(), 28, {0, -2.75f},
             Color::rgb(0x9fb3d9), 11);

@@ -15,7 +15,7 @@ class World;
 // The title screen: a field of drifting stars, a cluster of hexagon blocks, the game's name and version,
 // and the title music through the SoundManager (made here when no scene has made it yet). The back key quits.
 class SceneTitle : public engine::Component {
-public:
+  public:
     static constexpr const char* kVersion = "0.1.0";
     static constexpr int kStarCount = 60;
     static constexpr int kRings = 2;  // rings of blocks around the centre block
@@ -27,7 +27,7 @@ public:
     void update() override;
     void onApplicationQuit() override;
 
-private:
+  private:
     struct Star {
         engine::GameObject* object;
         engine::SpriteRenderer* sprite;

@@ -22,12 +22,14 @@ struct Parsed {
 Parsed parse(std::vector<const char*> args) {
     args.insert(args.begin(), "karbel");
     Parsed p;
-    p.ok = engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), p.options, p.message, p.help);
+    p.ok = engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), p.options, p.message,
+                                          p.help);
     return p;
 }
 
 TEST(MainLoopOptions, ReadsTheRunsLimitsAndSeed) {
-    Parsed p = parse({"--headless", "--frames", "12", "--seed", "7", "--screenshot", "a.bmp", "--window", "800x600"});
+    Parsed p = parse(
+        {"--headless", "--frames", "12", "--seed", "7", "--screenshot", "a.bmp", "--window", "800x600"});
     ASSERT_TRUE(p.ok) << p.message;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 12);
@@ -49,11 +51,21 @@ TEST(MainLoopOptions, ReadsTheRunsLimitsAndSeed) {
 }
 
 TEST(MainLoopOptions, RefusesBadValues) {
-    const std::vector<std::vector<const char*>> bad = {
-        {"--frames"},           {"--frames", "0"},        {"--frames", "12x"}, {"--frames", "-3"},
-        {"--seconds", "soon"},  {"--seconds", "-1"},      {"--seconds", "nan"}, {"--seed", "-1"},
-        {"--screenshot"},       {"--frames", "5", "--seconds", "1"},          {"--fast"},
-        {"--window", "800"},    {"--window", "0x600"},    {"--window", "800x"}, {"--window", "axb"}};
+    const std::vector<std::vector<const char*>> bad = {{"--frames"},
+                                                       {"--frames", "0"},
+                                                       {"--frames", "12x"},
+                                                       {"--frames", "-3"},
+                                                       {"--seconds", "soon"},
+                                                       {"--seconds", "-1"},
+                                                       {"--seconds", "nan"},
+                                                       {"--seed", "-1"},
+                                                       {"--screenshot"},
+                                                       {"--frames", "5", "--seconds", "1"},
+                                                       {"--fast"},
+                                                       {"--window", "800"},
+                                                       {"--window", "0x600"},
+                                                       {"--window", "800x"},
+                                                       {"--window", "axb"}};
     for (const auto& args : bad) {
         const Parsed p = parse(args);
         EXPECT_FALSE(p.ok) << args[0];
@@ -63,7 +75,7 @@ TEST(MainLoopOptions, RefusesBadValues) {
 }
 
 class TitleRun : public ::testing::Test {
-protected:
+  protected:
     TitleRun() { engine::SceneManager::add("SceneTitle", SceneTitle::build); }
     ~TitleRun() override { engine::SceneManager::clear(); }
 
@@ -81,7 +93,8 @@ TEST_F(TitleRun, HeadlessRunEndsWithItsSummary) {
     options.seed = 3;
     const std::string line = run(options);
     EXPECT_EQ(line.rfind("summary: frames=90 seconds=3.00 ", 0), 0u) << line;
-    EXPECT_NE(line.find(" scene=SceneTitle bgm=TITLE bgm_time=3.00 stars=60 blocks=19 seed=3 "), std::string::npos)
+    EXPECT_NE(line.find(" scene=SceneTitle bgm=TITLE bgm_time=3.00 stars=60 blocks=19 seed=3 "),
+              std::string::npos)
         << line;
     // Every star, block and cannon dot, the sparks alive, and the four texts were drawn.
     EXPECT_GE(std::stoi(engine::Summary::get("drawn_images")), 60 + 19 * 2) << line;
@@ -94,7 +107,8 @@ TEST_F(TitleRun, SecondsLimitStepsThirtyFramesASecond) {
     options.seconds = 1.5;
     EXPECT_EQ(run(options).rfind("summary: frames=45 seconds=1.50 ", 0), 0u);
     options.seconds = -1;
-    EXPECT_EQ(run(options).rfind("summary: frames=300 seconds=10.00 ", 0), 0u) << "a headless run ends by itself";
+    EXPECT_EQ(run(options).rfind("summary: frames=300 seconds=10.00 ", 0), 0u)
+        << "a headless run ends by itself";
 }
 
 TEST_F(TitleRun, BackKeyQuits) {

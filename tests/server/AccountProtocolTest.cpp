@@ -148,8 +148,10 @@ TEST_P(Account, ServerOwnedFieldsFollowTheServer) {
 
 TEST_P(Account, BarredAccountsAreRefusedEverywhere) {
     const Session s = newPlayer("player-1", "alpha");
-    ASSERT_EQ(push(s, {{"SETINFO", sampleLayout()}, {"SETLEVEL", 3}}).value("RESULT", -1), 0);
+    ASSERT_EQ(push(s, {{"SETINFO", sampleLayout()}, {"SETLEVEL", 3}, {"USER_LEVEL", 50}}).value("RESULT", -1), 0);
     const Session other = newPlayer("player-2", "beta");
+    const json otherRank = {{"SEQ", other.seq}, {"RANKTYPE", "LEVEL"}, {"MYVALUE", 0}};
+    EXPECT_EQ(call("ranking.php", otherRank)["MYRANK"], 1);
     ASSERT_EQ(tool({"bar", std::to_string(s.seq)}), 0);
     EXPECT_EQ(call("login.php", clientInfo("player-1")).value("RESULT", -1), 1);
     EXPECT_EQ(fetch(s, {"GOLD"}).value("RESULT", -1), 98);  // barring also ends the session
@@ -159,8 +161,11 @@ TEST_P(Account, BarredAccountsAreRefusedEverywhere) {
     others["LEVEL"] = 3;
     others["FORCE"] = 0;
     EXPECT_TRUE(call("getotheruser.php", others)["USERINFO"].empty());  // a barred base never intrudes
+    EXPECT_EQ(call("ranking.php", otherRank)["MYRANK"], 0);               // nor ranks
+    EXPECT_EQ(call("ranking.php", otherRank)["RANKDATA"].size(), 1u);
     ASSERT_EQ(tool({"unbar", std::to_string(s.seq)}), 0);
     EXPECT_EQ(call("login.php", clientInfo("player-1")).value("RESULT", -1), 0);
+    EXPECT_EQ(call("ranking.php", otherRank)["MYRANK"], 1);
 }
 
 TEST_P(Account, RollbackRestoresAnEarlierSaveAndTheDeviceTakesIt) {

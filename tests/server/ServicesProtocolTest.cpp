@@ -22,6 +22,17 @@ TEST_P(Services, RankingsShowTheTopAndTheStoredFigureOfTheAsker) {
     EXPECT_EQ(kill["RANKDATA"][0], json({0, c.seq, "gamma", 9}));
     EXPECT_EQ(kill["MYRANK"], 0);
     EXPECT_EQ(ranking(a, "SPEED").value("RESULT", -1), 1);
+
+    // Large figures are counted in buckets; the asker's own bucket is still counted exactly.
+    push(a, {{"USER_KILL", 100000}});
+    push(b, {{"USER_KILL", 100001}});
+    push(c, {{"USER_KILL", 250000}});
+    EXPECT_EQ(ranking(a, "KILL")["MYRANK"], 2);
+    EXPECT_EQ(ranking(b, "KILL")["MYRANK"], 1);
+    EXPECT_EQ(ranking(c, "KILL")["MYRANK"], 0);
+    push(c, {{"USER_KILL", 100000}});  // moving down takes the player out of the higher bucket
+    EXPECT_EQ(ranking(a, "KILL")["MYRANK"], 1);
+    EXPECT_EQ(ranking(b, "KILL")["MYRANK"], 0);
     EXPECT_EQ(ranking(a, "BATTLE")["RANKDATA"], json::array());
 }
 

@@ -73,6 +73,7 @@ void play(Session& s, int frame) {
 
 // Twenty minutes of play in the headless build, on its fixed 1/30 s step.
 TEST(HeadlessSession, TwentyMinutesOfUiPlay) {
+    useOwnSettingsFolder();
     Localization::instance().setLanguage("ko");
     GameData::getInstance().setLevel(3);
     static Session* current = nullptr;

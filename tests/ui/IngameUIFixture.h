@@ -1,4 +1,7 @@
 #pragma once
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -6,6 +9,7 @@
 #include "engine/Commands.h"
 #include "engine/EngineFixture.h"
 #include "engine/Localization.h"
+#include "engine/Settings.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "ui/IngameUIBuilder.h"
@@ -34,10 +38,17 @@ struct SceneStandIn : engine::Component {
     std::vector<std::string>* mp_Journal;
 };
 
+// A settings folder of this test process alone: saves of tests running side by side never meet.
+inline void useOwnSettingsFolder() {
+    engine::Settings::useFolder(std::filesystem::temp_directory_path() /
+                                ("karbel-ui-test-" + std::to_string(::getpid())));
+}
+
 // The battle's UI as the game builds it, with a stand-in scene, on a fresh player state.
 class IngameUITest : public EngineTest {
 protected:
     IngameUITest() {
+        useOwnSettingsFolder();
         engine::Localization::instance().setLanguage("ko");  // the texts under test are the Korean ones
         GameData& data = GameData::getInstance();
         data.setLevel(0);

@@ -7,7 +7,7 @@ namespace engine {
 // What an audio backend must provide: voices that play a named clip of the SoundBank. The state the game
 // observes (playing, paused, position) is kept by AudioSource itself, so every backend behaves the same.
 class AudioDevice {
-public:
+  public:
     using Voice = int;
     static constexpr Voice kNoVoice = -1;
 

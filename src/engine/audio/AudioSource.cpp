@@ -13,7 +13,9 @@ AudioSource::AudioSource(std::string clip, MixerGroup group, bool loop)
     if (!mstr_Clip.empty()) mf_Length = SoundBank::instance().length(mstr_Clip);
 }
 
-AudioSource::~AudioSource() { releaseVoice(); }
+AudioSource::~AudioSource() {
+    releaseVoice();
+}
 
 void AudioSource::setClip(std::string clip) {
     stop();
@@ -21,9 +23,13 @@ void AudioSource::setClip(std::string clip) {
     mf_Length = mstr_Clip.empty() ? 0.f : SoundBank::instance().length(mstr_Clip);
 }
 
-void AudioSource::setVolume(float volume) { mf_Volume = std::clamp(volume, 0.f, 1.f); }
+void AudioSource::setVolume(float volume) {
+    mf_Volume = std::clamp(volume, 0.f, 1.f);
+}
 
-float AudioSource::gain() const { return mf_Volume * Mixer::instance().groupGain(m_Group); }
+float AudioSource::gain() const {
+    return mf_Volume * Mixer::instance().groupGain(m_Group);
+}
 
 void AudioSource::releaseVoice() {
     if (mn_Voice != AudioDevice::kNoVoice) AudioDevice::current().stop(mn_Voice);

@@ -13,7 +13,7 @@ namespace engine {
 // sounds go on while the game is paused; a clip that does not loop stops at its end.
 // The state is the same with or without a sound card: the device only makes it heard.
 class AudioSource : public Component {
-public:
+  public:
     explicit AudioSource(std::string clip = {}, MixerGroup group = MixerGroup::EFFECT, bool loop = false);
     ~AudioSource() override;
 
@@ -39,7 +39,7 @@ public:
     void update() override;
     void onDisable() override { stop(); }
 
-private:
+  private:
     void releaseVoice();
 
     std::string mstr_Clip;

@@ -34,7 +34,9 @@ float Mixer::groupGain(MixerGroup group) const {
     return decibelsToGain(group == MixerGroup::BGM ? mf_BgmDb : mf_EffectDb);
 }
 
-void Mixer::reset() { mf_BgmDb = mf_EffectDb = 0; }
+void Mixer::reset() {
+    mf_BgmDb = mf_EffectDb = 0;
+}
 
 float Mixer::decibelsToGain(float dB) {
     // -80 dB is the off switch of the sound options: make it truly silent, not a whisper.

@@ -9,7 +9,7 @@ enum class MixerGroup { BGM, EFFECT };
 // The audio mixer: two groups, music and effects, each with a volume exposed by name in decibels
 // ("BGMVOLUME", "EFFECTVOLUME"): 0 dB is normal, -80 dB is silence.
 class Mixer {
-public:
+  public:
     static constexpr float kSilentDb = -80.f;
 
     static Mixer& instance();
@@ -23,7 +23,7 @@ public:
 
     static float decibelsToGain(float dB);
 
-private:
+  private:
     float* parameter(std::string_view name);
 
     float mf_BgmDb = 0;

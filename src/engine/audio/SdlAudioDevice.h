@@ -15,7 +15,7 @@ namespace engine {
 // SoundBank's samples. A voice id carries its channel and a generation, so a channel that was freed and
 // reused by a later sound is never paused or stopped by the earlier owner.
 class SdlAudioDevice : public AudioDevice {
-public:
+  public:
     // Opens the sound card; nullptr (with a logged reason) when there is none.
     static std::unique_ptr<SdlAudioDevice> open();
     ~SdlAudioDevice() override;
@@ -26,7 +26,7 @@ public:
     void stop(Voice voice) override;
     void setGain(Voice voice, float gain) override;
 
-private:
+  private:
     SdlAudioDevice() = default;
     Mix_Chunk* chunk(std::string_view clip);
     int channelOf(Voice voice) const;

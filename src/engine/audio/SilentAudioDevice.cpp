@@ -2,7 +2,9 @@
 
 namespace engine {
 
-AudioDevice::Voice SilentAudioDevice::start(std::string_view, bool, float) { return mn_Started++; }
+AudioDevice::Voice SilentAudioDevice::start(std::string_view, bool, float) {
+    return mn_NextVoice++;
+}
 
 namespace {
 AudioDevice* g_device = nullptr;
@@ -13,6 +15,8 @@ AudioDevice& AudioDevice::current() {
     return g_device ? *g_device : silent;
 }
 
-void AudioDevice::use(AudioDevice* device) { g_device = device; }
+void AudioDevice::use(AudioDevice* device) {
+    g_device = device;
+}
 
 }  // namespace engine

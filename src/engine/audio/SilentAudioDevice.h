@@ -4,19 +4,17 @@
 
 namespace engine {
 
-// The headless backend: plays nothing, counts what it was asked to start.
+// The headless backend: plays nothing; each start gets a voice id of its own.
 class SilentAudioDevice : public AudioDevice {
-public:
+  public:
     Voice start(std::string_view clip, bool loop, float gain) override;
     void pause(Voice) override {}
     void resume(Voice) override {}
     void stop(Voice) override {}
     void setGain(Voice, float) override {}
 
-    int startCount() const { return mn_Started; }
-
-private:
-    int mn_Started = 0;
+  private:
+    int mn_NextVoice = 0;
 };
 
 }  // namespace engine

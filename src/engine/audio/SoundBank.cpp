@@ -12,13 +12,13 @@ namespace {
 enum class Wave { Sine, Square, Triangle, Saw, Noise, Voice };
 
 struct Note {
-    float at = 0, len = 0.1f;  // seconds
+    float at = 0, len = 0.1f;    // seconds
     float hz = 440, toHz = 440;  // the pitch glides linearly over the note
     Wave wave = Wave::Sine;
     float gain = 0.5f;
-    float decay = 1.f;    // envelope shape: (1 - t/len)^decay after a short attack
-    float formant = 0;    // Voice: centre of the vowel's formant in Hz
-    float vibrato = 0;    // depth as a fraction of the pitch, at 6 Hz
+    float decay = 1.f;  // envelope shape: (1 - t/len)^decay after a short attack
+    float formant = 0;  // Voice: centre of the vowel's formant in Hz
+    float vibrato = 0;  // depth as a fraction of the pitch, at 6 Hz
 };
 
 struct Recipe {
@@ -27,7 +27,9 @@ struct Recipe {
     std::vector<Note> notes;
 };
 
-float midi(float m) { return 440.f * std::pow(2.f, (m - 69.f) / 12.f); }
+float midi(float m) {
+    return 440.f * std::pow(2.f, (m - 69.f) / 12.f);
+}
 
 Note tone(float at, float len, float hz, float toHz, Wave wave, float gain, float decay = 1.f) {
     Note n;
@@ -59,16 +61,17 @@ Recipe compose(const Song& s) {
         const int tones[4] = {0, third, 7, 12};
         // Pad: the chord held over the bar.
         for (int k = 0; k < 3; ++k)
-            r.notes.push_back(tone(t0, 4 * beat, midi(root + tones[k]), midi(root + tones[k]), s.pad, 0.10f, 0.4f));
+            r.notes.push_back(
+                tone(t0, 4 * beat, midi(root + tones[k]), midi(root + tones[k]), s.pad, 0.10f, 0.4f));
         // Bass: roots an octave down, driving eighths or calm half notes.
         if (s.drive) {
             for (int e = 0; e < 8; ++e)
-                r.notes.push_back(tone(t0 + e * eighth, eighth * 0.9f, midi(root - 12), midi(root - 12), Wave::Saw,
-                                       0.16f, 1.5f));
+                r.notes.push_back(tone(t0 + e * eighth, eighth * 0.9f, midi(root - 12), midi(root - 12),
+                                       Wave::Saw, 0.16f, 1.5f));
         } else {
             for (int h = 0; h < 2; ++h)
-                r.notes.push_back(
-                    tone(t0 + h * 2 * beat, 2 * beat, midi(root - 12), midi(root - 12), Wave::Sine, 0.22f, 0.8f));
+                r.notes.push_back(tone(t0 + h * 2 * beat, 2 * beat, midi(root - 12), midi(root - 12),
+                                       Wave::Sine, 0.22f, 0.8f));
         }
         // Lead: the melody's steps walk the chord's tones up and down.
         for (int e = 0; e < 8; ++e) {
@@ -81,7 +84,8 @@ Recipe compose(const Song& s) {
             for (int b = 0; b < 4; ++b) {
                 const float tb = t0 + b * beat;
                 r.notes.push_back(tone(tb, 0.14f, 130, 40, Wave::Sine, 0.5f, 2.f));  // kick
-                if (b % 2 == 1) r.notes.push_back(tone(tb, 0.12f, 3000, 1500, Wave::Noise, 0.25f, 2.f));  // snare
+                if (b % 2 == 1)
+                    r.notes.push_back(tone(tb, 0.12f, 3000, 1500, Wave::Noise, 0.25f, 2.f));       // snare
                 r.notes.push_back(tone(tb + eighth, 0.04f, 9000, 9000, Wave::Noise, 0.10f, 3.f));  // hat
             }
         }
@@ -90,19 +94,34 @@ Recipe compose(const Song& s) {
 }
 
 Recipe title() {
-    return compose({84, {57, 53, 48, 55}, {true, false, false, false},
+    return compose({84,
+                    {57, 53, 48, 55},
+                    {true, false, false, false},
                     {0, 1, 2, 3, 2, 1, 0, -1, 2, 3, 4, 3, 2, 1, 2, -1},
-                    Wave::Sine, Wave::Triangle, false, false});
+                    Wave::Sine,
+                    Wave::Triangle,
+                    false,
+                    false});
 }
 Recipe ingame() {
-    return compose({138, {52, 48, 50, 47}, {true, false, false, true},
+    return compose({138,
+                    {52, 48, 50, 47},
+                    {true, false, false, true},
                     {0, 2, 4, 2, 5, 4, 2, 1, 0, 2, 4, 6, 5, 4, 2, 0},
-                    Wave::Square, Wave::Saw, true, true});
+                    Wave::Square,
+                    Wave::Saw,
+                    true,
+                    true});
 }
 Recipe menu() {
-    return compose({100, {48, 57, 53, 55}, {false, true, false, false},
+    return compose({100,
+                    {48, 57, 53, 55},
+                    {false, true, false, false},
                     {4, -1, 2, -1, 3, -1, 1, -1, 2, -1, 0, -1, 1, 2, 0, -1},
-                    Wave::Triangle, Wave::Sine, true, false});
+                    Wave::Triangle,
+                    Wave::Sine,
+                    true,
+                    false});
 }
 
 // ---- effects -------------------------------------------------------------------------------------------
@@ -114,7 +133,8 @@ Recipe notes(std::vector<Note> list) {
     return r;
 }
 
-Recipe arpeggio(std::initializer_list<float> semis, float base, float step, float len, Wave wave, float gain) {
+Recipe arpeggio(std::initializer_list<float> semis, float base, float step, float len, Wave wave,
+                float gain) {
     std::vector<Note> list;
     float at = 0;
     for (float s : semis) {
@@ -158,8 +178,14 @@ const std::map<std::string, std::function<Recipe()>, std::less<>>& recipes() {
              return notes({tone(0, 0.13f, 233, 220, W::Square, 0.4f, 0.6f),
                            tone(0.16f, 0.2f, 185, 175, W::Square, 0.4f, 0.8f)});
          }},
-        {"BUY", [] { return arpeggio({0, 5}, 83, 0.07f, 0.25f, W::Square, 0.35f); }},
-        {"SELL", [] { return arpeggio({5, 0, -5}, 83, 0.06f, 0.16f, W::Triangle, 0.5f); }},
+        {"BUY",
+         [] {
+             return arpeggio({0, 5}, 83, 0.07f, 0.25f, W::Square, 0.35f);
+         }},
+        {"SELL",
+         [] {
+             return arpeggio({5, 0, -5}, 83, 0.06f, 0.16f, W::Triangle, 0.5f);
+         }},
         {"EQUIP",
          [] {
              return notes({tone(0, 0.14f, 400, 900, W::Triangle, 0.55f, 0.8f),
@@ -174,7 +200,10 @@ const std::map<std::string, std::function<Recipe()>, std::less<>>& recipes() {
              return r;
          }},
         {"TOUCH", [] { return notes({tone(0, 0.03f, 7000, 5000, W::Noise, 0.5f, 2.f)}); }},
-        {"GAMESTART", [] { return arpeggio({0, 4, 7, 12, 16}, 60, 0.09f, 0.3f, W::Square, 0.3f); }},
+        {"GAMESTART",
+         [] {
+             return arpeggio({0, 4, 7, 12, 16}, 60, 0.09f, 0.3f, W::Square, 0.3f);
+         }},
         {"ITEMGET",
          [] {
              return notes({tone(0, 0.06f, midi(88), midi(88), W::Sine, 0.5f),
@@ -214,14 +243,37 @@ const std::map<std::string, std::function<Recipe()>, std::less<>>& recipes() {
                            tone(0, 0.55f, 300, 2400, W::Square, 0.2f, 0.6f)});
          }},
         {"OVERHITOFF", [] { return notes({tone(0, 0.45f, 800, 150, W::Saw, 0.45f, 0.9f)}); }},
-        {"VOICE_START", [] { return voice({{0.12f, 190, 220, 700}, {0.12f, 220, 250, 500}, {0.2f, 250, 320, 900}}); }},
-        {"VOICE_PAUSE", [] { return voice({{0.18f, 260, 230, 400}, {0.25f, 230, 170, 800}}); }},
-        {"VOICE_STORE", [] { return voice({{0.14f, 240, 240, 2200}, {0.14f, 240, 210, 600}, {0.22f, 210, 260, 350}}); }},
+        {"VOICE_START",
+         [] {
+             return voice({{0.12f, 190, 220, 700}, {0.12f, 220, 250, 500}, {0.2f, 250, 320, 900}});
+         }},
+        {"VOICE_PAUSE",
+         [] {
+             return voice({{0.18f, 260, 230, 400}, {0.25f, 230, 170, 800}});
+         }},
+        {"VOICE_STORE",
+         [] {
+             return voice({{0.14f, 240, 240, 2200}, {0.14f, 240, 210, 600}, {0.22f, 210, 260, 350}});
+         }},
         {"VOICE_UPGRADE",
-         [] { return voice({{0.1f, 200, 200, 800}, {0.1f, 230, 230, 1200}, {0.1f, 260, 260, 500}, {0.25f, 300, 380, 900}}); }},
-        {"VOICE_LEVELUP", [] { return voice({{0.15f, 300, 300, 1800}, {0.3f, 300, 450, 800}}); }},
-        {"VOICE_OVERHIT", [] { return voice({{0.08f, 280, 300, 900}, {0.08f, 300, 320, 900}, {0.35f, 340, 420, 700}}); }},
-        {"VOICE_GAMEOVER", [] { return voice({{0.25f, 220, 200, 700}, {0.25f, 200, 170, 500}, {0.45f, 170, 110, 400}}); }},
+         [] {
+             return voice({{0.1f, 200, 200, 800},
+                           {0.1f, 230, 230, 1200},
+                           {0.1f, 260, 260, 500},
+                           {0.25f, 300, 380, 900}});
+         }},
+        {"VOICE_LEVELUP",
+         [] {
+             return voice({{0.15f, 300, 300, 1800}, {0.3f, 300, 450, 800}});
+         }},
+        {"VOICE_OVERHIT",
+         [] {
+             return voice({{0.08f, 280, 300, 900}, {0.08f, 300, 320, 900}, {0.35f, 340, 420, 700}});
+         }},
+        {"VOICE_GAMEOVER",
+         [] {
+             return voice({{0.25f, 220, 200, 700}, {0.25f, 200, 170, 500}, {0.45f, 170, 110, 400}});
+         }},
     };
     return table;
 }
@@ -263,10 +315,18 @@ std::vector<int16_t> synthesise(const Recipe& r) {
             const float frac = static_cast<float>(phase - std::floor(phase));
             float v = 0;
             switch (n.wave) {
-                case Wave::Sine: v = std::sin(twoPi * frac); break;
-                case Wave::Square: v = frac < 0.5f ? 0.7f : -0.7f; break;
-                case Wave::Triangle: v = 4.f * std::abs(frac - 0.5f) - 1.f; break;
-                case Wave::Saw: v = (2.f * frac - 1.f) * 0.7f; break;
+                case Wave::Sine:
+                    v = std::sin(twoPi * frac);
+                    break;
+                case Wave::Square:
+                    v = frac < 0.5f ? 0.7f : -0.7f;
+                    break;
+                case Wave::Triangle:
+                    v = 4.f * std::abs(frac - 0.5f) - 1.f;
+                    break;
+                case Wave::Saw:
+                    v = (2.f * frac - 1.f) * 0.7f;
+                    break;
                 case Wave::Noise: {
                     noise = noise * 1664525u + 1013904223u;
                     const float white = static_cast<float>(noise >> 8) / 8388608.f - 1.f;
@@ -320,13 +380,18 @@ const std::vector<std::string>& SoundBank::knownNames() {
     return names;
 }
 
-bool SoundBank::isMusic(std::string_view name) { return name == "TITLE" || name == "INGAME" || name == "MENU"; }
+bool SoundBank::isMusic(std::string_view name) {
+    return name == "TITLE" || name == "INGAME" || name == "MENU";
+}
 
-float SoundBank::length(std::string_view name) const { return recipeFor(name).length; }
+float SoundBank::length(std::string_view name) const {
+    return recipeFor(name).length;
+}
 
 const std::vector<int16_t>& SoundBank::samples(std::string_view name) {
     auto it = mdic_Samples.find(name);
-    if (it == mdic_Samples.end()) it = mdic_Samples.emplace(std::string(name), synthesise(recipeFor(name))).first;
+    if (it == mdic_Samples.end())
+        it = mdic_Samples.emplace(std::string(name), synthesise(recipeFor(name))).first;
     return it->second;
 }
 

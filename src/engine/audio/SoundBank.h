@@ -12,7 +12,7 @@ namespace engine {
 // recipe of notes per name. Names without a recipe of their own (the firing and hit sounds the cannon tables
 // name) get a short blip whose pitch and shape follow from the name, so two names never sound alike.
 class SoundBank {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
 
     static SoundBank& instance();
@@ -26,7 +26,7 @@ public:
     // Mono 16-bit samples at kSampleRate; made on first request and kept.
     const std::vector<int16_t>& samples(std::string_view name);
 
-private:
+  private:
     std::map<std::string, std::vector<int16_t>, std::less<>> mdic_Samples;
 };
 

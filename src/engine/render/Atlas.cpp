@@ -46,6 +46,8 @@ const Atlas::Image* Atlas::image(ImageId id) {
     return id >= 0 && id < static_cast<ImageId>(list.size()) ? &list[id] : nullptr;
 }
 
-int Atlas::count() { return static_cast<int>(images().size()); }
+int Atlas::count() {
+    return static_cast<int>(images().size());
+}
 
 }  // namespace engine

@@ -17,7 +17,7 @@ using ImageId = int;
 // come first, with ids equal to their Shape values; the game and the UI add their own pictures at start.
 // Backends turn a picture into a texture the first time it is drawn, and again after it was repainted.
 class Atlas {
-public:
+  public:
     // Pixels are RGBA, 8 bits per channel, rows top first, not premultiplied.
     using Painter = std::function<void(uint8_t* rgba, int width, int height)>;
 
@@ -36,7 +36,7 @@ public:
     static const Image* image(ImageId id);
     static int count();
 
-private:
+  private:
     static std::vector<Image>& images();
 };
 

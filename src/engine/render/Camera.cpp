@@ -7,13 +7,21 @@
 
 namespace engine {
 
-Camera::Camera() { RenderSystem::add(this); }
+Camera::Camera() {
+    RenderSystem::add(this);
+}
 
-Camera::~Camera() { RenderSystem::remove(this); }
+Camera::~Camera() {
+    RenderSystem::remove(this);
+}
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
 
-float Camera::pixelsPerUnit() const { return static_cast<float>(Screen::height()) / (2.f * mf_OrthographicSize); }
+float Camera::pixelsPerUnit() const {
+    return static_cast<float>(Screen::height()) / (2.f * mf_OrthographicSize);
+}
 
 Vec2 Camera::worldToScreenPoint(Vec2 world) const {
     const Vec2 centre = gameObject() ? gameObject()->position() : Vec2{};

@@ -10,7 +10,7 @@ namespace engine {
 // orthographicSize world units above and below its centre, and as much across as the screen's aspect gives.
 // Cameras draw in rising depth; the deepest-first one clears the screen with its background colour.
 class Camera : public Component {
-public:
+  public:
     Camera();
     ~Camera() override;
 
@@ -33,7 +33,7 @@ public:
     // The camera tagged "MainCamera" in the current world, else its enabled camera of lowest depth.
     static Camera* main();
 
-private:
+  private:
     float mf_OrthographicSize = 5;
     int mn_Depth = 0;
     LayerMask mn_CullingMask = kAllLayers;

@@ -8,8 +8,12 @@ namespace {
 uint64_t g_nextSerial = 0;
 }
 
-Drawable::Drawable() : mn_Serial(g_nextSerial++) { RenderSystem::add(this); }
+Drawable::Drawable() : mn_Serial(g_nextSerial++) {
+    RenderSystem::add(this);
+}
 
-Drawable::~Drawable() { RenderSystem::remove(this); }
+Drawable::~Drawable() {
+    RenderSystem::remove(this);
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class Renderer;
 // A component that draws its object: sprites, texts and particle systems. Drawn by every camera whose
 // culling mask holds the object's layer, in the order sorting layer, then sorting order, then creation.
 class Drawable : public Component {
-public:
+  public:
     Drawable();
     ~Drawable() override;
 
@@ -24,7 +24,7 @@ public:
 
     virtual void draw(const Camera& camera, Renderer& renderer) = 0;
 
-private:
+  private:
     int mn_SortingLayer = 0;
     int mn_SortingOrder = 0;
     uint64_t mn_Serial;

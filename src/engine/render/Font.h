@@ -11,7 +11,7 @@ namespace engine {
 // The Korean font (Nanum Gothic, regular and bold, from fonts-nanum), opened once per pixel size. Works
 // without a window, so headless layout measures texts exactly as the window build does.
 class Font {
-public:
+  public:
     static constexpr int kMinSize = 4;
     static constexpr int kMaxSize = 256;
 

@@ -6,7 +6,7 @@ namespace engine {
 
 // The backend without a window: draws nothing, keeps the counts of what it was given.
 class HeadlessRenderer : public Renderer {
-public:
+  public:
     void beginFrame(Color) override { countFrameStart(); }
     void drawImage(ImageId, const RenderVertex*, int count, Color, bool) override {
         ++m_Stats.images;

@@ -14,12 +14,12 @@ namespace engine {
 
 ParticleSystem::ParticleSystem() : ParticleSystem(Settings{}) {}
 
-ParticleSystem::ParticleSystem(const Settings& settings)
-    : m_Settings(settings) {}
+ParticleSystem::ParticleSystem(const Settings& settings) : m_Settings(settings) {}
 
 void ParticleSystem::awake() {
     const GameObject* o = gameObject();
-    const size_t seed = std::hash<std::string>{}(o->name()) ^ (static_cast<size_t>(o->siblingIndex()) * 2654435761u);
+    const size_t seed =
+        std::hash<std::string>{}(o->name()) ^ (static_cast<size_t>(o->siblingIndex()) * 2654435761u);
     m_Random.seed(static_cast<uint32_t>(seed % 2147483646u) + 1);
     mlst_Particles.resize(static_cast<size_t>(std::max(0, m_Settings.maxParticles)));
     if (m_Settings.playOnAwake) play(false);
@@ -161,7 +161,9 @@ void ParticleSystem::draw(const Camera& camera, Renderer& renderer) {
         const Color c{mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t)};
         const float half = 0.5f * p.size * mix(1.f, m_Settings.endSizeFactor, t);
         for (int k = 0; k < 6; ++k) {
-            const Vec2 local = Vec2{(kCorners[k].x - 0.5f) * 2 * half, (kCorners[k].y - 0.5f) * 2 * half}.rotated(p.rotation);
+            const Vec2 local =
+                Vec2{(kCorners[k].x - 0.5f) * 2 * half, (kCorners[k].y - 0.5f) * 2 * half}.rotated(
+                    p.rotation);
             quad[k].position = camera.worldToScreenPoint(p.position + local);
             quad[k].uv = kCorners[k];
         }

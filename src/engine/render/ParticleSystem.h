@@ -16,20 +16,20 @@ namespace engine {
 // born ones behind. Their pool is made once (maxParticles) and reused.
 // The system advances itself by the scaled frame time; simulate() advances it by hand (a paused game).
 class ParticleSystem : public Drawable {
-public:
+  public:
     struct Settings {
         float duration = 1;  // seconds of one cycle
         bool looping = true;
         bool playOnAwake = true;
         int maxParticles = 64;
-        int burstCount = 0;        // born at the start of each cycle
-        float emissionRate = 10;   // born per second over the cycle
+        int burstCount = 0;       // born at the start of each cycle
+        float emissionRate = 10;  // born per second over the cycle
         float lifetimeMin = 1, lifetimeMax = 1;
         float speedMin = 1, speedMax = 1;
         float sizeMin = 0.2f, sizeMax = 0.2f;
-        float endSizeFactor = 1;   // size at the end of life, as a factor of the start size
-        float direction = 90;      // degrees, in the object's frame
-        float spread = 360;        // degrees around the direction
+        float endSizeFactor = 1;  // size at the end of life, as a factor of the start size
+        float direction = 90;     // degrees, in the object's frame
+        float spread = 360;       // degrees around the direction
         Vec2 gravity{};
         Color startColor;
         Color endColor{1, 1, 1, 0};
@@ -60,7 +60,7 @@ public:
     void update() override;
     void draw(const Camera& camera, Renderer& renderer) override;
 
-private:
+  private:
     struct Particle {
         Vec2 position, velocity;
         float age = 0, lifetime = 1, size = 1, rotation = 0;

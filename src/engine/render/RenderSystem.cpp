@@ -45,11 +45,21 @@ bool inWorld(const Component* c, const World& world) {
 
 }  // namespace
 
-void RenderSystem::add(Drawable* drawable) { registry().drawables.push_back(drawable); }
-void RenderSystem::remove(Drawable* drawable) { erase(registry().drawables, drawable); }
-void RenderSystem::add(Camera* camera) { registry().cameras.push_back(camera); }
-void RenderSystem::remove(Camera* camera) { erase(registry().cameras, camera); }
-const std::vector<Camera*>& RenderSystem::cameras() { return registry().cameras; }
+void RenderSystem::add(Drawable* drawable) {
+    registry().drawables.push_back(drawable);
+}
+void RenderSystem::remove(Drawable* drawable) {
+    erase(registry().drawables, drawable);
+}
+void RenderSystem::add(Camera* camera) {
+    registry().cameras.push_back(camera);
+}
+void RenderSystem::remove(Camera* camera) {
+    erase(registry().cameras, camera);
+}
+const std::vector<Camera*>& RenderSystem::cameras() {
+    return registry().cameras;
+}
 
 int RenderSystem::addOverlay(Overlay overlay) {
     Registry& r = registry();
@@ -73,7 +83,8 @@ void RenderSystem::render(World& world, Renderer& renderer) {
     std::stable_sort(r.sortedCameras.begin(), r.sortedCameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
 
-    renderer.beginFrame(r.sortedCameras.empty() ? Color::rgb(0x000000) : r.sortedCameras.front()->backgroundColor());
+    renderer.beginFrame(r.sortedCameras.empty() ? Color::rgb(0x000000)
+                                                : r.sortedCameras.front()->backgroundColor());
     for (const Camera* camera : r.sortedCameras) {
         r.visible.clear();
         for (Drawable* d : r.drawables)

@@ -13,7 +13,7 @@ class World;
 // Draws a world: each camera in rising depth draws the drawables it sees, sorted, and then the overlays
 // (the UI) draw on top. Drawables and cameras enter and leave the registry themselves.
 class RenderSystem {
-public:
+  public:
     // Starts the renderer's frame and draws everything; the caller ends the frame.
     static void render(World& world, Renderer& renderer);
 

@@ -22,10 +22,11 @@ struct TextDraw {
     int fontSize = 32;      // pixels the glyphs are rasterised at
     bool bold = false;
     Color color;
-    Vec2 position;          // screen pixels of the anchor point
-    Vec2 anchor{0.5f, 0.5f};  // where the anchor point sits in the text's box: (0, 0) lower left, (1, 1) upper right
-    float scale = 1;        // screen pixels per rasterised pixel
-    float rotation = 0;     // degrees, counter-clockwise
+    Vec2 position;  // screen pixels of the anchor point
+    Vec2 anchor{
+        0.5f, 0.5f};  // where the anchor point sits in the text's box: (0, 0) lower left, (1, 1) upper right
+    float scale = 1;  // screen pixels per rasterised pixel
+    float rotation = 0;  // degrees, counter-clockwise
     TextAlignment alignment = TextAlignment::Center;
 };
 
@@ -44,13 +45,14 @@ struct RenderStats {
 // What a render backend must provide. Everything is drawn in the order it arrives; the render system has
 // sorted it already. The screen is Screen's logical size.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void beginFrame(Color clear) = 0;
     // A picture of the Atlas as a list of triangles (count a multiple of 3), tinted by color; additive adds
     // it onto what is below (glows, sparks) instead of blending.
-    virtual void drawImage(ImageId image, const RenderVertex* vertices, int count, Color color, bool additive) = 0;
+    virtual void drawImage(ImageId image, const RenderVertex* vertices, int count, Color color,
+                           bool additive) = 0;
     virtual void drawText(const TextDraw& text) = 0;
     // Later draws show only inside the rectangle; nullptr shows everything again.
     virtual void setClip(const ScreenRect* rect) = 0;
@@ -60,7 +62,7 @@ public:
 
     const RenderStats& stats() const { return m_Stats; }
 
-protected:
+  protected:
     void countFrameStart() { m_Stats.images = m_Stats.texts = m_Stats.triangles = 0; }
     RenderStats m_Stats;
 };

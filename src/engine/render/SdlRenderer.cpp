@@ -19,8 +19,8 @@ SDL_Color toSdl(Color c) {
 }
 
 SDL_Texture* makeTexture(SDL_Renderer* renderer, const Atlas::Image& image, SDL_BlendMode blend) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width,
-                                       image.height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, blend);
@@ -53,7 +53,8 @@ const SdlRenderer::Texture* SdlRenderer::texture(ImageId id) {
         t.blend = makeTexture(mp_Renderer, *image, SDL_BLENDMODE_BLEND);
         t.add = makeTexture(mp_Renderer, *image, SDL_BLENDMODE_ADD);
         t.version = image->version;
-        if (!t.blend) logError(std::string("render: no texture for ") + image->name + " (" + SDL_GetError() + ")");
+        if (!t.blend)
+            logError(std::string("render: no texture for ") + image->name + " (" + SDL_GetError() + ")");
     }
     return &t;
 }
@@ -69,7 +70,8 @@ void SdlRenderer::beginFrame(Color clear) {
     SDL_RenderFillRect(mp_Renderer, &all);
 }
 
-void SdlRenderer::drawImage(ImageId image, const RenderVertex* vertices, int count, Color color, bool additive) {
+void SdlRenderer::drawImage(ImageId image, const RenderVertex* vertices, int count, Color color,
+                            bool additive) {
     const Texture* t = texture(image);
     SDL_Texture* sdl = t ? (additive ? t->add : t->blend) : nullptr;
     if (!sdl || count < 3) return;
@@ -80,8 +82,8 @@ void SdlRenderer::drawImage(ImageId image, const RenderVertex* vertices, int cou
     mlst_Vertices.clear();
     for (int i = 0; i < count; ++i) {
         const RenderVertex& v = vertices[i];
-        mlst_Vertices.push_back(SDL_Vertex{SDL_FPoint{v.position.x, height - v.position.y}, c,
-                                           SDL_FPoint{v.uv.x, 1.f - v.uv.y}});
+        mlst_Vertices.push_back(
+            SDL_Vertex{SDL_FPoint{v.position.x, height - v.position.y}, c, SDL_FPoint{v.uv.x, 1.f - v.uv.y}});
     }
     SDL_RenderGeometry(mp_Renderer, sdl, mlst_Vertices.data(), count, nullptr, 0);
 }

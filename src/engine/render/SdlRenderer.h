@@ -14,18 +14,19 @@ namespace engine {
 // The window build's backend on SDL_Renderer: pictures of the Atlas and texts of the text cache, both as
 // textured triangles so that rotation and partial fills come for free.
 class SdlRenderer : public Renderer {
-public:
+  public:
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
 
     void beginFrame(Color clear) override;
-    void drawImage(ImageId image, const RenderVertex* vertices, int count, Color color, bool additive) override;
+    void drawImage(ImageId image, const RenderVertex* vertices, int count, Color color,
+                   bool additive) override;
     void drawText(const TextDraw& text) override;
     void setClip(const ScreenRect* rect) override;
     bool saveScreenshot(const std::string& path) override;
     void endFrame() override;
 
-private:
+  private:
     struct Texture {
         SDL_Texture* blend = nullptr;
         SDL_Texture* add = nullptr;  // the same pixels with additive blending

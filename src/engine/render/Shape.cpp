@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Shape::Count)> kNames = {
-    "square", "circle", "hexagon", "hexagon_frame", "triangle", "diamond", "ring",
+    "square", "circle", "hexagon", "hexagon_frame", "triangle", "diamond",   "ring",
     "flame",  "star",   "bullet",  "glow",          "cross",    "round_rect"};
 }
 
@@ -58,16 +58,22 @@ constexpr float kHexInradius = 0.99f * 0.8660254f;
 // Signed distance in cell units (negative inside) for the shapes with a hard edge.
 float distance(Shape shape, float x, float y) {
     switch (shape) {
-        case Shape::Square: return box(x, y, 0.97f, 0.97f);
-        case Shape::Circle: return std::hypot(x, y) - 0.97f;
-        case Shape::Hexagon: return hexagon(x, y, kHexInradius);
+        case Shape::Square:
+            return box(x, y, 0.97f, 0.97f);
+        case Shape::Circle:
+            return std::hypot(x, y) - 0.97f;
+        case Shape::Hexagon:
+            return hexagon(x, y, kHexInradius);
         case Shape::HexagonFrame: {
             const float d = hexagon(x, y, kHexInradius);
             return std::max(d, -(d + 0.16f));
         }
-        case Shape::Triangle: return std::max(-y - 0.75f, 0.8660254f * std::abs(x) + 0.5f * y - 0.475f);
-        case Shape::Diamond: return (std::abs(x) + std::abs(y) - 0.97f) * 0.7071068f;
-        case Shape::Ring: return std::abs(std::hypot(x, y) - 0.8f) - 0.17f;
+        case Shape::Triangle:
+            return std::max(-y - 0.75f, 0.8660254f * std::abs(x) + 0.5f * y - 0.475f);
+        case Shape::Diamond:
+            return (std::abs(x) + std::abs(y) - 0.97f) * 0.7071068f;
+        case Shape::Ring:
+            return std::abs(std::hypot(x, y) - 0.8f) - 0.17f;
         case Shape::Flame: {
             // A round bottom that narrows to a tip at the top.
             const float cy = -0.35f, r = 0.6f;
@@ -75,12 +81,17 @@ float distance(Shape shape, float x, float y) {
             const float halfWidth = r * (0.95f - y) / (0.95f - cy);
             return std::max(std::abs(x) - halfWidth, y - 0.95f) * 0.9f;
         }
-        case Shape::Star: return star5(x, y, 0.97f, 0.45f);
-        case Shape::Bullet: return std::hypot(x, y - std::clamp(y, -0.6f, 0.6f)) - 0.36f;
-        case Shape::Cross: return std::min(box(x, y, 0.97f, 0.28f), box(x, y, 0.28f, 0.97f));
-        case Shape::RoundRect: return box(x, y, 0.67f, 0.67f) - 0.3f;
+        case Shape::Star:
+            return star5(x, y, 0.97f, 0.45f);
+        case Shape::Bullet:
+            return std::hypot(x, y - std::clamp(y, -0.6f, 0.6f)) - 0.36f;
+        case Shape::Cross:
+            return std::min(box(x, y, 0.97f, 0.28f), box(x, y, 0.28f, 0.97f));
+        case Shape::RoundRect:
+            return box(x, y, 0.67f, 0.67f) - 0.3f;
         case Shape::Glow:
-        case Shape::Count: break;
+        case Shape::Count:
+            break;
     }
     return 1.f;
 }
@@ -105,8 +116,10 @@ float shapeShade(Shape shape, float x, float y) {
             return d > -0.14f ? 1.f : 0.78f + 0.08f * y;
         }
         case Shape::Flame:
-        case Shape::Bullet: return 1.f - 0.45f * std::clamp(std::abs(x) / 0.6f, 0.f, 1.f);
-        default: return 1.f;
+        case Shape::Bullet:
+            return 1.f - 0.45f * std::clamp(std::abs(x) / 0.6f, 0.f, 1.f);
+        default:
+            return 1.f;
     }
 }
 

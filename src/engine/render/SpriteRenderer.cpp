@@ -16,7 +16,9 @@ bool SpriteRenderer::setImage(std::string_view name) {
     return id.has_value();
 }
 
-void SpriteRenderer::setFillAmount(float amount) { mf_FillAmount = std::clamp(amount, 0.f, 1.f); }
+void SpriteRenderer::setFillAmount(float amount) {
+    mf_FillAmount = std::clamp(amount, 0.f, 1.f);
+}
 
 namespace {
 
@@ -37,9 +39,12 @@ int fillTriangles(FillMethod method, float amount, int origin, bool clockwise, V
     };
     if (amount <= 0) return 0;
     switch (method) {
-        case FillMethod::None: return rect(0, 0, 1, 1);
-        case FillMethod::Horizontal: return origin == 1 ? rect(1 - amount, 0, 1, 1) : rect(0, 0, amount, 1);
-        case FillMethod::Vertical: return origin == 1 ? rect(0, 1 - amount, 1, 1) : rect(0, 0, 1, amount);
+        case FillMethod::None:
+            return rect(0, 0, 1, 1);
+        case FillMethod::Horizontal:
+            return origin == 1 ? rect(1 - amount, 0, 1, 1) : rect(0, 0, amount, 1);
+        case FillMethod::Vertical:
+            return origin == 1 ? rect(0, 1 - amount, 1, 1) : rect(0, 0, 1, amount);
         case FillMethod::Radial360: {
             if (amount >= 1) return rect(0, 0, 1, 1);
             static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
@@ -52,9 +57,12 @@ int fillTriangles(FillMethod method, float amount, int origin, bool clockwise, V
             points[n++] = outlineAt(from);
             const float step = clockwise ? -90.f : 90.f;
             // Corners lie at 45 + 90 j degrees: the first one past the start in the sweep's direction.
-            float corner = (clockwise ? std::floor((from - 45.f) / 90.f) : std::ceil((from - 45.f) / 90.f)) * 90.f + 45.f;
+            float corner =
+                (clockwise ? std::floor((from - 45.f) / 90.f) : std::ceil((from - 45.f) / 90.f)) * 90.f +
+                45.f;
             if (corner == from) corner += step;
-            for (; n < 5 && std::abs(corner - from) < std::abs(sweep); corner += step) points[n++] = outlineAt(corner);
+            for (; n < 5 && std::abs(corner - from) < std::abs(sweep); corner += step)
+                points[n++] = outlineAt(corner);
             points[n++] = outlineAt(from + sweep);
             int count = 0;
             for (int i = 0; i + 1 < n; ++i) {

@@ -14,7 +14,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 // A picture of the Atlas (a shape, by default a square) drawn centred on its object, size × the object's
 // scale in world units, tinted by its colour. A fill shows only part of it, as gauges and cooldowns do.
 class SpriteRenderer : public Drawable {
-public:
+  public:
     explicit SpriteRenderer(Shape shape = Shape::Square, Color color = {});
 
     ImageId image() const { return mn_Image; }
@@ -51,7 +51,7 @@ public:
 
     void draw(const Camera& camera, Renderer& renderer) override;
 
-private:
+  private:
     ImageId mn_Image;
     Color m_Color;
     Vec2 m_Size{1, 1};

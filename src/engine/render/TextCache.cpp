@@ -19,7 +19,8 @@ TextCache::~TextCache() {
     for (auto& [key, entry] : mdic_Entries) SDL_DestroyTexture(entry.texture);
 }
 
-const TextCache::Entry* TextCache::get(std::string_view text, int fontSize, bool bold, TextAlignment alignment) {
+const TextCache::Entry* TextCache::get(std::string_view text, int fontSize, bool bold,
+                                       TextAlignment alignment) {
     if (text.empty()) return nullptr;
     fontSize = std::clamp(fontSize, Font::kMinSize, Font::kMaxSize);
     char tail[24];
@@ -33,7 +34,7 @@ const TextCache::Entry* TextCache::get(std::string_view text, int fontSize, bool
     }
     TTF_Font* f = Font::get(fontSize, bold);
     if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, alignment == TextAlignment::Left     ? TTF_WRAPPED_ALIGN_LEFT
+    TTF_SetFontWrappedAlign(f, alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
     const std::string utf8(text);

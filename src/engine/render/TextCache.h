@@ -15,7 +15,7 @@ namespace engine {
 // Texts rasterised once into textures (white, tinted when drawn) and kept by text, size, weight and
 // alignment, so a text drawn every frame is not rasterised again. Korean glyphs come from the Nanum fonts.
 class TextCache {
-public:
+  public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -32,7 +32,7 @@ public:
     // Lets go of texts not drawn for a while (changing numbers would otherwise pile up).
     void endFrame();
 
-private:
+  private:
     SDL_Renderer* mp_Renderer;
     std::unordered_map<std::string, Entry> mdic_Entries;
     std::string mstr_Key;  // reused so a lookup does not allocate

@@ -8,14 +8,23 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A text in the world at its object's position, turned and scaled with the object. One em of the font is
 // fontSize × characterSize world units tall (characterSize 1 under a camera of one unit per pixel draws
 // fontSize pixels); the glyphs are rasterised at the size they take on the screen so they stay sharp.
 class TextMesh : public Drawable {
-public:
+  public:
     explicit TextMesh(std::string text = {}, int fontSize = 32, Color color = {});
 
     const std::string& text() const { return mstr_Text; }
@@ -37,7 +46,7 @@ public:
     TextDraw layout(const Camera& camera) const;
     void draw(const Camera& camera, Renderer& renderer) override;
 
-private:
+  private:
     std::string mstr_Text;
     int mn_FontSize;
     float mf_CharacterSize = 1;

@@ -10,7 +10,7 @@ namespace engine {
 // The primary pointer (the mouse, or a finger) and the back key (Esc), as seen by this frame's updates.
 // Backends feed it; tests and headless runs feed it the same way to script play.
 class Input {
-public:
+  public:
     static bool pointerHeld() { return mbln_Held; }
     // Pressed / released during this frame (both can be true for a click shorter than a frame).
     static bool pointerDown() { return mbln_Down; }
@@ -22,7 +22,7 @@ public:
     // Typing, while a text field wants it (the window then opens the system's text input).
     static void setTextInputWanted(bool wanted) { mbln_TextWanted = wanted; }
     static bool textInputWanted() { return mbln_TextWanted; }
-    static std::string_view textTyped() { return mstr_Typed; }        // UTF-8 committed this frame
+    static std::string_view textTyped() { return mstr_Typed; }            // UTF-8 committed this frame
     static std::string_view compositionText() { return mstr_Composing; }  // a syllable being put together
     static bool backspacePressed() { return mbln_Backspace; }
     static bool enterPressed() { return mbln_Enter; }
@@ -56,7 +56,7 @@ public:
         mv_Position = {};
     }
 
-private:
+  private:
     static inline bool mbln_Held = false;
     static inline bool mbln_Down = false;
     static inline bool mbln_Up = false;

@@ -37,7 +37,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         return nullptr;
     }
     window->mp_Renderer = SDL_CreateRenderer(window->mp_Window, -1, SDL_RENDERER_ACCELERATED);
-    if (!window->mp_Renderer) window->mp_Renderer = SDL_CreateRenderer(window->mp_Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!window->mp_Renderer)
+        window->mp_Renderer = SDL_CreateRenderer(window->mp_Window, -1, SDL_RENDERER_SOFTWARE);
     if (!window->mp_Renderer) {
         logWarn(std::string("window: no renderer (") + SDL_GetError() + ")");
         return nullptr;
@@ -73,33 +74,44 @@ Window::Events Window::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: events.quit = true; break;
+            case SDL_QUIT:
+                events.quit = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) Input::pressPointer(screenPoint(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Input::pressPointer(screenPoint(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) Input::releasePointer(screenPoint(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Input::releasePointer(screenPoint(e.button.x, e.button.y));
                 break;
-            case SDL_MOUSEMOTION: Input::movePointer(screenPoint(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                Input::movePointer(screenPoint(e.motion.x, e.motion.y));
+                break;
             case SDL_TEXTINPUT:
                 Input::type(e.text.text);
                 Input::compose("");
                 break;
-            case SDL_TEXTEDITING: Input::compose(e.edit.text); break;
+            case SDL_TEXTEDITING:
+                Input::compose(e.edit.text);
+                break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_BACKSPACE) Input::pressBackspace();
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::pressEnter();
                 break;
             case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::releaseBackKey();
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    Input::releaseBackKey();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     events.pauseChanged = true;
                     events.paused = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return events;

@@ -11,7 +11,7 @@ namespace engine {
 // The desktop window: portrait, resizable, showing the Screen letterboxed at its aspect whatever the
 // window's size. The mouse is the primary pointer and Esc is the back key.
 class Window {
-public:
+  public:
     // nullptr (with the reason logged) when there is no display to open a window on. Without a size the
     // window takes the screen's, shrunk to fit the display.
     static std::unique_ptr<Window> open(const std::string& title, int width = 0, int height = 0);
@@ -28,7 +28,7 @@ public:
 
     SDL_Renderer* sdlRenderer() const { return mp_Renderer; }
 
-private:
+  private:
     Window() = default;
     SDL_Window* mp_Window = nullptr;
     SDL_Renderer* mp_Renderer = nullptr;

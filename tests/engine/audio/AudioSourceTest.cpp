@@ -23,11 +23,13 @@ struct DeviceLog : AudioDevice {
     void pause(Voice v) override { calls.push_back("pause " + std::to_string(v)); }
     void resume(Voice v) override { calls.push_back("resume " + std::to_string(v)); }
     void stop(Voice v) override { calls.push_back("stop " + std::to_string(v)); }
-    void setGain(Voice v, float gain) override { calls.push_back("gain " + std::to_string(v) + " " + std::to_string(gain)); }
+    void setGain(Voice v, float gain) override {
+        calls.push_back("gain " + std::to_string(v) + " " + std::to_string(gain));
+    }
 };
 
 class AudioTest : public EngineTest {
-protected:
+  protected:
     AudioTest() {
         Mixer::instance().reset();
         AudioDevice::use(&device);
@@ -60,8 +62,8 @@ TEST_F(AudioTest, PausedTrackResumesWhereItStopped) {
     frames(3);
     EXPECT_NEAR(ingame->time(), 1.1f, 1e-4f);
     EXPECT_NEAR(menu->time(), 0.5f, 1e-4f);
-    const std::vector<std::string> expected = {"start INGAME 1.000000", "pause 0", "start MENU 1.000000", "pause 1",
-                                               "resume 0"};
+    const std::vector<std::string> expected = {"start INGAME 1.000000", "pause 0", "start MENU 1.000000",
+                                               "pause 1", "resume 0"};
     EXPECT_EQ(device.calls, expected);
 }
 

@@ -31,11 +31,34 @@ std::array<float, 33> fingerprint(std::string_view name) {
 }
 
 TEST(SoundBank, EveryNameTheGamePlaysExistsAndSoundsDistinct) {
-    const std::vector<std::string> played = {
-        "TITLE", "INGAME", "MENU", "BUTTON", "NEGATIVE", "BUY", "SELL", "EQUIP", "UNEQUIP", "MERGE", "TOUCH",
-        "GAMESTART", "ITEMGET", "DEAD", "DEADUNIT", "ARTEFACT", "LEVELUPREWARD_START", "LEVELUPREWARD_RESULT",
-        "OVERHIT2XON", "OVERHIT5XON", "OVERHITOFF", "VOICE_START", "VOICE_PAUSE", "VOICE_STORE",
-        "VOICE_UPGRADE", "VOICE_LEVELUP", "VOICE_OVERHIT", "VOICE_GAMEOVER"};
+    const std::vector<std::string> played = {"TITLE",
+                                             "INGAME",
+                                             "MENU",
+                                             "BUTTON",
+                                             "NEGATIVE",
+                                             "BUY",
+                                             "SELL",
+                                             "EQUIP",
+                                             "UNEQUIP",
+                                             "MERGE",
+                                             "TOUCH",
+                                             "GAMESTART",
+                                             "ITEMGET",
+                                             "DEAD",
+                                             "DEADUNIT",
+                                             "ARTEFACT",
+                                             "LEVELUPREWARD_START",
+                                             "LEVELUPREWARD_RESULT",
+                                             "OVERHIT2XON",
+                                             "OVERHIT5XON",
+                                             "OVERHITOFF",
+                                             "VOICE_START",
+                                             "VOICE_PAUSE",
+                                             "VOICE_STORE",
+                                             "VOICE_UPGRADE",
+                                             "VOICE_LEVELUP",
+                                             "VOICE_OVERHIT",
+                                             "VOICE_GAMEOVER"};
     const auto& known = SoundBank::knownNames();
     std::vector<std::array<float, 33>> prints;
     for (const std::string& name : played) {

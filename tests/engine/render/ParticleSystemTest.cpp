@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 class ParticleTest : public EngineTest {
-protected:
+  protected:
     ParticleSystem* make(const ParticleSystem::Settings& s, GameObject* parent = nullptr) {
         return world.create("fx", parent)->addComponent<ParticleSystem>(s);
     }

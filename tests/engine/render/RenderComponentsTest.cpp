@@ -29,7 +29,7 @@ struct RecordingRenderer : HeadlessRenderer {
 };
 
 class RenderTest : public EngineTest {
-protected:
+  protected:
     Camera* makeCamera(Vec2 at, float size = 4.8f) {
         GameObject* o = world.create("Camera");
         o->setPosition(at);
@@ -168,11 +168,15 @@ TEST_F(RenderTest, FillsShowTheirShareOfTheSprite) {
         int origin;
         float amount;
     };
-    const Case cases[] = {{FillMethod::Horizontal, 0, 0.3f}, {FillMethod::Horizontal, 1, 0.7f},
-                          {FillMethod::Vertical, 0, 0.25f},  {FillMethod::Vertical, 1, 1.f},
+    const Case cases[] = {{FillMethod::Horizontal, 0, 0.3f},
+                          {FillMethod::Horizontal, 1, 0.7f},
+                          {FillMethod::Vertical, 0, 0.25f},
+                          {FillMethod::Vertical, 1, 1.f},
                           // A radial fill goes by angle: at eighths of a turn it has covered as much area.
-                          {FillMethod::Radial360, 2, 0.125f}, {FillMethod::Radial360, 0, 0.375f},
-                          {FillMethod::Radial360, 3, 0.625f}, {FillMethod::Radial360, 1, 0.875f},
+                          {FillMethod::Radial360, 2, 0.125f},
+                          {FillMethod::Radial360, 0, 0.375f},
+                          {FillMethod::Radial360, 3, 0.625f},
+                          {FillMethod::Radial360, 1, 0.875f},
                           {FillMethod::Radial360, 2, 0.999f}};
     for (const Case& c : cases) {
         s->setFillMethod(c.method);

@@ -21,22 +21,34 @@ TEST(Shape, CoverageInsideAndOutside) {
         float x, y;
         bool inside;
     };
-    const Case cases[] = {
-        {Shape::Square, 0.9f, 0.9f, true},      {Shape::Square, 0.99f, 0, false},
-        {Shape::Circle, 0.6f, 0.6f, true},      {Shape::Circle, 0.8f, 0.8f, false},
-        // Pointy top: the corners touch top and bottom, the flat sides stay inside 0.866.
-        {Shape::Hexagon, 0, 0.95f, true},       {Shape::Hexagon, 0.83f, 0, true},
-        {Shape::Hexagon, 0.9f, 0, false},       {Shape::Hexagon, 0.7f, 0.8f, false},
-        {Shape::HexagonFrame, 0, 0, false},     {Shape::HexagonFrame, 0.8f, 0, true},
-        {Shape::Ring, 0, 0, false},             {Shape::Ring, 0, 0.8f, true},
-        {Shape::Triangle, 0, 0.9f, true},       {Shape::Triangle, 0.8f, 0.8f, false},
-        {Shape::Triangle, 0.8f, -0.7f, true},   {Shape::Diamond, 0.45f, 0.45f, true},
-        {Shape::Diamond, 0.6f, 0.6f, false},    {Shape::Star, 0, 0.9f, true},
-        {Shape::Star, 0, -0.9f, false},         {Shape::Bullet, 0, 0.9f, true},
-        {Shape::Bullet, 0.5f, 0, false},        {Shape::Cross, 0.9f, 0, true},
-        {Shape::Cross, 0.6f, 0.6f, false},      {Shape::Flame, 0, 0.85f, true},
-        {Shape::Flame, 0.5f, 0.8f, false},      {Shape::RoundRect, 0.9f, 0.5f, true},
-        {Shape::RoundRect, 0.95f, 0.95f, false}};
+    const Case cases[] = {{Shape::Square, 0.9f, 0.9f, true},
+                          {Shape::Square, 0.99f, 0, false},
+                          {Shape::Circle, 0.6f, 0.6f, true},
+                          {Shape::Circle, 0.8f, 0.8f, false},
+                          // Pointy top: the corners touch top and bottom, the flat sides stay inside 0.866.
+                          {Shape::Hexagon, 0, 0.95f, true},
+                          {Shape::Hexagon, 0.83f, 0, true},
+                          {Shape::Hexagon, 0.9f, 0, false},
+                          {Shape::Hexagon, 0.7f, 0.8f, false},
+                          {Shape::HexagonFrame, 0, 0, false},
+                          {Shape::HexagonFrame, 0.8f, 0, true},
+                          {Shape::Ring, 0, 0, false},
+                          {Shape::Ring, 0, 0.8f, true},
+                          {Shape::Triangle, 0, 0.9f, true},
+                          {Shape::Triangle, 0.8f, 0.8f, false},
+                          {Shape::Triangle, 0.8f, -0.7f, true},
+                          {Shape::Diamond, 0.45f, 0.45f, true},
+                          {Shape::Diamond, 0.6f, 0.6f, false},
+                          {Shape::Star, 0, 0.9f, true},
+                          {Shape::Star, 0, -0.9f, false},
+                          {Shape::Bullet, 0, 0.9f, true},
+                          {Shape::Bullet, 0.5f, 0, false},
+                          {Shape::Cross, 0.9f, 0, true},
+                          {Shape::Cross, 0.6f, 0.6f, false},
+                          {Shape::Flame, 0, 0.85f, true},
+                          {Shape::Flame, 0.5f, 0.8f, false},
+                          {Shape::RoundRect, 0.9f, 0.5f, true},
+                          {Shape::RoundRect, 0.95f, 0.95f, false}};
     for (const Case& c : cases) {
         const float a = shapeCoverage(c.shape, c.x, c.y);
         EXPECT_EQ(a > 0.5f, c.inside) << shapeName(c.shape) << " at " << c.x << "," << c.y << " = " << a;

@@ -1,0 +1,99 @@
+#include "server/RankCounts.h"
+
+#include <array>
+#include <bit>
+#include <map>
+
+namespace server {
+namespace {
+
+constexpr int64_t kExact = 1024;
+constexpr int kBucketsPerOctave = 64;
+
+constexpr std::array<std::pair<const char*, const char*>, 4> kMeasures = {{
+    {"ARTEFACT", "user_artefact"}, {"COMPOSE", "user_compose"}, {"KILL", "user_kill"}, {"LEVEL", "user_level"},
+}};
+
+int64_t bucketOf(int64_t v) {
+    if (v < kExact) return v;
+    const int octave = 63 - std::countl_zero(static_cast<uint64_t>(v));  // at least 10
+    const int64_t step = int64_t(1) << (octave - 6);
+    return kExact + (octave - 10) * kBucketsPerOctave + (v / step - kBucketsPerOctave);
+}
+
+// The first value of the bucket after v's.
+int64_t bucketEnd(int64_t v) {
+    if (v < kExact) return v + 1;
+    const int octave = 63 - std::countl_zero(static_cast<uint64_t>(v));
+    const int64_t step = int64_t(1) << (octave - 6);
+    return (v / step + 1) * step;
+}
+
+void add(DbTx& tx, const std::string& measure, int64_t value, int64_t delta) {
+    tx.exec("INSERT INTO rank_counts (measure, bucket, players) VALUES (?, ?, ?) "
+            "ON CONFLICT (measure, bucket) DO UPDATE SET players = rank_counts.players + excluded.players",
+            {measure, bucketOf(value), delta});
+}
+
+}  // namespace
+
+const char* RankCounts::columnOf(const std::string& measure) {
+    for (const auto& [name, column] : kMeasures)
+        if (measure == name) return column;
+    return nullptr;
+}
+
+void RankCounts::move(DbTx& tx, const std::string& measure, std::optional<int64_t> from, std::optional<int64_t> to) {
+    if (from && to && bucketOf(*from) == bucketOf(*to)) return;
+    // Lower buckets first: every transaction locks the count rows in one order, so none wait on each other in a ring.
+    if (from && to && bucketOf(*to) < bucketOf(*from)) {
+        add(tx, measure, *to, 1);
+        add(tx, measure, *from, -1);
+        return;
+    }
+    if (from) add(tx, measure, *from, -1);
+    if (to) add(tx, measure, *to, 1);
+}
+
+void RankCounts::moveAccount(DbTx& tx, int64_t seq, bool joins) {
+    const DbRow row = tx.exec("SELECT user_artefact, user_compose, user_kill, user_level FROM accounts WHERE seq = ?", {seq}).rows.at(0);
+    for (size_t i = 0; i < kMeasures.size(); ++i) {
+        const int64_t v = row.getInt(i);
+        move(tx, kMeasures[i].first, joins ? std::nullopt : std::optional(v), joins ? std::optional(v) : std::nullopt);
+    }
+}
+
+int64_t RankCounts::total(DbTx& tx, const std::string& measure) {
+    return tx.exec("SELECT COALESCE(SUM(players), 0) FROM rank_counts WHERE measure = ?", {measure}).rows[0].getInt(0);
+}
+
+void RankCounts::rebuild(DbTx& tx) {
+    tx.exec("DELETE FROM rank_counts");
+    auto fill = [&](const std::string& measure, const DbResult& groups) {
+        std::map<int64_t, int64_t> buckets;
+        for (const DbRow& g : groups.rows) buckets[bucketOf(g.getInt(0))] += g.getInt(1);
+        for (const auto& [bucket, players] : buckets)
+            tx.exec("INSERT INTO rank_counts (measure, bucket, players) VALUES (?, ?, ?)", {measure, bucket, players});
+    };
+    for (const auto& [measure, column] : kMeasures)
+        fill(measure, tx.exec(std::string("SELECT ") + column + ", COUNT(*) FROM accounts WHERE barred = 0 GROUP BY " + column));
+    for (const DbRow& day : tx.exec("SELECT DISTINCT day FROM pvp_scores").rows)
+        fill(battleMeasure(day.getInt(0)), tx.exec("SELECT score, COUNT(*) FROM pvp_scores WHERE day = ? GROUP BY score", {day.getInt(0)}));
+}
+
+int64_t RankCounts::above(DbTx& tx, const std::string& measure, int64_t value) {
+    int64_t n = tx.exec("SELECT COALESCE(SUM(players), 0) FROM rank_counts WHERE measure = ? AND bucket > ?", {measure, bucketOf(value)})
+                    .rows[0].getInt(0);
+    if (value < kExact) return n;
+    // Within the asker's own bucket, count the greater values one by one.
+    const int64_t end = bucketEnd(value);
+    if (const char* column = columnOf(measure)) {
+        const std::string c(column);
+        return n + tx.exec("SELECT COUNT(*) FROM accounts WHERE barred = 0 AND " + c + " > ? AND " + c + " < ?", {value, end})
+                       .rows[0].getInt(0);
+    }
+    const int64_t day = std::stoll(measure.substr(measure.find('/') + 1));
+    return n + tx.exec("SELECT COUNT(*) FROM pvp_scores WHERE day = ? AND score > ? AND score < ?", {day, value, end}).rows[0].getInt(0);
+}
+
+}  // namespace server

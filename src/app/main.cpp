@@ -16,6 +16,5 @@ int main(int argc, char** argv) {
     }
     engine::SceneManager::add("SceneTitle", SceneTitle::build);
     engine::SceneManager::add("SceneGame", BattleScene::build);
-    engine::SceneManager::add("SceneGame", BattleScene::build);
     return engine::MainLoop::run(options, "SceneTitle", std::cout);
 }

@@ -2,6 +2,7 @@
 
 #include "battle/BattleLayers.h"
 #include "battle/BulletPrefabs.h"
+#include "battle/Cannon.h"
 #include "battle/CannonPrefabs.h"
 #include "battle/EffectPrefabs.h"
 #include "battle/EnemyManager.h"
@@ -11,10 +12,12 @@
 #include "battle/MainCamera.h"
 #include "battle/NumberPrefabs.h"
 #include "battle/PlayerIndicate.h"
+#include "battle/Rader.h"
 #include "battle/SceneGame.h"
 #include "battle/Unit.h"
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
+#include "battle/WanderSteering.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
@@ -24,6 +27,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "progression/CannonInfo.h"
+#include "progression/CannonManager.h"
+#include "progression/CannonSlot.h"
 #include "ui/IngameUIBuilder.h"
 #include "util/SoundManager.h"
 
@@ -122,6 +128,20 @@ void buildWalls(World& world) {
     }
 }
 
+// An open main-cannon slot mounts its cannon kind, at the slot's level, on the block of that slot.
+void mountCannon(Unit* unit, GameObject* block, int slot) {
+    CannonManager& cannons = CannonManager::getInstance();
+    const CannonSlot* place = cannons.getCannonSlot(slot);
+    if (!place || !place->getOpen()) return;
+    const CannonInfo* row = cannons.getCannonCurrentInfo(slot);
+    const std::string* prefab = row ? row->getPrefab() : nullptr;
+    GameObject* gun = prefab ? engine::instantiate(*prefab, block->position(), block->rotation(), block) : nullptr;
+    if (Cannon* cannon = gun ? gun->getComponent<Cannon>() : nullptr) {
+        cannon->mpt_Info = row;
+        cannon->mpt_Unit = unit;
+    }
+}
+
 }  // namespace
 
 void BattleScene::registerTemplates() {
@@ -155,9 +175,18 @@ GameObject* BattleScene::makeStarterBase() {
             auto* sub = block->getComponent<UnitSubBlock>();
             sub->setHPMax(100);
             sub->setHP(100);
+            // The main-cannon slots are the centre (slot 0) and ring 1 (slots 1-6).
+            if (ring < 2) mountCannon(unit, block, ring == 0 ? 0 : 1 + p);
         }
     }
-    base->find("Rader")->setLayer(Layer::RADER_PLAYER);
+    GameObject* radar = base->find("Rader");
+    radar->setLayer(Layer::RADER_PLAYER);
+    if (!radar->getComponent<Rader>()) {
+        auto* rader = radar->addComponent<Rader>();
+        rader->addRaderMask(Layer::ENEMY);
+        rader->addRaderMask(Layer::OTHERPLAYER);
+        rader->mobj_Receiver = base;
+    }
     unit->resetPosition();
     return base;
 }
@@ -192,6 +221,7 @@ void BattleScene::build(World& world) {
 
     GameObject* sceneObject = world.create("SceneGame");
     auto* game = sceneObject->addComponent<SceneGame>();
+    sceneObject->addComponent<WanderSteering>();
     game->mp_MainCamera = rig;
     game->mp_FollowCamera = follow;
     game->mtrans_Bullets = world.create("Bullets");

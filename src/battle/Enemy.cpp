@@ -373,7 +373,19 @@ void Enemy::lateUpdate() {
     if (EnemyManager* manager = EnemyManager::getInstance()) manager->addEnemyRegenCount(m_EnemySize);
 }
 
+void Enemy::appearAfter(float fDelay) {
+    if (mn_AppearInvoke) engine::cancelInvoke(mn_AppearInvoke);
+    gameObject()->setActive(false);
+    mn_AppearInvoke = engine::invoke(this, fDelay, [this] {
+        mn_AppearInvoke = 0;
+        gameObject()->setActive(true);
+    });
+}
+
 void Enemy::addEnemyPooler() {
+    // A parked enemy must stay off: an arrival still pending belongs to the life that just ended.
+    if (mn_AppearInvoke) engine::cancelInvoke(mn_AppearInvoke);
+    mn_AppearInvoke = 0;
     EnemyManager* manager = EnemyManager::getInstance();
     if (!manager || !mp_EnemyInfo) {
         gameObject()->setActive(false);

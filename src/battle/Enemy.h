@@ -3,6 +3,7 @@
 #include "battle/EnemyInfo.h"
 #include "battle/Rader.h"
 #include "core/SVULong.h"
+#include "engine/Commands.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -57,6 +58,7 @@ public:
     engine::Handle<engine::GameObject> mp_Indicate;
     engine::GameObject* mp_IndicateArrow = nullptr;
     engine::UILabel* mp_IndicateLabel = nullptr;
+    engine::InvokeId mn_AppearInvoke = 0;
 
     void setEnemy(const EnemyInfo* info, int nRatingScore);
     void setGauge(engine::GameObject* objGauge);
@@ -68,6 +70,9 @@ public:
     void setDestroy(Unit* sender);
     void setDestroyEffect(bool blnNoEffect);
     void removeBossIndicate();
+    // Switches the enemy off and back on after fDelay seconds (its arrival effect plays meanwhile),
+    // unless it goes back to its pool before that.
+    void appearAfter(float fDelay);
     void addEnemyPooler();
     bool getDestroy() const { return mbln_Destroy; }
 

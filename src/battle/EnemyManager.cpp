@@ -174,11 +174,9 @@ GameObject* EnemyManager::makeEnemy(ENEMYSIZE size, int nRatingScore, float x, f
                 particles->clear();
                 particles->play();
             }
-            if (auto* remover = effect->getComponent<ParticleRemover>()) {
-                obj->setActive(false);
-                remover->setObjectActive(obj, kAppearDelay);
-                remover->StartImmidiately();
-            }
+            if (auto* remover = effect->getComponent<ParticleRemover>()) remover->StartImmidiately();
+            // The enemy switches itself on, so that a return to its pool can call that off.
+            if (enemy) enemy->appearAfter(kAppearDelay);
         }
     }
     return obj;

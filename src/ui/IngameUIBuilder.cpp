@@ -330,6 +330,9 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
 
     GameObject* hud = UIKit::object(root, "UI_Ingame");
     buildHud(hud, ui);
+    // Markers of what flies off screen (the boss: its template comes with the enemies).
+    ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
+    ui->mPrefab_BossPositionItem = "BossPositionItem";
     ui->mPrefab_UIs.push_back(hud);
 
     GameObject* screens = UIKit::object(root, "Screens");

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/SceneManager.h"
 #include "engine/window/Input.h"
 #include "util/SoundManager.h"
 
@@ -134,6 +135,13 @@ void SceneTitle::update() {
     }
     const float dt = engine::Time::deltaTime();
     const float t = engine::Time::time();
+    // A tap, or a few seconds of nobody doing anything, goes on into the battle (where one is built).
+    mf_ShownTime += dt;
+    if ((engine::Input::pointerUp() || mf_ShownTime >= kBattleAfterSeconds) && engine::SceneManager::has(kBattleScene) &&
+        !mbln_Leaving) {
+        mbln_Leaving = true;
+        engine::SceneManager::load(kBattleScene);
+    }
     for (Star& star : mlst_Stars) {
         Vec2 p = star.object->localPosition();
         p.y -= star.speed * dt;

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Font.h"
 
 // A world of its own with physics, stepped 1/30 s a frame, random numbers seeded, and a settings
 // folder of this process (the battle autosaves every 10 s of play).
@@ -24,6 +25,7 @@ protected:
     }
     ~BattleFixture() override {
         engine::Time::reset();
+        engine::Font::closeAll();  // gold labels and numbers measured their text: the font library's caches go
         std::error_code ec;
         std::filesystem::remove_all(mstr_Folder, ec);
     }

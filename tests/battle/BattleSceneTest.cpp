@@ -4,6 +4,7 @@
 #include "battle/BattleScene.h"
 #include "battle/PauseSource.h"
 #include "battle/SceneGame.h"
+#include "battle/WanderSteering.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,8 +27,9 @@ protected:
         GameData::getInstance().setCurrentSpeed(100);
         Input::reset();
         BattleScene::build(world);
-        frames(1);
         scene = SceneGame::getInstance();
+        scene->gameObject()->getComponent<WanderSteering>()->mbln_Active = false;  // only the tests steer
+        frames(1);
     }
     ~BattleSceneTest() override { Input::reset(); }
     SceneGame* scene = nullptr;

@@ -146,6 +146,15 @@ TEST_F(EnemyManagerTest, AnEnemyOnScreenComesOnAfterItsArrivalEffect) {
     EXPECT_FALSE(seen->activeSelf());
     seconds(0.2);
     EXPECT_TRUE(seen->activeSelf());
+
+    // A field cleared while an arrival is pending: the parked enemy stays off, also once reused.
+    GameObject* pending = manager->makeEnemy(ENEMYSIZE_SMALL, 0, -1, 1);
+    ASSERT_TRUE(pending && !pending->activeSelf());
+    manager->clear();
+    seconds(0.6);
+    EXPECT_FALSE(pending->activeSelf());
+    EXPECT_EQ(pending->parent(), manager->mp_EnemyPooler);
+    for (GameObject* e : manager->mp_EnemyPooler->children()) ASSERT_FALSE(e->activeSelf());
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ namespace {
 struct Fonts {
     std::map<int, TTF_Font*> open;  // key: size * 2 + bold
     bool started = false, missing = false;
+    void close() {
+        for (auto& [key, font] : open) TTF_CloseFont(font);
+        open.clear();
+        if (started) TTF_Quit();
+        started = missing = false;
+    }
+    // Fonts still open when the process ends (a test that measured text) are closed on the way out.
+    ~Fonts() { close(); }
 };
 Fonts& fonts() {
     static Fonts f;
@@ -26,13 +34,7 @@ Fonts& fonts() {
 }
 }  // namespace
 
-void Font::closeAll() {
-    Fonts& f = fonts();
-    for (auto& [key, font] : f.open) TTF_CloseFont(font);
-    f.open.clear();
-    if (f.started) TTF_Quit();
-    f.started = f.missing = false;
-}
+void Font::closeAll() { fonts().close(); }
 
 TTF_Font* Font::get(int fontSize, bool bold) {
     Fonts& state = fonts();

@@ -12,7 +12,6 @@ TEST(Font, KoreanGlyphsAreInTheFont) {
         EXPECT_FALSE(Font::provides("\xF0\x9F\x9B\xB8", bold)) << "no glyph for a flying saucer";
         EXPECT_FALSE(Font::provides("\xEC\xB9", bold)) << "a cut-off character";
     }
-    Font::closeAll();
 }
 
 TEST(Font, MeasuresLinesAsDrawn) {
@@ -24,7 +23,6 @@ TEST(Font, MeasuresLinesAsDrawn) {
     EXPECT_GT(two.y, one.y * 1.8f);
     EXPECT_EQ(Font::measure("", 40, false).x, 0.f);
     EXPECT_LT(Font::measure("카르벨", 20, true).x, one.x);
-    Font::closeAll();
 }
 
 }  // namespace

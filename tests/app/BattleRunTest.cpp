@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The summary line's key=value pairs.
+std::map<std::string, std::string> keysOf(const std::string& line) {
+    std::map<std::string, std::string> keys;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word)
+        if (size_t at = word.find('='); at != std::string::npos) keys[word.substr(0, at)] = word.substr(at + 1);
+    return keys;
+}
+
+std::string lastLine(FILE* pipe) {
+    std::array<char, 4096> buffer;
+    std::string line;
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        if (std::string(buffer.data()) != "\n") line = buffer.data();
+    return line;
+}
+
+// Nobody steers: the title goes on into the battle by itself and the base roams the field.
+TEST(BattleRun, AHeadlessBattleKillsEnemiesAndEndsTheSameForTheSameSeed) {
+    const std::string command = std::string(KARBEL_BINARY) + " --headless --seconds 60 --seed 3 2>/dev/null";
+    // Both runs at once: the test takes the time of one.
+    FILE* first = popen(command.c_str(), "r");
+    FILE* second = popen(command.c_str(), "r");
+    ASSERT_TRUE(first && second);
+    const std::string line = lastLine(first), again = lastLine(second);
+    EXPECT_EQ(pclose(first), 0);
+    EXPECT_EQ(pclose(second), 0);
+
+    auto keys = keysOf(line);
+    EXPECT_EQ(line.rfind("summary: frames=1800 seconds=60.00 ", 0), 0u) << line;
+    for (const char* key : {"kills", "gold", "level", "exp", "peak_objects"}) EXPECT_TRUE(keys.count(key)) << key << ": " << line;
+    EXPECT_GT(std::stoi(keys["kills"]), 0) << line;
+    EXPECT_GT(std::stoull(keys["gold"]), 0u) << line;
+    EXPECT_GT(std::stoi(keys["peak_objects"]), 170) << line;
+    EXPECT_EQ(again, line) << "the same seed plays the same battle";
+}
+
+}  // namespace

@@ -24,7 +24,6 @@ function(karbel_test_folder name)
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock karbel_test_main)
   target_include_directories(test_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   karbel_warnings(test_${name})
-<<<<<<< HEAD
   karbel_discover_tests(test_${name})
 endfunction()
 
@@ -32,11 +31,6 @@ endfunction()
 # of its own from karbel_test_main, so tests running side by side never share a settings file.
 function(karbel_discover_tests target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
-=======
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KARBEL_ASSETS=${KARBEL_ASSET_DIR}"
-    ENVIRONMENT_MODIFICATION "KARBEL_HOME=set:${CMAKE_BINARY_DIR}/test-home")
->>>>>>> main
 endfunction()
 
 # karbel_library(name sources...) : a static library; a layer that has no sources yet still links.

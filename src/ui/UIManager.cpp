@@ -156,7 +156,12 @@ void UIManager::refresh_Exp() {
     GameData& data = GameData::getInstance();
     float percent = data.getExpPercent();
     if (mUI_ExpGauge) mUI_ExpGauge->setValue(percent);
-    if (mUI_ExpLabel) mUI_ExpLabel->setText(fillFormat(TavLocal::get("레벨 {0}"), {std::to_string(data.getLevel() + 1)}));
+    if (mUI_ExpLabel) {
+        mUI_ExpLabel->setText(fillFormat(TavLocal::get("레벨 {0}"), {std::to_string(data.getLevel() + 1)}));
+        // A level gained since the last refresh makes the label jump (its pop tween).
+        if (mn_ShownLevel >= 0 && data.getLevel() > mn_ShownLevel) restartTween(mUI_ExpLabel->gameObject());
+    }
+    mn_ShownLevel = data.getLevel();
     if (mUI_ExpLabelPercent)
         mUI_ExpLabelPercent->setText(fillFormat(TavLocal::get("{0}%"), {fixed(percent * 100.0, 2)}));
 }

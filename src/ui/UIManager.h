@@ -163,6 +163,7 @@ private:
     void setCount(Counter c, int64_t n);
     void setExclamation(Counter c, bool on);
 
+    int mn_ShownLevel = -1;  // the level the label showed last, -1 before the first refresh
     std::vector<engine::Handle<engine::GameObject>> mlst_ShowUIs;
     std::vector<engine::Handle<engine::GameObject>> mlst_BackKeys;
 

@@ -52,6 +52,12 @@ void SceneGame::awake() {
     msv_RecallTime.set(0);
 }
 
+void SceneGame::onApplicationPause(bool paused) {
+    if (paused) GameData::getInstance().save();
+}
+
+void SceneGame::onApplicationQuit() { GameData::getInstance().save(); }
+
 void SceneGame::onDestroy() {
     if (pInstance == this) pInstance = nullptr;
 }

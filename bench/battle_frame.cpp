@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "battle/BattleLayers.h"
@@ -22,6 +25,22 @@
 #include "engine/physics/Rigidbody.h"
 
 using namespace engine;
+
+// Counts heap allocations, so each benchmark reports how many one steady frame makes.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+// GCC takes the malloc/free pair of a replaced operator new/delete for a mismatch once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -187,14 +206,18 @@ struct BareBox2D {
 
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle;
+    long before = g_allocations;
     for (auto _ : state) battle.world.tick();
+    state.counters["allocs_per_frame"] = double(g_allocations - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Box2DStepAlone(benchmark::State& state) {
     BareBox2D bare;
+    long before = g_allocations;
     for (auto _ : state) bare.step();
+    state.counters["allocs_per_frame"] = double(g_allocations - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Box2DStepAlone)->Unit(benchmark::kMicrosecond);

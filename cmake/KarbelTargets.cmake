@@ -21,12 +21,16 @@ function(karbel_test_folder name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock karbel_test_main)
   target_include_directories(test_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   karbel_warnings(test_${name})
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KARBEL_ASSETS=${KARBEL_ASSET_DIR}"
-    ENVIRONMENT_MODIFICATION "KARBEL_HOME=set:${CMAKE_BINARY_DIR}/test-home")
+  karbel_discover_tests(test_${name})
+endfunction()
+
+# Registers every GoogleTest case of a test executable with CTest. Each test process gets a data folder
+# of its own from karbel_test_main, so tests running side by side never share a settings file.
+function(karbel_discover_tests target)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # karbel_library(name sources...) : a static library; a layer that has no sources yet still links.

@@ -37,14 +37,6 @@ bool parseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool parseSeconds(std::string_view text, double& out) {
-    // from_chars for double is not everywhere yet; strtod on a copy is.
-    const std::string copy(text);
-    char* end = nullptr;
-    out = std::strtod(copy.c_str(), &end);
-    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
-}
-
 }  // namespace
 
 std::string MainLoop::usage(std::string_view program) {
@@ -85,7 +77,7 @@ bool MainLoop::parseOptions(int argc, const char* const* argv, MainLoopOptions& 
                 return false;
             }
         } else if (arg == "--seconds") {
-            if (!value(v) || !parseSeconds(v, options.seconds) || options.seconds <= 0) {
+            if (!value(v) || !parseNumber(v, options.seconds) || !std::isfinite(options.seconds) || options.seconds <= 0) {
                 message = "--seconds needs a number above 0";
                 return false;
             }

@@ -58,7 +58,7 @@ bool writeAll(int fd, const std::string& data) {
 bool writeAtomically(const fs::path& path, const std::string& data) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    // A temporary name of this process's own: two processes saving at once must not rename each other's file.
+    // The temporary name carries the process id: two processes saving into one folder never share it.
     fs::path tmp = path;
     tmp += ".tmp." + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -1,6 +1,9 @@
 #include "server/ServerCommand.h"
 
 #include <algorithm>
+#include <pthread.h>
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +39,8 @@ Usage:
   karbel-server rollback SEQ HISTORY_ID [options]  put the account's save back to that history row
 
 Options:
-  --db URL             sqlite:PATH, sqlite::memory: or postgresql://USER@HOST:PORT/DB (libpq URI);
+  --db URL             sqlite:PATH, sqlite::memory: or postgresql://USER@HOST:PORT/DB (libpq URI;
+                       give a password through PGPASSWORD or ~/.pgpass, not in the URL);
                        default sqlite:<data folder>/karbel/karbel-server.db
   --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one and
                        prints "listening on HOST:PORT")
@@ -110,11 +114,6 @@ bool zoneOffset(const std::string& text, int64_t& seconds) {
     return true;
 }
 
-GameServer* gp_Running = nullptr;
-void onSignal(int) {
-    if (gp_Running) gp_Running->stop();
-}
-
 int serve(Database& db, const Options& o) {
     std::string listen = o.flags.count("--listen") ? o.flags.at("--listen") : "127.0.0.1:8080";
     const size_t colon = listen.rfind(':');
@@ -142,11 +141,21 @@ int serve(Database& db, const Options& o) {
     }
     std::printf("listening on %s:%d\n", host.c_str(), bound);
     std::fflush(stdout);
-    gp_Running = &server;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    // SIGINT and SIGTERM end the server in an orderly way: a thread waits for them (blocked in every
+    // thread, so none is interrupted inside a request) and stops the HTTP loop.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::thread waiter([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
     const bool ok = server.serve();
-    gp_Running = nullptr;
+    pthread_kill(waiter.native_handle(), SIGTERM);  // wakes the waiter when serving ended by itself
+    waiter.join();
     return ok ? 0 : 1;
 }
 

@@ -29,8 +29,31 @@ namespace {
 constexpr int kPanelDepth = 50;  // screens over the head-up display
 constexpr int kPopupDepth = 100;
 constexpr const char* kMessageTemplate = "MessageItem";
+constexpr const char* kItemEffectTemplate = "ItemEffect";
 
 Color c(uint32_t rgb, float a = 1) { return UIKit::color(rgb, a); }
+
+// The picture of each item of the item table, by its template number: a child "img_Item_<n>" shows it.
+struct ItemIcon {
+    const char* picture;
+    uint32_t color;
+};
+constexpr ItemIcon kItemIcons[] = {
+    {"icon_gold", UIKit::kGold},     {"triangle", UIKit::kRed},     {"diamond", UIKit::kCyan},
+    {"hexagon", UIKit::kTeal},       {"icon_gold", UIKit::kOrange}, {"star", UIKit::kGold},
+    {"cross", UIKit::kRed},          {"icon_bomb", UIKit::kOrange}, {"icon_electro", UIKit::kCyan},
+    {"icon_gem", 0xC77DFF},          {"hexagon_frame", UIKit::kTeal}, {"icon_gem", UIKit::kGem},
+    {"icon_gold", UIKit::kGold},
+};
+
+// The item pictures, all hidden, under `parent`: the code shows the one it needs by name.
+void itemPictures(GameObject* parent, Vec2 at, float size, int depth) {
+    for (size_t i = 0; i < std::size(kItemIcons); ++i)
+        UIKit::sprite(parent, "img_Item_" + std::to_string(i), at, {size, size}, kItemIcons[i].picture,
+                      c(kItemIcons[i].color), depth)
+            ->gameObject()
+            ->setActive(false);
+}
 
 UI_Counter* badge(GameObject* parent, Vec2 at, int depth) {
     UISprite* back = UIKit::sprite(parent, "Counter", at, {40, 40}, UIKit::kRound, c(UIKit::kRed), depth);
@@ -178,11 +201,17 @@ void buildHud(GameObject* hud, UIManager* ui) {
     trigger->onRelease.push_back(EventDelegate::of(hud, "cmd_TouchCheck_Disable"));
 
     UIKit::sprite(hud, "TopBar", {0, 585}, {740, 150}, UIKit::kPanel, c(UIKit::kNavyDeep, 0.72f), 5);
-    ui->mp_UIGold = currency(hud, "lblGold", {-325, 610}, "img_Gold", UIKit::kGold);
-    ui->mp_UICash = currency(hud, "lblCash", {-325, 560}, "img_Cash", UIKit::kGem);
+    ui->mp_UIGold = currency(hud, "lblGold", {-325, 610}, "icon_gold", UIKit::kGold);
+    ui->mp_UICash = currency(hud, "lblCash", {-325, 560}, "icon_gem", UIKit::kGem);
 
     ui->mUI_ExpLabel = UIKit::label(hud, "lblLevel", {70, 618}, "", 28, c(UIKit::kText), 12);
     ui->mUI_ExpLabel->setBold(true);
+    auto* levelPop = ui->mUI_ExpLabel->gameObject()->addComponent<TweenScale>();
+    levelPop->from = {1.8f, 1.8f};
+    levelPop->to = {1, 1};
+    levelPop->timeline.duration = 0.6f;
+    levelPop->timeline.method = TweenMethod::BounceOut;
+    levelPop->setEnabled(false);
     ui->mUI_ExpGauge = UIKit::gauge(hud, "ExpGauge", {70, 582}, {300, 24}, UIKit::kCyan, 11);
     ui->mUI_ExpLabelPercent = UIKit::label(hud, "lblExpPercent", {70, 582}, "", 18, c(UIKit::kText), 14);
 
@@ -220,9 +249,9 @@ void buildHud(GameObject* hud, UIManager* ui) {
         const char* command;
         UIManager::Counter counter;
     } items[] = {
-        {"btnItemBomb", "img_Item_Bomb", UIKit::kOrange, "cmd_Item_Bomb", UIManager::COUNTER_BOMB},
-        {"btnItemElectro", "img_Item_Electro", UIKit::kCyan, "cmd_Item_Electro", UIManager::COUNTER_ELECTRO},
-        {"btnItemOverhit", "img_Item_Overhit", UIKit::kRed, "cmd_Item_Overhit", UIManager::COUNTER_OVERHIT},
+        {"btnItemBomb", "icon_bomb", UIKit::kOrange, "cmd_Item_Bomb", UIManager::COUNTER_BOMB},
+        {"btnItemElectro", "icon_electro", UIKit::kCyan, "cmd_Item_Electro", UIManager::COUNTER_ELECTRO},
+        {"btnItemOverhit", "icon_overhit", UIKit::kRed, "cmd_Item_Overhit", UIManager::COUNTER_OVERHIT},
     };
     UISprite** cooldowns[] = {&ingame->mp_SpriteItemBomb, &ingame->mp_SpriteItemElectro, &ingame->mp_SpriteItemOverhit};
     for (int i = 0; i < 3; ++i) {
@@ -237,7 +266,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     ingame->mlbl_Speed = UIKit::label(speed->gameObject(), "lblSpeed", {0, 1}, "x1.0", 24, c(UIKit::kText), 13);
     UIButton* autoPlay = UIKit::button(hud, "btnAutoPlay", {-185, 470}, {110, 56}, "", UIKit::kBlue, 12);
     autoPlay->addOnClick(hud, "cmd_AutoPlay");
-    UIKit::label(autoPlay->gameObject(), "Label", {8, 1}, TavLocal::get("자동"), 24, c(UIKit::kText), 13);
+    UIKit::label(autoPlay->gameObject(), "Label", {14, 1}, TavLocal::get("자동"), 24, c(UIKit::kText), 13);
     UIKit::sprite(autoPlay->gameObject(), "Box", {-32, 0}, {26, 26}, UIKit::kRound, c(UIKit::kNavyDeep), 13);
     ingame->mp_AutoPlayCheck =
         UIKit::sprite(autoPlay->gameObject(), "Check", {-32, 0}, {16, 16}, UIKit::kRound, c(UIKit::kTeal), 14)->gameObject();
@@ -290,6 +319,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     ui->mp_Overheat4X_R = flame(hud, "Overheat4X_R", 1, UIKit::kRed, &ui->mp_Overheat4X_MOVE_R);
 
     ui->mPrefab_MessageItem = kMessageTemplate;
+    ui->mPrefab_ItemEffect = kItemEffectTemplate;
 }
 
 GameObject* buildMessageItem(World& world) {
@@ -303,8 +333,9 @@ GameObject* buildMessageItem(World& world) {
     back->setDepth(30);
     o->addComponent<MessageItem>();
     UIKit::label(o, "Label", {10, 0}, "", 26, c(UIKit::kText), 31);
-    for (const char* picture : {"img_Gold", "img_Cash", "img_Item_Bomb", "img_Item_Electro", "img_Item_Overhit"})
-        UIKit::sprite(o, picture, {-270, 0}, {36, 36}, picture, c(UIKit::kText), 31)->gameObject()->setActive(false);
+    UIKit::sprite(o, "img_Gold", {-270, 0}, {36, 36}, "icon_gold", c(UIKit::kGold), 31)->gameObject()->setActive(false);
+    UIKit::sprite(o, "img_Cash", {-270, 0}, {36, 36}, "icon_gem", c(UIKit::kGem), 31)->gameObject()->setActive(false);
+    itemPictures(o, {-270, 0}, 36, 31);
     // Shows for a moment, then fades and removes itself.
     auto* show = o->addComponent<TweenAlpha>();
     show->from = 1;
@@ -315,9 +346,28 @@ GameObject* buildMessageItem(World& world) {
     return o;
 }
 
+// A running item's marker: its picture in a ring, with a filled sprite "Gauge" for the time left.
+GameObject* buildItemEffect(World& world) {
+    GameObject* o = world.create(kItemEffectTemplate);
+    o->setLayer(Layer::UI);
+    auto* back = o->addComponent<UISprite>();
+    back->setSize(52, 52);
+    back->setSpriteName(UIKit::kRound);
+    back->setColor(c(UIKit::kNavyDeep, 0.85f));
+    back->setDepth(20);
+    itemPictures(o, {}, 34, 21);
+    UISprite* gauge = UIKit::sprite(o, "Gauge", {}, {52, 52}, "ring", c(UIKit::kTeal), 22);
+    gauge->setType(SpriteType::Filled);
+    gauge->setFillDirection(FillDirection::Radial360);
+    return o;
+}
+
 }  // namespace
 
-void IngameUIBuilder::registerTemplates() { Templates::add(kMessageTemplate, buildMessageItem); }
+void IngameUIBuilder::registerTemplates() {
+    Templates::add(kMessageTemplate, buildMessageItem);
+    Templates::add(kItemEffectTemplate, buildItemEffect);
+}
 
 GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     registerTemplates();

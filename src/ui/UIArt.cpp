@@ -129,11 +129,11 @@ void UIArt::paint() {
     add("ui_panel", 96, panel);
     add("ui_button", 96, button);
     add("ui_bar", 64, bar);
-    add("img_Gold", 64, coin);
-    add("img_Cash", 64, gem);
-    add("img_Item_Bomb", 96, bomb);
-    add("img_Item_Electro", 96, bolt);
-    add("img_Item_Overhit", 96, overhit);
+    add("icon_gold", 64, coin);
+    add("icon_gem", 64, gem);
+    add("icon_bomb", 96, bomb);
+    add("icon_electro", 96, bolt);
+    add("icon_overhit", 96, overhit);
     engine::RendererUIPainter::setSliceBorder("ui_panel", 22);
     engine::RendererUIPainter::setSliceBorder("ui_button", 24);
     engine::RendererUIPainter::setSliceBorder("ui_bar", 30);

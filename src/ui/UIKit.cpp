@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
@@ -46,9 +47,19 @@ UILabel* UIKit::label(GameObject* parent, const std::string& name, Vec2 at, cons
 UIButton* UIKit::button(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, const std::string& caption,
                         uint32_t c, int depth) {
     UISprite* back = sprite(parent, name, at, size, kButton, color(c), depth);
-    if (!caption.empty())
-        label(back->gameObject(), "Label", {0, 2}, caption, static_cast<int>(std::min(size.y * 0.42f, size.x * 0.16f)), color(kText), depth + 1)
+    if (!caption.empty()) {
+        // As large as the button's height allows, smaller when a long caption would not fit across.
+        std::string_view text = caption;
+        float em = 0;  // the caption's width in ems
+        for (size_t i = 0; i < text.size();) {
+            size_t n = utf8Length(text.substr(i));
+            em += EstimatedTextMeasurer().advance(text.substr(i, n), 1);
+            i += n;
+        }
+        float fontSize = std::min(size.y * 0.42f, em > 0 ? size.x * 0.78f / em : size.y);
+        label(back->gameObject(), "Label", {0, 2}, caption, static_cast<int>(fontSize), color(kText), depth + 1)
             ->setBold(true);
+    }
     return back->gameObject()->addComponent<UIButton>();
 }
 

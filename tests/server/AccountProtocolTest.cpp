@@ -10,6 +10,7 @@ TEST_P(Account, AnswersTheReferenceWrappingAndMalformedBodiesWithAnErrorCode) {
     EXPECT_EQ(status, 200);
     EXPECT_EQ(answer.value("RESULT", -1), 99);
     for (const std::string& field : {std::string("garbage"), std::string(""), WireFormat::wrap("[1,2]"),
+                                     WireFormat::wrap(std::string(100000, '[')), WireFormat::wrap(R"({"SEQ":1,)"),
                                      std::string(400 * 1024, 'a') + "|x"}) {
         const auto [code, a] = mp_Server->postRaw("/qar/v4/executedata.php", field);
         EXPECT_EQ(code, 200);
@@ -190,3 +191,12 @@ TEST_P(Account, RollbackRestoresAnEarlierSaveAndTheDeviceTakesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Account, ::testing::Values("sqlite", "postgresql"));
+
+TEST(ServerCommand, HelpNamesEveryCommandAndOption) {
+    std::string help;
+    ASSERT_EQ(runServerTool({"--help"}, "sqlite::memory:", &help), 0);
+    for (const char* word : {"coupon-add", "promo-list", "promo-add", "bar SEQ", "unbar", "min-version", "rollback", "history",
+                             "--db", "--listen", "--threads", "--max-body", "--time-zone", "--sqlite-sync", "--test-clock"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    EXPECT_NE(runServerTool({"no-such-command"}, "sqlite::memory:"), 0);
+}

@@ -117,6 +117,10 @@ TEST_F(IngameUITest, HeadUpTextsAndBanners) {
     EXPECT_EQ(ui->mUI_ExpLabel->text(), "레벨 5");
     EXPECT_FLOAT_EQ(ui->mUI_ExpGauge->value(), data.getExpPercent());
     EXPECT_EQ(ui->mUI_ExpLabelPercent->text().back(), '%');
+    EXPECT_FLOAT_EQ(ui->mUI_ExpLabel->gameObject()->localScale().x, 1);
+    data.setLevel(5);  // a level up makes the label jump
+    ui->refresh_Exp();
+    EXPECT_GT(ui->mUI_ExpLabel->gameObject()->localScale().x, 1.5f);
 
     ui->cmd_BossGauge_Generate_Set(3, 11.2f, 180, 0.25f);
     EXPECT_EQ(ui->mUI_BossLabel->text(), "LV.3 보스 등장 12초전");

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,6 +61,73 @@ private:
     }
 };
 
+// The touching pairs by key: open addressing with linear probing, so a steady battle (pairs coming
+// and going every step) allocates nothing once the table has grown to its size.
+template <class V>
+class PairTable {
+public:
+    // The entry of key, made (value-initialised) when missing.
+    V& operator[](uint64_t key) {
+        if ((mn_Size + 1) * 4 > mlst_Slots.size() * 3) grow();
+        size_t i = find(key);
+        if (!mlst_Slots[i].used) {
+            mlst_Slots[i] = {key, V{}, true};
+            ++mn_Size;
+        }
+        return mlst_Slots[i].value;
+    }
+    V* get(uint64_t key) {
+        if (mlst_Slots.empty()) return nullptr;
+        size_t i = find(key);
+        return mlst_Slots[i].used ? &mlst_Slots[i].value : nullptr;
+    }
+    void erase(uint64_t key) {
+        if (mlst_Slots.empty()) return;
+        size_t i = find(key);
+        if (!mlst_Slots[i].used) return;
+        // Backward shift: later entries of the same run move up, so lookups need no tombstones.
+        const size_t mask = mlst_Slots.size() - 1;
+        for (size_t j = (i + 1) & mask; mlst_Slots[j].used; j = (j + 1) & mask) {
+            size_t home = hash(mlst_Slots[j].key) & mask;
+            if (((j - home) & mask) >= ((j - i) & mask)) {
+                mlst_Slots[i] = mlst_Slots[j];
+                i = j;
+            }
+        }
+        mlst_Slots[i].used = false;
+        --mn_Size;
+    }
+    template <class F>
+    void forEach(F&& f) {
+        for (auto& slot : mlst_Slots)
+            if (slot.used) f(slot.value);
+    }
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        V value{};
+        bool used = false;
+    };
+    static size_t hash(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 17); }
+    size_t find(uint64_t key) const {
+        const size_t mask = mlst_Slots.size() - 1;
+        size_t i = hash(key) & mask;
+        while (mlst_Slots[i].used && mlst_Slots[i].key != key) i = (i + 1) & mask;
+        return i;
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(mlst_Slots);
+        mlst_Slots.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+        mn_Size = 0;
+        for (Slot& slot : old)
+            if (slot.used) (*this)[slot.key] = slot.value;
+    }
+
+    std::vector<Slot> mlst_Slots;
+    size_t mn_Size = 0;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -74,7 +140,7 @@ struct PhysicsWorld::Impl {
         bool trigger = false;
         bool entered = false;  // entered in the step being delivered: no stay yet
     };
-    std::unordered_map<uint64_t, Pair> pairs;
+    PairTable<Pair> pairs;
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
     std::vector<Component*> receivers;
@@ -376,8 +442,9 @@ void PhysicsWorld::step(float dt) {
     mf_StepLength = dt;
     ++mn_StepCount;
 
+    // Bodies that move (dynamic ones, and kinematic ones by their velocity) carry their objects.
     for (Rigidbody* rb : m->bodies) {
-        if (rb->m_Type != BodyType::Dynamic) continue;
+        if (rb->m_Type == BodyType::Static) continue;
         const b2Transform& t = rb->mp_Body->GetTransform();
         Vec2 p = fromB2(t.p);
         float r = t.q.GetAngle() * kRadToDeg;
@@ -418,10 +485,10 @@ void PhysicsWorld::step(float dt) {
             if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
             deliver(a, b, e.trigger ? &Component::onTriggerEnter : &Component::onCollisionEnter);
         } else {
-            auto it = m->pairs.find(key);
-            if (it == m->pairs.end() || --it->second.touching > 0) continue;
-            bool trigger = it->second.trigger;
-            m->pairs.erase(it);
+            Impl::Pair* p = m->pairs.get(key);
+            if (!p || --p->touching > 0) continue;
+            bool trigger = p->trigger;
+            m->pairs.erase(key);
             Collider* a = e.a.get();
             Collider* b = e.b.get();
             if (trigger && a && b) deliver(a, b, &Component::onTriggerExit);
@@ -429,16 +496,16 @@ void PhysicsWorld::step(float dt) {
     }
     m->delivering.clear();
 
-    for (auto& [key, p] : m->pairs) {
+    m->pairs.forEach([&](Impl::Pair& p) {
         if (p.entered) {
             p.entered = false;
-            continue;
+            return;
         }
-        if (!p.trigger) continue;
+        if (!p.trigger) return;
         Collider* a = p.a.get();
         Collider* b = p.b.get();
         if (a && b && a->mp_Fixture && b->mp_Fixture) deliver(a, b, &Component::onTriggerStay);
-    }
+    });
 }
 
 // --- Queries ----------------------------------------------------------------------------------

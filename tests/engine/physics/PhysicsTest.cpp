@@ -207,6 +207,14 @@ TEST_F(PhysicsTest, ImpulseChangesVelocityAtOnceAndForceActsForOneStep) {
     rb->addForce({100, 0});
     frames(3);
     EXPECT_NEAR(rb->velocity().x, 100 / 2.0f * 0.02f, 1e-4);  // one step's worth, then no more
+
+    // A kinematic body moves by its velocity alone and takes its object along.
+    rb->setBodyType(BodyType::Kinematic);
+    rb->setVelocity({0, 5});
+    rb->addForce({0, 100}, ForceMode::Impulse);
+    Vec2 from = o->position();
+    frames(10);
+    EXPECT_NEAR(o->position().y - from.y, 1.0f, 1e-4);
 }
 
 TEST_F(PhysicsTest, ChildShapesRideOnTheirParentsBody) {
@@ -259,6 +267,36 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestShapeOnTheMask) {
     EXPECT_FALSE(physics.raycast({0, 0}, {1, 0}, 7, maskOf(Layer::ITEM)));
     EXPECT_FALSE(physics.raycast({0, 0}, {0, 1}, 1000, kAllLayers));
     EXPECT_FALSE(physics.raycast({0, 0}, {0, 0}, 1000, kAllLayers));
+}
+
+// Counts what one probe meets.
+class Tally : public Component {
+public:
+    int enters = 0, exits = 0, stays = 0;
+    void onTriggerEnter(Collider&) override { ++enters; }
+    void onTriggerStay(Collider&) override { ++stays; }
+    void onTriggerExit(Collider&) override { ++exits; }
+};
+
+TEST_F(PhysicsTest, ManyPairsComingAndGoingAreCountedExactly) {
+    // 300 probes sweep through a row of 30 zones: hundreds of pairs live at once and churn each step.
+    const int zones = 30, probes = 300;
+    physics.layerCollisionMatrix().ignoreCollision(Layer::PLAYER_BULLET, Layer::PLAYER_BULLET);
+    for (int i = 0; i < zones; ++i) make("zone", {float(i) * 2, 0})->addComponent<CircleCollider>(0.6f);
+    std::vector<Tally*> tallies;
+    for (int i = 0; i < probes; ++i) {
+        GameObject* p = make("probe", {-3 - float(i % 7) * 0.3f, float(i % 11) * 0.05f - 0.25f}, Layer::PLAYER_BULLET);
+        auto* rb = p->addComponent<Rigidbody>();
+        rb->setVelocity({25, 0});
+        p->addComponent<CircleCollider>(0.1f)->setIsTrigger(true);
+        tallies.push_back(p->addComponent<Tally>());
+    }
+    frames(150);  // 75 units: past the last zone at x = 58
+    for (const Tally* t : tallies) {
+        ASSERT_EQ(t->enters, zones);
+        ASSERT_EQ(t->exits, zones);
+        ASSERT_GT(t->stays, 0);
+    }
 }
 
 TEST_F(PhysicsTest, DestroyedObjectsLeaveNoDanglingPairs) {

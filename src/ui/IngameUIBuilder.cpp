@@ -266,7 +266,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     ingame->mlbl_Speed = UIKit::label(speed->gameObject(), "lblSpeed", {0, 1}, "x1.0", 24, c(UIKit::kText), 13);
     UIButton* autoPlay = UIKit::button(hud, "btnAutoPlay", {-185, 470}, {110, 56}, "", UIKit::kBlue, 12);
     autoPlay->addOnClick(hud, "cmd_AutoPlay");
-    UIKit::label(autoPlay->gameObject(), "Label", {8, 1}, TavLocal::get("자동"), 24, c(UIKit::kText), 13);
+    UIKit::label(autoPlay->gameObject(), "Label", {14, 1}, TavLocal::get("자동"), 24, c(UIKit::kText), 13);
     UIKit::sprite(autoPlay->gameObject(), "Box", {-32, 0}, {26, 26}, UIKit::kRound, c(UIKit::kNavyDeep), 13);
     ingame->mp_AutoPlayCheck =
         UIKit::sprite(autoPlay->gameObject(), "Check", {-32, 0}, {16, 16}, UIKit::kRound, c(UIKit::kTeal), 14)->gameObject();

@@ -43,8 +43,9 @@ void pushClick(Vec2 canvas, bool down) {
 
 }  // namespace
 
-// The battle UI in a real window: the pause panel is open; a click on "계속하기" closes it, a click on the
-// pause button opens it again, and the last frame is saved.
+// The battle UI in a real window of several sizes (the portrait screen letterboxed in it): the pause panel
+// is open; a click on "계속하기" closes it, a click on the pause button opens it again, and the last frame is
+// saved.
 TEST(WindowUI, ClicksThroughTheWindowReachTheWidgetsUnderThem) {
     if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
     Localization::instance().setLanguage("ko");
@@ -58,26 +59,33 @@ TEST(WindowUI, ClicksThroughTheWindowReachTheWidgetsUnderThem) {
         UIManager::getInstance()->cmd_UIMessage_Add("[FFC93C]골드[-] +1,250 획득!", "img_Gold");
     });
     std::filesystem::create_directories(KARBEL_SCREENSHOTS);
-    const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/ui_window.bmp";
-    std::filesystem::remove(shot);
-
-    std::vector<int> shown;  // the open screens, sampled before the clicks and after each
-    MainLoopOptions options;
-    options.frames = 40;
-    options.seed = 1;
-    options.screenshot = shot;
-    options.beforeFrame = [&](int frame) {
-        UIManager* ui = UIManager::getInstance();
-        if (frame == 5) shown.push_back(ui->showUICount());
-        if (frame == 6) pushClick({0, -20}, true);  // "계속하기"
-        if (frame == 7) pushClick({0, -20}, false);
-        if (frame == 10) shown.push_back(ui->showUICount());
-        if (frame == 11) pushClick({310, 598}, true);  // the pause button
-        if (frame == 12) pushClick({310, 598}, false);
-        if (frame == 15) shown.push_back(ui->showUICount());
-    };
-    std::ostringstream out;
-    EXPECT_EQ(MainLoop::run(options, "UIWindowTest", out), 0);
-    EXPECT_EQ(shown, (std::vector<int>{1, 0, 1}));
-    EXPECT_TRUE(std::filesystem::exists(shot));
+    struct Size {
+        int w, h;
+    } sizes[] = {{0, 0}, {1000, 700}, {420, 980}};
+    for (Size size : sizes) {
+        SCOPED_TRACE(size.w);
+        const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/ui_window_" + std::to_string(size.w) + ".bmp";
+        std::filesystem::remove(shot);
+        std::vector<int> shown;  // the open screens, sampled before the clicks and after each
+        MainLoopOptions options;
+        options.frames = 40;
+        options.seed = 1;
+        options.windowWidth = size.w;
+        options.windowHeight = size.h;
+        options.screenshot = shot;
+        options.beforeFrame = [&](int frame) {
+            UIManager* ui = UIManager::getInstance();
+            if (frame == 5) shown.push_back(ui->showUICount());
+            if (frame == 6) pushClick({0, -20}, true);  // "계속하기"
+            if (frame == 7) pushClick({0, -20}, false);
+            if (frame == 10) shown.push_back(ui->showUICount());
+            if (frame == 11) pushClick({310, 598}, true);  // the pause button
+            if (frame == 12) pushClick({310, 598}, false);
+            if (frame == 15) shown.push_back(ui->showUICount());
+        };
+        std::ostringstream out;
+        EXPECT_EQ(MainLoop::run(options, "UIWindowTest", out), 0);
+        EXPECT_EQ(shown, (std::vector<int>{1, 0, 1}));
+        EXPECT_TRUE(std::filesystem::exists(shot));
+    }
 }

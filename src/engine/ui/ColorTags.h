@@ -12,6 +12,7 @@ struct TextRun {
     std::string text;
     Color color;
     bool tagged = false;  // coloured by a tag rather than by the label
+    float width = 0;      // measured when the line is laid out
 };
 
 // One drawn line of a label: the runs in order, and their measured width once laid out.

@@ -30,17 +30,6 @@ Vec2 quadPoint(const UIQuadCommand& q, float u, float v) {
     return q.centre + Vec2{(u - 0.5f) * q.size.x, (v - 0.5f) * q.size.y}.rotated(q.rotation);
 }
 
-float runWidth(std::string_view text, int fontSize) {
-    const TextMeasurer& m = textMeasurer();
-    float w = 0;
-    for (size_t i = 0; i < text.size();) {
-        size_t n = utf8Length(text.substr(i));
-        w += m.advance(text.substr(i, n), fontSize);
-        i += n;
-    }
-    return w;
-}
-
 }  // namespace
 
 void RendererUIPainter::setSliceBorder(std::string_view picture, int pixels) {
@@ -159,7 +148,7 @@ void RendererUIPainter::drawText(const UITextCommand& t) {
             d.color.a = t.alpha;
             d.position = at;
             m_Renderer.drawText(d);
-            x += runWidth(run.text, t.fontSize);
+            x += run.width;
         }
     }
 }

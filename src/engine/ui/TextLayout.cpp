@@ -18,6 +18,7 @@ void appendGlyph(TextLine& line, const Glyph& g, const std::vector<TextRun>& sou
         lastRun = g.run;
     }
     line.runs.back().text += g.bytes;
+    line.runs.back().width += g.width;
     line.width += g.width;
 }
 
@@ -73,12 +74,14 @@ void layoutLines(std::vector<TextLine>& lines, float maxWidth, int fontSize, con
     for (const TextLine& line : lines) {
         glyphs.clear();
         float width = 0;
+        std::vector<float> runWidths(line.runs.size(), 0.0f);
         for (size_t r = 0; r < line.runs.size(); ++r) {
             std::string_view text = line.runs[r].text;
             for (size_t i = 0; i < text.size();) {
                 size_t n = utf8Length(text.substr(i));
                 Glyph g{text.substr(i, n), r, measurer.advance(text.substr(i, n), fontSize)};
                 width += g.width;
+                runWidths[r] += g.width;
                 glyphs.push_back(g);
                 i += n;
             }
@@ -86,6 +89,7 @@ void layoutLines(std::vector<TextLine>& lines, float maxWidth, int fontSize, con
         if (maxWidth <= 0 || width <= maxWidth || glyphs.empty()) {
             out.push_back(line);
             out.back().width = width;
+            for (size_t r = 0; r < runWidths.size(); ++r) out.back().runs[r].width = runWidths[r];
         } else {
             wrapLine(line, glyphs, maxWidth, out);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RendererUIPainter.h"
 #include "engine/ui/UIBehaviour.h"
@@ -31,7 +32,12 @@ void UIRoot::awake() { gCurrent = this; }
 
 void UIRoot::onEnable() {
     mn_Overlay = RenderSystem::addOverlay([this](Renderer& renderer) {
-        if (!mp_Painter) mp_Painter = std::make_unique<RendererUIPainter>(renderer);
+        if (!mp_Painter) {
+            // Labels measured with the font they are drawn in break and align where they are drawn.
+            static const FontTextMeasurer fontMeasurer;
+            if (Font::get(32, false)) setTextMeasurer(&fontMeasurer);
+            mp_Painter = std::make_unique<RendererUIPainter>(renderer);
+        }
         draw(*mp_Painter);
     });
 }

@@ -58,6 +58,8 @@ TEST(TextLayout, WrapsAtSpacesThenCharactersKeepingColours) {
     EXPECT_EQ(joined(lines[2]), "jkl");
     EXPECT_FLOAT_EQ(lines[0].width, 50);
     ASSERT_EQ(lines[0].runs.size(), 2u);
+    EXPECT_FLOAT_EQ(lines[0].runs[0].width, 30);  // "ab " then the red "cd": the painter places runs by these
+    EXPECT_FLOAT_EQ(lines[0].runs[1].width, 20);
     EXPECT_FLOAT_EQ(lines[0].runs[1].color.g, 0.0f);
     EXPECT_FLOAT_EQ(lines[2].runs[0].color.g, 0.0f);
 }
@@ -68,4 +70,5 @@ TEST(TextLayout, HangulIsOneCharacterPerGlyph) {
     parseColorTags("레벨 12", Color{}, lines);
     layoutLines(lines, 0, 20, m);
     EXPECT_FLOAT_EQ(lines[0].width, 20 + 20 + 10 + 10 + 10);
+    EXPECT_FLOAT_EQ(lines[0].runs[0].width, lines[0].width);
 }

@@ -8,6 +8,8 @@
 #include "battle/EnemyManager.h"
 #include "battle/EnemyPrefabs.h"
 #include "battle/FollowCamera.h"
+#include "battle/ItemMagnetic.h"
+#include "battle/ItemPrefabs.h"
 #include "battle/Gauge.h"
 #include "battle/MainCamera.h"
 #include "battle/NumberPrefabs.h"
@@ -31,6 +33,7 @@
 #include "progression/CannonManager.h"
 #include "progression/CannonSlot.h"
 #include "ui/IngameUIBuilder.h"
+#include "ui/UIManager.h"
 #include "util/SoundManager.h"
 
 using engine::Color;
@@ -128,20 +131,6 @@ void buildWalls(World& world) {
     }
 }
 
-// An open main-cannon slot mounts its cannon kind, at the slot's level, on the block of that slot.
-void mountCannon(Unit* unit, GameObject* block, int slot) {
-    CannonManager& cannons = CannonManager::getInstance();
-    const CannonSlot* place = cannons.getCannonSlot(slot);
-    if (!place || !place->getOpen()) return;
-    const CannonInfo* row = cannons.getCannonCurrentInfo(slot);
-    const std::string* prefab = row ? row->getPrefab() : nullptr;
-    GameObject* gun = prefab ? engine::instantiate(*prefab, block->position(), block->rotation(), block) : nullptr;
-    if (Cannon* cannon = gun ? gun->getComponent<Cannon>() : nullptr) {
-        cannon->mpt_Info = row;
-        cannon->mpt_Unit = unit;
-    }
-}
-
 }  // namespace
 
 void BattleScene::registerTemplates() {
@@ -151,44 +140,8 @@ void BattleScene::registerTemplates() {
     CannonPrefabs::add();
     EffectPrefabs::add();
     EnemyPrefabs::add();
+    ItemPrefabs::add();
     NumberPrefabs::add();
-}
-
-GameObject* BattleScene::makeStarterBase() {
-    UnitManager* units = UnitManager::getInstance();
-    GameObject* base = units ? units->MakeUnit() : engine::instantiate("Unit");
-    if (!base) return nullptr;
-    Unit* unit = base->getComponent<Unit>();
-    unit->setSide(UNITSIDE_PLAYER);
-    for (int ring = 0; ring <= 2; ++ring) {
-        int places = ring == 0 ? 1 : 6 * ring;
-        for (int p = 0; p < places; ++p) {
-            // Walk the hexagon ring from corner i towards corner i + 1.
-            int i = ring == 0 ? 0 : p / ring, q = ring == 0 ? 0 : p % ring;
-            Vec2 c0 = Vec2{kBlockPitch, 0}.rotated(60.0f * float(i));
-            Vec2 c1 = Vec2{kBlockPitch, 0}.rotated(60.0f * float((i + 1) % 6));
-            Vec2 at = c0 * float(ring - q) + c1 * float(q);
-            GameObject* block = engine::instantiate("UnitSubBlock");
-            unit->addBlock(block);
-            block->setLocalPosition(at);
-            block->setLayerRecursively(Layer::PLAYER);
-            auto* sub = block->getComponent<UnitSubBlock>();
-            sub->setHPMax(100);
-            sub->setHP(100);
-            // The main-cannon slots are the centre (slot 0) and ring 1 (slots 1-6).
-            if (ring < 2) mountCannon(unit, block, ring == 0 ? 0 : 1 + p);
-        }
-    }
-    GameObject* radar = base->find("Rader");
-    radar->setLayer(Layer::RADER_PLAYER);
-    if (!radar->getComponent<Rader>()) {
-        auto* rader = radar->addComponent<Rader>();
-        rader->addRaderMask(Layer::ENEMY);
-        rader->addRaderMask(Layer::OTHERPLAYER);
-        rader->mobj_Receiver = base;
-    }
-    unit->resetPosition();
-    return base;
 }
 
 void BattleScene::build(World& world) {
@@ -230,6 +183,7 @@ void BattleScene::build(World& world) {
     GameObject* magnet = world.create("ItemMagnetic");
     magnet->setLayer(Layer::ITEM_MAGNETIC);
     magnet->addComponent<engine::CircleCollider>(2.0f)->setIsTrigger(true);
+    magnet->addComponent<ItemMagnetic>();
     magnet->setActive(false);
     game->mp_ItemMagnetic = magnet;
     GameObject* marker = sprite(world, "PlayerIndicate", nullptr, Shape::Ring, Color::rgb(0x80FFFF, 0.8f),
@@ -238,9 +192,7 @@ void BattleScene::build(World& world) {
     game->mp_PlayerIndicate = marker;
 
     IngameUIBuilder::build(world, sceneObject);
+    if (UIManager* ui = UIManager::getInstance()) ui->mPrefab_ItemEffect = ItemPrefabs::kItemEffect;
 
-    if (GameObject* base = makeStarterBase()) {
-        base->setTag("Player");
-        game->setPlayerUnit(base);
-    }
+    game->cmd_Player_Make();
 }

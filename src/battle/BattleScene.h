@@ -17,6 +17,4 @@ public:
     static void build(engine::World& world);
     // The templates of a base ("Unit") and of one block ("UnitSubBlock").
     static void registerTemplates();
-    // The base the scene starts with while no layout string is read: the centre block and two rings.
-    static engine::GameObject* makeStarterBase();
 };

@@ -7,6 +7,7 @@
 #include "battle/Cannon.h"
 #include "battle/Damage.h"
 #include "battle/EnemyManager.h"
+#include "battle/ItemManager.h"
 #include "battle/Gauge.h"
 #include "battle/SceneGame.h"
 #include "battle/ScreenCheck.h"
@@ -317,9 +318,17 @@ void Enemy::payRewards(Unit& sender) {
         playEffect("VOICE_LEVELUP");
     }
 
+    // A drop by chance, the row's percentage raised by the killer's artefact; a boss always drops
+    // its gem and 5 to 9 more.
+    ItemManager& items = ItemManager::getInstance();
+    const float p = float(mp_EnemyInfo->mn_ItemPercent);
+    if ((p + p * float(sender.getArtefactAbility_ItemPercent()) / 100) * 100 > float(engine::Random::range(0, 10000)))
+        items.generate(position, -1, 0);
     if (m_EnemySize == ENEMYSIZE_LARGE) {
         data.addBossLevel(1);
         data.save();
+        items.generate(position, ItemManager::kGem, 0);
+        for (int i = engine::Random::range(5, 10); i > 0; --i) items.generate(position, -1, 0);
     }
 }
 

@@ -22,6 +22,13 @@ public:
     int32_t mn_Percent = 0;  // weight in random drops
     ITEMAPPLY_TYPE m_ApplyType = ITEMAPPLY_TYPE_BUFF;
 
+    // "img_Item_" and the prefab number: the item's picture and its HUD marker's child.
+    std::string getItemImageName() const;
+    // The localised message with {0} and {1}; -1 stands for the row's own value.
+    std::string getItemExplain(int64_t nValue1, int64_t nValue2) const;
+    int64_t getItemValue1() const { return mn_DefaultValue1; }
+    int64_t getItemValue2() const { return mn_DefaultValue2; }
+
     template <class Io>
     void table(Io& io) {
         io.column("Index", mn_Index, {0});

@@ -4,6 +4,7 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "battle/FollowCamera.h"
+#include "battle/ItemManager.h"
 #include "battle/Gold.h"
 #include "battle/PauseSource.h"
 #include "battle/PlayerIndicate.h"
@@ -16,6 +17,7 @@
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "progression/CannonManager.h"
 #include "engine/render/Camera.h"
 #include "engine/window/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -57,6 +59,8 @@ void SceneGame::onDestroy() {
 const engine::CommandMap* SceneGame::commands() const {
     static const engine::CommandMap map = engine::CommandMap::of<SceneGame>({
         {"cmd_Player_Remove", &SceneGame::cmd_Player_Remove},
+        {"cmd_Player_Make", &SceneGame::cmd_Player_Make},
+        {"cmd_Refresh_PlayerUnit", &SceneGame::cmd_Refresh_PlayerUnit},
         {"cmd_Player_Clear", &SceneGame::cmd_Player_Clear},
         {"cmd_Enemy_Make", &SceneGame::cmd_Enemy_Make},
         {"cmd_PVPFinishComplete", &SceneGame::cmd_PVPFinishComplete},
@@ -90,6 +94,7 @@ void SceneGame::start() {
     Time::setTargetFrameRate(30);
 
     cmd_Enemy_Make();
+    ItemManager::getInstance().checkDailyItem();
     UIManager* ui = UIManager::getInstance();
     if (ui) {
         ui->refresh_Gold();
@@ -264,6 +269,28 @@ void SceneGame::cmd_Player_Remove() {
     mp_PlayerUnit.reset();
     m_PlayerUnit.reset();
     mp_PlayerRigidBody.reset();
+}
+
+void SceneGame::cmd_Player_Make() {
+    UnitManager* units = UnitManager::getInstance();
+    GameObject* base = units ? units->MakeUnit() : engine::instantiate("Unit");
+    Unit* unit = base ? base->getComponent<Unit>() : nullptr;
+    if (!unit) return;
+    unit->setSide(UNITSIDE_PLAYER);
+    unit->makeString(CannonManager::getInstance().getMakeString());
+    unit->apply();
+    base->setTag("Player");
+    setPlayerUnit(base);
+}
+
+void SceneGame::cmd_Refresh_PlayerUnit() {
+    Unit* unit = getPlayer();
+    if (!unit) return;
+    unit->setUnitSave();
+    unit->clearBlock();
+    unit->makeString(CannonManager::getInstance().getMakeString());
+    unit->setUnitLoad();
+    unit->apply();
 }
 
 void SceneGame::cmd_Player_Clear() {

@@ -78,6 +78,9 @@ public:
     void PlayerControl_Move(engine::Vec2 pos);
     void setBossMode(BOSSMODE mode);
 
+    // The player's base from the current layout string, and its rebuild keeping block damage.
+    void cmd_Player_Make();
+    void cmd_Refresh_PlayerUnit();
     void cmd_Player_Remove();
     void cmd_Player_Clear();
     void cmd_Enemy_Make();

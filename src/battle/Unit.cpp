@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "battle/ItemManager.h"
 #include "battle/SceneGame.h"
 #include "battle/ScreenCheck.h"
 #include "battle/TavMath.h"
@@ -130,6 +131,7 @@ void Unit::update() {
     GameData& data = GameData::getInstance();
     const bool player = isPlayer();
     const float boost = data.getForceOverhitMode();
+    Update_ItemAbilities(dt);
 
     // 2x countdown; the forced boost holds it at the boost's own remaining time. It ends at 0, not
     // only below: a boost that runs out lands on 0 exactly.
@@ -308,7 +310,7 @@ void Unit::setEngineOffDo() {
             if (GameObject* engine = block->find("engine")) engine->setActive(false);
 }
 
-// --- Blocks and destruction -------------------------------------------------------------------
+// --- Destruction -------------------------------------------------------------------
 
 void Unit::checkDestroy() {
     if (mbln_IsDead) return;
@@ -327,7 +329,11 @@ void Unit::checkDestroy() {
         }
     } else if (isOtherPlayer()) {
         world().destroy(gameObject());
+        ItemManager& items = ItemManager::getInstance();
+        const engine::Vec2 at = gameObject()->position();
+        items.generate(at, ItemManager::kOptionCannon, 0);
         if (pvp) {
+            for (int i = engine::Random::range(1, 3); i > 0; --i) items.generate(at, -1, 0);
             data.mn_PVPScore.add(50);
             if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_PVPScore_Refresh();
         } else {
@@ -337,6 +343,7 @@ void Unit::checkDestroy() {
             if (data.getGoldUp() > 1000) data.setGoldUp(1000);
             if (UIManager* ui = UIManager::getInstance()) ui->cmd_GoldUp_Refresh();
         }
+        items.generate(at, -1, 0);
     }
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/AbilityType.h"
+#include "battle/UnitItemAbility.h"
 #include "battle/Rader.h"
 #include "battle/Unit_Attack.h"
+#include "battle/Unit_Save.h"
 #include "core/SVFloat.h"
 #include "core/SVInt.h"
 #include "engine/Commands.h"
@@ -16,6 +21,8 @@
 #include "engine/ui/UILabel.h"
 
 class Cannon;
+class ItemInfo;
+struct UnitLayout;
 
 enum UNITSIDE : int32_t { UNITSIDE_PLAYER = 0, UNITSIDE_ENEMY = 1, UNITSIDE_OTHERPLAYER = 2 };
 
@@ -31,6 +38,9 @@ public:
     static constexpr float kGameOverDelay = 1.5f;
 
     std::vector<engine::Handle<engine::GameObject>> mlst_SubBlocks;
+    // Shared so that a HUD marker can watch a buff without outliving it unnoticed.
+    std::vector<std::shared_ptr<UnitItemAbility>> mlst_ItemAbilities;
+    std::map<int, Unit_Save> mdic_UnitSave;  // key track * 1000 + number
     std::array<SVInt, ABILITYTYPE_MAX> mpt_AbilitiesSum{};
     std::array<SVInt, kArtefactCount> mpt_ArtefactValues{};
     std::array<SVInt, kRemodelingCount> mpt_RemodelingValues{};
@@ -55,6 +65,8 @@ public:
 
     void awake() override;
     void update() override;
+    // Buffs that ran out this frame are removed after every object has had its update.
+    void lateUpdate() override;
     void onDestroy() override;
     const engine::CommandMap* commands() const override;
 
@@ -78,17 +90,29 @@ public:
     void doUseItem_Overhit();
     bool getAbilityOverhit() const { return msv_OverHitTime.get() > 0 || msv_OverHit5xTime.get() > 0; }
 
-    // Blocks.
+    // Blocks and the layout string (Unit_Layout.cpp).
+    void makeString(std::string_view value);
+    void makeString(const UnitLayout& layout);
+    // Gives every block the base's layer and look and sets up the radar for the base's side.
+    void apply();
     void addBlock(engine::GameObject* block);
+    void clearBlock();
+    static engine::Vec2 getSubBlockPosition(int nLine, int nNumber);
+    static engine::Vec2 getSubBlockRotation(int nIndex);
     // Moves the live blocks so that their middle is the base's origin.
     void resetPosition();
+    // Block hit points kept across a rebuild: saved under track * 1000 + number, given back capped
+    // at the new maximum.
+    void setUnitSave();
+    void setUnitLoad();
     void checkDestroy();
     void Rader_Find(engine::GameObject* obj) override;
     void Rader_Exit(engine::GameObject* obj) override;
     void GameOver();
     void GameOverPVP();
 
-    // Abilities: the sums of this base (filled by calcAbility) read as the battle uses them.
+    // Abilities (Unit_Ability.cpp): the sums of this base (filled by calcAbility) read as the battle
+    // uses them.
     void calcAbility();
     float getAbility(ABILITYTYPE type) const;
     int getSkinAbility(int type) const { return mpt_SkinValues[size_t(type)].get(); }
@@ -99,16 +123,33 @@ public:
     bool getAbilityDeath() const;
     bool getAbilityPenetrate() const { return getAbility(ABILITYTYPE_PENETRATE) > 0; }
     float getAbilityCannonSpeed(const Cannon* cannon) const;
-    float getAtrefactAbility_CannonSpeedUp() const;
     float getAbilityOverhitZoom() const;
     float getAbilityOverhitAttackSpeed() const;
     uint64_t getAbilityGold(uint64_t nGold) const;
+    uint64_t getAbilityGoldCoin(uint64_t nGold) const;
     uint64_t getAbilityExp(uint64_t nExp) const;
     float getAbilityMoveSpeed() const;
-    int getAtrefactAbility_MonsterMoveDown() const;
+    int getArtefactAbility_ItemWaitTime() const;
+    int getArtefactAbility_ItemTime() const;
     int getArtefactAbility_ItemPercent() const;
+    int getArtefactAbility_CannonHPRegen() const;
+    int getArtefactAbility_ItemMagnetic() const;
+    int getArtefactAbility_CannonSlotAdd() const;
+    int getArtefactAbility_OptionCannonSellPriceUp() const;
+    int getArtefactAbility_Overhit2XTime() const;
+    int getArtefactAbility_Overhit5XTime() const;
+    float getArtefactAbility_MoveSpeed() const;
+    float getAtrefactAbility_CannonSpeedUp() const;
+    int getAtrefactAbility_MonsterMoveDown() const;
+    int getAtrefactAbility_OverhitGoldUp() const;
+    int getAtrefactAbility_OverhitAttackUp() const;
+    int getArtefactAbility_CannonOptionCombineUp() const;
+
+    // Item buffs: a second pick-up of a running kind only restarts its time.
+    UnitItemAbility* applyItem(const ItemInfo* item);
 
 private:
+    void Update_ItemAbilities(float dt);
     // The charge that starts 2x mode grows with the player's level.
     static int overhitChargeNeeded();
     void showOverhitEffects(bool show);

@@ -1,6 +1,7 @@
 #include "data/GameData.h"
 
 #include "data/TavSave.h"
+#include "progression/CannonManager.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -245,12 +246,12 @@ std::string GameData::save_string() const {
     doc["CASH"] = static_cast<double>(getCash());
     doc["USER_LEVEL"] = getLevel();
     doc["USER_EXP"] = static_cast<double>(getExp());
-    // The managers of cannons, option cannons, remodelling, artefacts, the shop and skins write their
-    // own strings here; until they exist their parts are empty.
-    doc["CANNON_DATA"] = "";
-    doc["OPTION_DATA"] = "";
-    doc["REMODELING_DATA"] = "";
-    doc["ARTEFACT_DATA"] = "";
+    const CannonManager& cannons = CannonManager::getInstance();
+    doc["CANNON_DATA"] = cannons.getMakeString_Cannon();
+    doc["OPTION_DATA"] = cannons.getMakeString_Option();
+    doc["REMODELING_DATA"] = cannons.getMakeString_Remodeling();
+    doc["ARTEFACT_DATA"] = cannons.getMakeString_Artefact();
+    // The shop and the skins keep nothing yet; their strings stay empty, which reads as "nothing".
     doc["SHOP_DATA"] = "";
     doc["SKIN_DATA"] = "";
     doc["SPEED_DATA"] = getSpeedString();
@@ -292,6 +293,10 @@ bool GameData::load_string(std::string_view value) {
     const uint64_t gold = JsonGetULong(doc, "GOLD", &broken);
     const uint64_t cash = JsonGetULong(doc, "CASH", &broken);
     const uint64_t exp = JsonGetULong(doc, "USER_EXP", &broken);
+    const std::string cannonData = JsonGetString(doc, "CANNON_DATA");
+    const std::string optionData = JsonGetString(doc, "OPTION_DATA");
+    const std::string remodelingData = JsonGetString(doc, "REMODELING_DATA");
+    const std::string artefactData = JsonGetString(doc, "ARTEFACT_DATA");
     const std::string speedData = JsonGetString(doc, "SPEED_DATA");
     const int itemBomb = JsonGetInt(doc, "ITEM_BOMB", &broken);
     const int itemElectro = JsonGetInt(doc, "ITEM_ELECTRO", &broken);
@@ -318,11 +323,18 @@ bool GameData::load_string(std::string_view value) {
     setGold(gold);
     setCash(cash);
     setExp(exp);  // the level follows from the experience, whatever "USER_LEVEL" says
+    // Main cannons first: option cannons are mounted in their slots.
+    CannonManager& cannons = CannonManager::getInstance();
+    cannons.setMakeString_Cannon(cannonData);
+    cannons.setMakeString_Option(optionData);
+    cannons.setMakeString_Remodeling(remodelingData);
+    cannons.setMakeString_Artefact(artefactData);
     setSpeedString(speedData);
     setItem_Bomb(itemBomb);
     setItem_Electric(itemElectro);
     setItem_Overhit(itemOverhit);
-    mn_UnitIndex = optionSeq;
+    // A counter behind the cannons held (an older or edited save) would hand out a number in use.
+    mn_UnitIndex = std::max(optionSeq, cannons.getNextFreeUnitIndex());
     setLevelUpReward(levelUpReward);
     setFreeArtefact(freeArtefact);
     mbln_RemoveAds = removeAds;

@@ -50,6 +50,23 @@ public:
     std::string getMakeString_Artefact() const;
     void setMakeString_Artefact(std::string_view value);
 
+    // The layout string of the player's base ("SETINFO"); forgets a mounted option cannon that is
+    // gone. (CannonManager_Option.cpp)
+    std::string getMakeString();
+
+    // Option cannons (CannonManager_Option.cpp).
+    static constexpr int32_t kMaxStoredOptions = 1000;  // more than any capacity artefacts give
+    CannonOptionItem* makeCannonOption(int32_t nLevel);
+    void destroyCannonOption(const CannonOptionItem* item);
+    CannonOptionInfoItem* getCannonOptionInfoRandom(int32_t nLevel);
+    CannonOptionAbilityItem* getCannonOptionAbilityItemRandom(int32_t nLevel);
+    // "OPTION_DATA": version 4 written; versions 1 to 4 read. Entries whose kind is gone are dropped,
+    // values out of range are held to it, and a repeated unit index is given a fresh one.
+    std::string getMakeString_Option() const;
+    void setMakeString_Option(std::string_view value);
+    // The smallest unit index above every option cannon held (0 for none).
+    int32_t getNextFreeUnitIndex() const;
+
     CannonOptionItem* getCannonOptions(int32_t nSeq);
     int32_t countCannonOptions() const { return static_cast<int32_t>(mlst_CannonOptions.size()); }
     CannonOptionItem* getCannonOptionsUnitIndex(int32_t nIndex);

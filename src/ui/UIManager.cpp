@@ -20,7 +20,10 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "battle/ItemEffect.h"
+#include "battle/ItemInfo.h"
 #include "battle/Unit.h"
+#include "battle/UnitItemAbility.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
 #include "ui/UIFormat.h"
@@ -239,6 +242,16 @@ void UIManager::cmd_UIMessage_Add(const std::string& text, const std::string& im
     item->setLocalScale({1, 1});
     if (auto* message = item->getComponent<MessageItem>()) message->setMessage(text, image);
     mp_MessageGrid->reposition();
+}
+
+void UIManager::cmd_ItemEffect_Add(const std::shared_ptr<UnitItemAbility>& info) {
+    if (!info || !info->mp_Info || !mp_ItemEffectsGrid || !engine::Templates::has(mPrefab_ItemEffect)) return;
+    engine::GameObject* marker = engine::instantiate(mPrefab_ItemEffect, {}, 0, mp_ItemEffectsGrid->gameObject());
+    if (!marker) return;
+    marker->setLocalScale({1, 1});
+    if (auto* effect = marker->getComponent<ItemEffect>()) effect->mp_Ability = info;
+    if (engine::GameObject* icon = marker->find(info->mp_Info->getItemImageName())) icon->setActive(true);
+    mp_ItemEffectsGrid->reposition();
 }
 
 void UIManager::cmd_ItemEffect_Reposition() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ class UITweener;
 
 class UI_Counter;
 class Unit;
+class UnitItemAbility;
 
 // The scene's screens, head-up texts and gauges, badges and back-key list. Every panel exists from the
 // scene's start, inactive, and is shown and hidden by its object name; the battle pauses while any panel is
@@ -116,6 +118,8 @@ public:
     void cmd_OtherPlayerJoin(const std::string& name);
     // `image` names the picture child to show; empty for none.
     void cmd_UIMessage_Add(const std::string& text, const std::string& image);
+    // A HUD marker for a buff the player's base just started (mPrefab_ItemEffect under the effect grid).
+    void cmd_ItemEffect_Add(const std::shared_ptr<UnitItemAbility>& info);
     void cmd_ItemEffect_Reposition();
     void cmd_GoldUp_Refresh();
     void cmd_Refresh_Ingame();

@@ -4,6 +4,7 @@
 #include "battle/BattleScene.h"
 #include "battle/PauseSource.h"
 #include "battle/SceneGame.h"
+#include "battle/UnitLayout.h"
 #include "battle/WanderSteering.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
@@ -11,8 +12,10 @@
 #include "engine/ui/UILabel.h"
 #include "ui/UIManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/window/Input.h"
 #include "engine/window/Screen.h"
+#include "progression/CannonManager.h"
 
 using engine::GameObject;
 using engine::Input;
@@ -31,7 +34,11 @@ protected:
         scene->gameObject()->getComponent<WanderSteering>()->mbln_Active = false;  // only the tests steer
         frames(1);
     }
-    ~BattleSceneTest() override { Input::reset(); }
+    // Kills show gold labels, which open fonts: they are closed with the battle.
+    ~BattleSceneTest() override {
+        Input::reset();
+        engine::Font::closeAll();
+    }
     SceneGame* scene = nullptr;
 };
 
@@ -39,7 +46,9 @@ TEST_F(BattleSceneTest, TheFingerFliesTheBaseAndTheCameraFollows) {
     ASSERT_NE(scene, nullptr);
     GameObject* base = scene->getPlayerUnit();
     ASSERT_NE(base, nullptr);
-    EXPECT_EQ(scene->getPlayer()->mlst_SubBlocks.size(), 19u);
+    // Built from the player's layout: a fresh player has only the main cannon's slot open.
+    EXPECT_EQ(int(scene->getPlayer()->mlst_SubBlocks.size()),
+              UnitLayout::parse(CannonManager::getInstance().getMakeString()).countBlocks());
     GameObject* marker = scene->mp_PlayerIndicate.get();
     EXPECT_FALSE(marker->activeSelf());
 

@@ -1,6 +1,9 @@
 #include "data/GameData.h"
 
 #include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "progression/CannonManager.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "util/TavText.h"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -308,6 +312,66 @@ TEST_F(GameDataTest, LoadIgnoresMissingOrTamperedSetting) {
     engine::Settings::instance().setString(GameData::kSaveKey, TavText::Base64Encode(R"({"GOLD":"999"})"));
     data.load();  // written around the protected layer: its check fails
     EXPECT_EQ(data.getGold(), 0u);
+}
+
+// The cannon manager's strings ride in the same document; a restart is a fresh state, fresh tables
+// and the settings file read again from disk.
+TEST_F(GameDataTest, CannonsOptionCannonsAndUpgradesSurviveARestart) {
+    CannonManager& cannons = CannonManager::getInstance();
+    cannons.load();
+    engine::Random::seed(5);
+    GameData::getInstance() = GameData();
+    cannons.getCannonSlot(1)->addLevel(1);
+    cannons.getCannonSlot(0)->setLevel(3);
+    cannons.getRemodelingInfo(2)->setLevel(4);
+    cannons.getArtefact(5)->setLevel(2);
+    for (int i = 0; i < 4; ++i) cannons.makeCannonOption(10);
+    cannons.getCannonSlot(7)->setAddCannonIndex(cannons.getCannonOptions(2)->getUnitIndex());
+    GameData& player = GameData::getInstance();
+    player.setGold(777);
+    player.setItem_Bomb(9);
+    player.save();
+    const std::string layout = cannons.getMakeString();
+    const std::string options = cannons.getMakeString_Option();
+
+    cannons.load();
+    player = GameData();
+    engine::Settings::useFolder(folder);
+    player.load();
+    EXPECT_EQ(player.getGold(), 777u);
+    EXPECT_EQ(player.getItem_Bomb(), 9);
+    EXPECT_EQ(player.getUnitIndex(), 4);
+    EXPECT_EQ(cannons.getMakeString_Option(), options);
+    EXPECT_EQ(cannons.getMakeString(), layout);
+    cannons.load();
+    player = GameData();
+}
+
+TEST_F(GameDataTest, AnOptionCounterBehindTheCannonsHeldIsRaisedPastThem) {
+    CannonManager& cannons = CannonManager::getInstance();
+    cannons.load();
+    const std::string kind = std::to_string(cannons.mlst_CannonOptionInfos.at(0).mn_CannonIndex);
+    ASSERT_TRUE(data.load_string(R"({"OPTION_DATA":"4|1|8|)" + kind + R"(|0|0|0|0|0|0","OPTION_SEQ":2})"));
+    EXPECT_EQ(cannons.countCannonOptions(), 1);
+    EXPECT_EQ(data.getUnitIndex(), 9);
+    cannons.load();
+}
+
+TEST_F(GameDataTest, ASaveThatCannotBeWrittenKeepsThePreviousOne) {
+    data.setGold(1);
+    data.save();
+    // A directory where the store writes its temporary file (named after the process) makes the next
+    // write fail, even as root.
+    std::filesystem::create_directories(engine::Settings::instance().file().string() + ".tmp." +
+                                        std::to_string(::getpid()));
+    data.setGold(2);
+    engine::LogCapture log;
+    data.save();
+    EXPECT_TRUE(log.contains("could not be written"));
+    GameData reread;
+    engine::Settings::useFolder(folder);
+    reread.load();
+    EXPECT_EQ(reread.getGold(), 1u);
 }
 
 TEST(GameDataJson, Readers) {

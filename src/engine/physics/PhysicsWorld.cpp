@@ -442,8 +442,9 @@ void PhysicsWorld::step(float dt) {
     mf_StepLength = dt;
     ++mn_StepCount;
 
+    // Bodies that move (dynamic ones, and kinematic ones by their velocity) carry their objects.
     for (Rigidbody* rb : m->bodies) {
-        if (rb->m_Type != BodyType::Dynamic) continue;
+        if (rb->m_Type == BodyType::Static) continue;
         const b2Transform& t = rb->mp_Body->GetTransform();
         Vec2 p = fromB2(t.p);
         float r = t.q.GetAngle() * kRadToDeg;

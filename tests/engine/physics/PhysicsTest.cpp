@@ -207,6 +207,14 @@ TEST_F(PhysicsTest, ImpulseChangesVelocityAtOnceAndForceActsForOneStep) {
     rb->addForce({100, 0});
     frames(3);
     EXPECT_NEAR(rb->velocity().x, 100 / 2.0f * 0.02f, 1e-4);  // one step's worth, then no more
+
+    // A kinematic body moves by its velocity alone and takes its object along.
+    rb->setBodyType(BodyType::Kinematic);
+    rb->setVelocity({0, 5});
+    rb->addForce({0, 100}, ForceMode::Impulse);
+    Vec2 from = o->position();
+    frames(10);
+    EXPECT_NEAR(o->position().y - from.y, 1.0f, 1e-4);
 }
 
 TEST_F(PhysicsTest, ChildShapesRideOnTheirParentsBody) {

@@ -1,0 +1,20 @@
+#include "battle/ItemEffect.h"
+
+#include "battle/UnitItemAbility.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "ui/UIManager.h"
+
+void ItemEffect::awake() {
+    if (engine::GameObject* gauge = gameObject()->find("gauge")) mp_Sprite = gauge->getComponent<engine::UISprite>();
+}
+
+void ItemEffect::update() {
+    const std::shared_ptr<UnitItemAbility> ability = mp_Ability.lock();
+    if (ability && !ability->isComplete()) {
+        if (engine::UISprite* sprite = mp_Sprite.get()) sprite->setFillAmount(ability->getPercent());
+        return;
+    }
+    engine::destroy(gameObject());
+    if (UIManager* ui = UIManager::getInstance()) ui->cmd_ItemEffect_Reposition();
+}

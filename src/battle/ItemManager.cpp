@@ -1,0 +1,202 @@
+#include "battle/ItemManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+#include "battle/Item.h"
+#include "battle/ItemPrefabs.h"
+#include "battle/SceneGame.h"
+#include "battle/TavMath.h"
+#include "data/DataLoader.h"
+#include "data/GameData.h"
+#include "data/TavSave.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Templates.h"
+#include "engine/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "progression/CannonArtefactInfo.h"
+#include "progression/CannonManager.h"
+#include "ui/UIFormat.h"
+#include "ui/UIManager.h"
+#include "util/TavLocal.h"
+#include "util/TavText.h"
+
+namespace {
+
+constexpr const char* kDailyPackage = "DAILYPACKAGE_x30Daysx15Cashx1Artefact";
+constexpr const char* kDailyGrant = "DAILYCASH|15|DAILYARTEFACT|1";
+
+void showMessage(const std::string& text) {
+    if (UIManager* ui = UIManager::getInstance()) ui->cmd_UIMessage_Add(text, "");
+}
+
+std::string local(std::string_view format, const std::string& value) {
+    return fillFormat(TavLocal::get(format), {value});
+}
+
+// A decimal amount that fits 32 bits; nothing else reads as one.
+std::optional<int> amount(const std::optional<std::string>& token) {
+    if (!token || token->empty()) return std::nullopt;
+    int n = 0;
+    const char* end = token->data() + token->size();
+    const auto [ptr, ec] = std::from_chars(token->data(), end, n);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+ItemManager& ItemManager::getInstance() {
+    static ItemManager instance;
+    return instance;
+}
+
+ItemManager::ItemManager() { load(); }
+
+void ItemManager::load() {
+    mlst_Items.clear();
+    mlst_LevelUpRewards.clear();
+    DataLoader::readTable("Datas/qark_items", mlst_Items);
+    DataLoader::readTable("Datas/qark_levelupitem", mlst_LevelUpRewards);
+}
+
+const ItemInfo* ItemManager::getItem(int nType) const {
+    return nType >= 0 && nType < int(mlst_Items.size()) ? &mlst_Items[size_t(nType)] : nullptr;
+}
+
+int ItemManager::getRandomItemType() const {
+    std::vector<int> weights;
+    weights.reserve(mlst_Items.size());
+    for (const ItemInfo& row : mlst_Items) weights.push_back(row.mn_Percent);
+    return TavMath::getRandomValue(weights);
+}
+
+engine::GameObject* ItemManager::generate(engine::Vec2 pos, int nType, uint64_t value) {
+    const ItemInfo* info = getItem(nType == -1 ? getRandomItemType() : nType);
+    SceneGame* scene = SceneGame::getInstance();
+    if (!info || !scene) return nullptr;
+    engine::GameObject* pickup = engine::instantiate(ItemPrefabs::templateName(info->mn_Prefab), pos, 0);
+    Item* item = pickup ? pickup->getComponent<Item>() : nullptr;
+    if (!item) {
+        if (pickup) engine::destroy(pickup);
+        return nullptr;
+    }
+    item->mp_ItemInfo = info;
+    item->setAmount(value);
+    const float angle = float(engine::Random::range(0, 360));
+    if (auto* body = pickup->getComponent<engine::Rigidbody>())
+        body->addForce(engine::Vec2{0, 0.3f}.rotated(angle), engine::ForceMode::Impulse);
+    if (scene->mtrans_Items) pickup->setParent(scene->mtrans_Items);
+    return pickup;
+}
+
+std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefactRose) {
+    GameData& data = GameData::getInstance();
+    const std::string v = std::to_string(n);
+    if (key == "GOLD") {
+        data.addGold(uint64_t(n));
+        return local("{0}골드를 획득했습니다", v);
+    }
+    if (key == "CASH") {
+        data.addCash(uint64_t(n));
+        return local("{0}보석을 획득했습니다", v);
+    }
+    if (key == "SPEEDUP") {
+        data.addSpeed(n);
+        char speed[32];
+        std::snprintf(speed, sizeof speed, "%.1f", double(n) / 100);
+        std::string format = TavLocal::get("{0:f1}배속을 획득했습니다");
+        if (const size_t at = format.find("{0:f1}"); at != std::string::npos) format.replace(at, 6, "{0}");
+        return fillFormat(format, {speed});
+    }
+    if (key == "REMOVEAD") {
+        data.setRemoveAds(true);
+        return TavLocal::get("광고가 제거 되었습니다.");
+    }
+    if (key == kDailyPackage) {
+        data.mstr_DailyReward = kDailyGrant;
+        data.mn_DailyCount = 29;
+        ApplyItemString(kDailyGrant);  // the first day at once; its messages are its own
+        return "";
+    }
+    if (key == "DAILYCASH") {
+        data.addCash(uint64_t(n));
+        return local("정액제 {0}보석을 획득했습니다.", v);
+    }
+    if (key == "DAILYARTEFACT") {
+        data.addFreeArtefact(n);
+        return local("정액제 아티펙트 뽑기권 {0}장을 획득했습니다.", v);
+    }
+    if (key == "AUTOPLAY") {
+        data.setCanAutoPlay(1);
+        return TavLocal::get("오토플레이 기능이 활성화 되었습니다.");
+    }
+    if (key == "ITEMGENERATE") {
+        data.mbln_DailyEffect = true;
+        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Refresh_DailyReward();
+        return TavLocal::get("5분마다 폭탄/감전/신성한 결정체가 생성됩니다.");
+    }
+    if (key == "ARTEFACT") {
+        CannonArtefactInfo* artefact = CannonManager::getInstance().getArtefact(n);
+        if (!artefact || !artefact->canLevelUp(1)) return "";
+        artefact->addLevel();
+        blnArtefactRose = true;
+        return TavLocal::get("아티팩트가 추가 되었습니다.");
+    }
+    // Skins come with the skin collection; until then a skin grant pays nothing.
+    if (key != "SKINALLOPEN") engine::logWarn(engine::format("grant string: unknown key {}", key));
+    return "";
+}
+
+std::string ItemManager::ApplyItemString(std::string_view msg) {
+    TavSave reader;
+    reader.setData(msg);
+    std::string text;
+    bool artefactRose = false;
+    for (;;) {
+        const auto key = reader.getString();
+        if (!key || key->empty()) break;
+        const auto n = amount(reader.getString());
+        if (!n || *n < 0) {
+            engine::logWarn(engine::format("grant string: no amount of 0 or more after {}; the rest is not paid", *key));
+            break;
+        }
+        const std::string message = applyPair(*key, *n, artefactRose);
+        if (message.empty()) continue;
+        showMessage(message);
+        if (!text.empty()) text += "\n";
+        text += message;
+    }
+    if (artefactRose) engine::sendCommand(engine::World::current().find("SceneGame"), "cmd_Refresh_PlayerUnit");
+    GameData::getInstance().save();
+    return text;
+}
+
+void ItemManager::checkDailyItem() {
+    GameData& data = GameData::getInstance();
+    const int days = std::min(data.mn_DailyCountDo, kMaxDailyDays);
+    if (days <= 0 || !data.mstr_DailyRewardDo) return;
+    const std::string grant = *data.mstr_DailyRewardDo;
+    for (int i = 0; i < days; ++i) ApplyItemString(grant);
+    // Paid: a second battle before the next login must not pay these days again.
+    data.mn_DailyCountDo = 0;
+    engine::logInfo(fillFormat("정액제 상품:골드({0}) 보석({1}) 상품({2})x{3}",
+                               {std::to_string(data.getGold()), std::to_string(data.getCash()), grant,
+                                std::to_string(days)}));
+    data.save();
+    if (UIManager* ui = UIManager::getInstance()) {
+        ui->refresh_Gold();
+        ui->refresh_Cash();
+        ui->cmd_RefreshCounter();
+    }
+}
+
+void ItemManager::clear() {
+    SceneGame* scene = SceneGame::getInstance();
+    if (!scene || !scene->mtrans_Items) return;
+    for (engine::GameObject* pickup : scene->mtrans_Items->children()) engine::destroy(pickup);
+}

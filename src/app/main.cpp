@@ -2,6 +2,7 @@
 #include <string>
 
 #include "battle/BattleScene.h"
+#include "data/GameData.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "ui/SceneTitle.h"
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     }
     engine::SceneManager::add("SceneTitle", SceneTitle::build);
     engine::SceneManager::add("SceneGame", BattleScene::build);
+    // Until the lobby signs in and synchronises, the battle plays on the local save.
+    GameData::getInstance().load();
     return engine::MainLoop::run(options, "SceneTitle", std::cout);
 }

@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev fonts-nanum
 )
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev postgresql xvfb xauth)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev postgresql xvfb xauth imagemagick)
 else
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
 fi

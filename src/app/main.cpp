@@ -19,5 +19,7 @@ int main(int argc, char** argv) {
     GameData::getInstance().load();
     engine::SceneManager::add("SceneTitle", SceneTitle::build);
     engine::SceneManager::add("SceneGame", BattleScene::build);
+    // Until the lobby signs in and synchronises, the battle plays on the local save.
+    GameData::getInstance().load();
     return engine::MainLoop::run(options, "SceneTitle", std::cout);
 }

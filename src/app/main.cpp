@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n");
         return wantsHelp ? 0 : 2;
     }
+    // The player's state is read once, before any scene: the title stands in for the lobby.
+    GameData::getInstance().load();
     engine::SceneManager::add("SceneTitle", SceneTitle::build);
     engine::SceneManager::add("SceneGame", BattleScene::build);
     // Until the lobby signs in and synchronises, the battle plays on the local save.

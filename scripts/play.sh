@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release --target karbel
 exec build/release/src/karbel "$@"

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "battle/BattleScene.h"
+#include "data/GameData.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "ui/SceneTitle.h"
@@ -14,7 +15,11 @@ int main(int argc, char** argv) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n");
         return wantsHelp ? 0 : 2;
     }
+    // The player's state is read once, before any scene: the title stands in for the lobby.
+    GameData::getInstance().load();
     engine::SceneManager::add("SceneTitle", SceneTitle::build);
     engine::SceneManager::add("SceneGame", BattleScene::build);
+    // Until the lobby signs in and synchronises, the battle plays on the local save.
+    GameData::getInstance().load();
     return engine::MainLoop::run(options, "SceneTitle", std::cout);
 }

@@ -179,6 +179,7 @@ void BattleScene::build(World& world) {
     magnet->setLayer(Layer::ITEM_MAGNETIC);
     magnet->addComponent<engine::CircleCollider>(2.0f)->setIsTrigger(true);
     magnet->addComponent<ItemMagnetic>();
+    sprite(world, "Ring", magnet, Shape::Ring, Color::rgb(0x9CFF8A, 0.25f), {4, 4}, kOrderMarker - 1);
     magnet->setActive(false);
     game->mp_ItemMagnetic = magnet;
     GameObject* marker = sprite(world, "PlayerIndicate", nullptr, Shape::Ring, Color::rgb(0x80FFFF, 0.8f),

@@ -3,13 +3,20 @@
 #include "battle/Item.h"
 #include "battle/SceneGame.h"
 #include "engine/GameObject.h"
+#include "engine/physics/CircleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
 
 void ItemMagnetic::update() {
     const SceneGame* scene = SceneGame::getInstance();
     if (const engine::GameObject* base = scene ? scene->getPlayerUnit() : nullptr)
         gameObject()->setPosition(base->position());
+    // Its ring shows the reach the base's abilities gave it.
+    if (const auto* circle = gameObject()->getComponent<engine::CircleCollider>())
+        if (engine::GameObject* ring = gameObject()->find("Ring"))
+            if (auto* sprite = ring->getComponent<engine::SpriteRenderer>())
+                sprite->setSize({circle->radius() * 2, circle->radius() * 2});
 }
 
 void ItemMagnetic::onTriggerStay(engine::Collider& other) {

@@ -4,8 +4,9 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "battle/FollowCamera.h"
-#include "battle/ItemManager.h"
 #include "battle/Gold.h"
+#include "battle/Item.h"
+#include "battle/ItemManager.h"
 #include "battle/PauseSource.h"
 #include "battle/PlayerIndicate.h"
 #include "battle/TavMath.h"
@@ -17,12 +18,14 @@
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "progression/CannonManager.h"
-#include "engine/render/Camera.h"
-#include "engine/window/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "engine/window/Input.h"
+#include "progression/CannonManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Backkey.h"
@@ -51,6 +54,12 @@ void SceneGame::awake() {
     msv_FixTime.set(0);
     msv_RecallTime.set(0);
 }
+
+void SceneGame::onApplicationPause(bool paused) {
+    if (paused) GameData::getInstance().save();
+}
+
+void SceneGame::onApplicationQuit() { GameData::getInstance().save(); }
 
 void SceneGame::onDestroy() {
     if (pInstance == this) pInstance = nullptr;
@@ -168,11 +177,15 @@ void SceneGame::Update_Steering() {
         return;
     }
     Vec2 pos = camera->screenToWorldPoint(engine::Input::pointerPosition());
+    // The camera looks straight down the field: its ray through the finger meets what lies under it.
+    engine::Collider* tapped = engine::PhysicsWorld::of(world()).overlapPoint(pos, engine::maskOf(engine::Layer::ITEM));
     if (GameObject* marker = mp_PlayerIndicate.get()) {
         marker->setPosition(pos);
         if (auto* indicate = marker->getComponent<PlayerIndicate>()) indicate->set();
     }
     PlayerControl_Move(pos);
+    // A tapped item is collected wherever it lies.
+    if (Item* item = tapped ? tapped->gameObject()->getComponent<Item>() : nullptr) item->EatItem(player);
     player->setEngineOn();
 }
 

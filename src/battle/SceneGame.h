@@ -60,6 +60,9 @@ public:
     void start() override;
     void update() override;
     void onDestroy() override;
+    // Leaving the battle for the background, or quitting, saves the player's state first.
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
     const engine::CommandMap* commands() const override;
 
     engine::GameObject* getPlayerUnit() const { return mp_PlayerUnit.get(); }

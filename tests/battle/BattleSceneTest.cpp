@@ -2,6 +2,7 @@
 
 #include "BaseFixture.h"
 #include "battle/BattleScene.h"
+#include "battle/ItemManager.h"
 #include "battle/PauseSource.h"
 #include "battle/SceneGame.h"
 #include "battle/UnitLayout.h"
@@ -94,6 +95,20 @@ TEST_F(BattleSceneTest, PauseComesFirstInTheFrameSoAnOpenScreenStopsTheSteeringA
     frames(1);
     EXPECT_TRUE(unit->mbln_Engine);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(BattleSceneTest, ATappedItemIsCollectedWhereItLies) {
+    engine::Camera* camera = scene->mp_MainCamera->getComponent<engine::Camera>();
+    Vec2 at{4, -6};  // on screen, well away from the base
+    GameObject* item = ItemManager::getInstance().generate(at, 0, 0);
+    ASSERT_NE(item, nullptr);
+    frames(1);
+    engine::Handle<GameObject> h(item);
+    uint64_t gold = GameData::getInstance().getGold();
+    Input::pressPointer(camera->worldToScreenPoint(item->position()));
+    frames(2);
+    EXPECT_FALSE(h.activeAlive());
+    EXPECT_GT(GameData::getInstance().getGold(), gold);
 }
 
 TEST_F(BattleSceneTest, ViewEdgesStandAtTheScreenBordersForTheMarkersRays) {

@@ -5,15 +5,19 @@
 #include <filesystem>
 #include <sstream>
 
+#include "battle/BattleScene.h"
+#include "data/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/window/Screen.h"
 #include "ui/IngameUIBuilder.h"
+#include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -88,4 +92,56 @@ TEST(WindowUI, ClicksThroughTheWindowReachTheWidgetsUnderThem) {
         EXPECT_EQ(shown, (std::vector<int>{1, 0, 1}));
         EXPECT_TRUE(std::filesystem::exists(shot));
     }
+}
+
+// The battle itself in a window: Esc on the bare field asks the quit question and holds the battle; a click
+// on "아니오" closes it and the battle goes on. The frame with the question open is saved.
+TEST(WindowUI, EscapeOnTheFieldAsksToQuitAndHoldsTheBattle) {
+    if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
+    Localization::instance().setLanguage("ko");
+    GameData::getInstance().setLevel(0);
+    GameData::getInstance().setStar(-1);
+    SceneManager::add("SceneGame", BattleScene::build);
+    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
+    const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/battle_quit_question.bmp";
+    std::filesystem::remove(shot);
+
+    std::vector<float> timeScale;
+    std::vector<bool> popupOpen;
+    MainLoopOptions options;
+    options.frames = 120;
+    options.seed = 1;
+    options.screenshot = shot;
+    options.beforeFrame = [&](int frame) {
+        PopupManager* popup = PopupManager::getInstance();
+        auto sample = [&] {
+            timeScale.push_back(Time::timeScale());
+            popupOpen.push_back(popup->isShow());
+        };
+        if (frame == 40) sample();
+        if (frame == 41) {
+            SDL_Event e{};
+            e.type = SDL_KEYUP;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        }
+        if (frame == 45) sample();
+        if (frame == 46) pushClick({130, -150}, true);  // "아니오"
+        if (frame == 47) pushClick({130, -150}, false);
+        if (frame == 50) sample();
+        if (frame == 100) {
+            SDL_Event e{};
+            e.type = SDL_KEYUP;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);  // asked again: the saved frame shows the question
+        }
+    };
+    std::ostringstream out;
+    EXPECT_EQ(MainLoop::run(options, "SceneGame", out), 0);
+    EXPECT_EQ(popupOpen, (std::vector<bool>{false, true, false}));
+    ASSERT_EQ(timeScale.size(), 3u);
+    EXPECT_GT(timeScale[0], 0);
+    EXPECT_EQ(timeScale[1], 0) << "the question holds the battle";
+    EXPECT_GT(timeScale[2], 0);
+    EXPECT_TRUE(std::filesystem::exists(shot));
 }

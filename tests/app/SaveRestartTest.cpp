@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Settings.h"
+#include "util/TavText.h"
+
+namespace {
+
+// Runs the game headless for `frames` frames with its save under `home`.
+int play(const std::filesystem::path& home, int frames) {
+    const std::string command = "KARBEL_HOME='" + home.string() + "' " + KARBEL_BINARY +
+                                " --headless --seed 3 --frames " + std::to_string(frames) + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The local save the last run left, read through the protected layer as the game reads it.
+nlohmann::ordered_json savedState(const std::filesystem::path& home) {
+    engine::Settings::useFolder(home);
+    const auto text = TavText::Base64Decode(engine::ProtectedSettings::getString("DATA"));
+    return nlohmann::ordered_json::parse(text.value_or(""), nullptr, false);
+}
+
+// A battle is played (the title goes on into it by itself), the program quits; started again, it
+// comes back with every figure as it was and saves it unchanged when it quits once more.
+TEST(SaveRestart, AQuitBattleComesBackExactlyOnTheNextStart) {
+    const auto home = std::filesystem::temp_directory_path() / ("karbel-restart-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+
+    ASSERT_EQ(play(home, 150 + 30 * 90), 0);  // five idle seconds on the title, then ninety of battle
+    const auto first = savedState(home);
+    ASSERT_TRUE(first.is_object());
+    EXPECT_NE(first["GOLD"], "0") << "the battle paid something";
+
+    // Just into the battle and out: too short for anything to happen, long enough to save again.
+    ASSERT_EQ(play(home, 152), 0);
+    auto second = savedState(home);
+    ASSERT_TRUE(second.is_object());
+    EXPECT_EQ(second["SAVECNT"].get<int>(), first["SAVECNT"].get<int>() + 1);
+    second["SAVECNT"] = first["SAVECNT"];
+    for (const char* key : {"GOLD", "CASH", "USER_LEVEL", "USER_EXP", "ITEM_BOMB", "ITEM_ELECTRO", "ITEM_OVERHIT",
+                            "OPTION_DATA", "OPTION_SEQ", "CANNON_DATA", "LEVELUP_REWARD"})
+        EXPECT_EQ(second[key], first[key]) << key;
+    EXPECT_EQ(second, first);
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace

@@ -374,14 +374,16 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     UIArt::paint();
     GameObject* root = world.create("UI Root");
     root->setLayer(Layer::UI);
-    root->addComponent<UIRoot>();
+    auto* canvas = root->addComponent<UIRoot>();
     auto* ui = UIKit::object(root, "UIManager")->addComponent<UIManager>();
+    ui->mp_UICamera = canvas;
     auto* popups = UIKit::object(root, "PopupManager")->addComponent<PopupManager>();
 
     GameObject* hud = UIKit::object(root, "UI_Ingame");
     buildHud(hud, ui);
     // Markers of what flies off screen (the boss: its template comes with the enemies).
     ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
+    ui->mp_UIOtherPLayerName = UIKit::object(hud, "UIOtherPlayerName");
     ui->mPrefab_BossPositionItem = "BossPositionItem";
     ui->mPrefab_UIs.push_back(hud);
 

@@ -14,6 +14,7 @@ namespace engine {
 class GameObject;
 class UIGrid;
 class UILabel;
+class UIRoot;
 class UISlider;
 class UISprite;
 class UITweener;
@@ -51,6 +52,7 @@ public:
     static UIManager* getInstance();
 
     // Set by the scene's builder.
+    engine::UIRoot* mp_UICamera = nullptr;  // converts between the screen and the UI's canvas
     engine::UILabel* mp_UIGold = nullptr;
     engine::UILabel* mp_UICash = nullptr;  // gems on the battle HUD
     engine::UILabel* mp_UIGoldinUpgrade = nullptr;

@@ -88,7 +88,7 @@ void Unit::calcAbility() {
     // The magnet reaches a fixed distance past the base's outermost block.
     float reach = 0;
     for (const engine::GameObject* child : gameObject()->children())
-        reach = std::max(reach, child->localPosition().length());
+        if (!child->isDestroying()) reach = std::max(reach, child->localPosition().length());
     reach += 0.5f;
     if (SceneGame* scene = SceneGame::getInstance()) {
         if (engine::GameObject* magnet = scene->mp_ItemMagnetic.get()) {

@@ -15,7 +15,7 @@ void ParticleRemover::setObjectActive(engine::GameObject* pReceiver, float fTime
 
 void ParticleRemover::StartImmidiately() {
     engine::GameObject* self = gameObject();
-    engine::invoke(self, TimeDelayToReactivate, [this] { DestroyParticle(); });
+    engine::invoke(this, TimeDelayToReactivate, [this] { DestroyParticle(); });
     if (mp_Receiver.alive()) {
         engine::Handle<engine::GameObject> receiver = mp_Receiver;
         engine::invoke(self, mf_Time, [receiver] {

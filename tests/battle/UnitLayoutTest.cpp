@@ -17,12 +17,23 @@ namespace {
 
 std::string b64(std::string_view text) { return TavText::Base64Encode(text); }
 
+// Fields joined by "|" (appending, not operator+: GCC 12 warns falsely on chains of it).
+std::string fields(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    bool first = true;
+    for (std::string_view part : parts) {
+        if (!first) out += '|';
+        out += part;
+        first = false;
+    }
+    return out;
+}
+
 // The example base: no skin; slot 0 open with its main cannon at level 5; slot 1 open with an
 // option cannon of kind 2 and one ability (row 1, value 20); slot 2 closed and empty; two
 // remodelling kinds at levels 3 and 0; one artefact at level 2.
 std::string exampleVersion4() {
-    return "4|" + b64("1|-1") + "|3|0|1|0|5|1|1|1|" + b64("2|0|0|1|1|20") + "|2|0|1|EMPTY|" + b64("1|2|3|0") + "|" +
-           b64("1|1|2");
+    return fields({"4", b64("1|-1"), "3|0|1|0|5|1|1|1", b64("2|0|0|1|1|20"), "2|0|1|EMPTY", b64("1|2|3|0"), b64("1|1|2")});
 }
 
 TEST(UnitLayout, ReadsTheExampleAndWritesItBackAsItWas) {
@@ -43,15 +54,16 @@ TEST(UnitLayout, ReadsTheExampleAndWritesItBackAsItWas) {
 }
 
 TEST(UnitLayout, OlderVersionsReadAsTheirVersionFourTwin) {
-    const std::string tail = "|" + b64("1|2|3|0") + "|" + b64("1|1|2");
+    const std::string tail = fields({"", b64("1|2|3|0"), b64("1|1|2")});
     const struct {
         int version;
         std::string option;
     } olds[] = {{1, "2|2|1|20|0|7"}, {2, "2|0|2|1|20|0|7"}, {3, "2|0|0|2|1|20|0|7"}};
-    const std::string twin = "4|" + b64("1|-1") + "|2|0|1|0|5|1|1|1|" + b64("2|0|0|2|1|20|0|7") + tail;
+    const std::string twin = fields({"4", b64("1|-1"), "2|0|1|0|5|1|1|1", b64("2|0|0|2|1|20|0|7")}) + tail;
     for (const auto& old : olds) {
         SCOPED_TRACE(old.version);
-        UnitLayout read = UnitLayout::parse(std::to_string(old.version) + "|2|0|1|0|5|1|1|1|" + b64(old.option) + tail);
+        UnitLayout read =
+            UnitLayout::parse(fields({std::to_string(old.version), "2|0|1|0|5|1|1|1", b64(old.option)}) + tail);
         EXPECT_EQ(read.mn_Version, old.version);
         EXPECT_FALSE(read.m_Skin);
         read.mn_Version = 4;
@@ -62,7 +74,7 @@ TEST(UnitLayout, OlderVersionsReadAsTheirVersionFourTwin) {
 
 TEST(UnitLayout, ACutOrBrokenStringKeepsWhatReadWhole) {
     // Cut after the slot list: no remodelling or artefact levels.
-    UnitLayout cut = UnitLayout::parse("4|" + b64("1|-1") + "|2|0|1|0|5|2|0|1|EMPTY");
+    UnitLayout cut = UnitLayout::parse(fields({"4", b64("1|-1"), "2|0|1|0|5|2|0|1|EMPTY"}));
     EXPECT_EQ(cut.mlst_Slots.size(), 2u);
     EXPECT_FALSE(cut.mlst_RemodelingLevels);
     EXPECT_FALSE(cut.mlst_ArtefactLevels);
@@ -70,12 +82,13 @@ TEST(UnitLayout, ACutOrBrokenStringKeepsWhatReadWhole) {
     // Cut inside an entry: that entry and everything after it are gone.
     EXPECT_EQ(UnitLayout::parse("3|5|0|1|0|5|1|1").mlst_Slots.size(), 1u);
     // An unknown kind, an option section that is no Base64 and a level that is no number drop their entry only.
-    const UnitLayout mixed = UnitLayout::parse("3|4|0|1|7|5|1|1|1|%%%|2|1|0|x|3|1|0|4|" + b64("1|1|9"));
+    const UnitLayout mixed = UnitLayout::parse(fields({"3|4|0|1|7|5|1|1|1|%%%|2|1|0|x|3|1|0|4", b64("1|1|9")}));
     ASSERT_EQ(mixed.mlst_Slots.size(), 1u);
     EXPECT_EQ(mixed.mlst_Slots[0].mn_SlotIndex, 3);
     EXPECT_EQ(mixed.mlst_ArtefactLevels, std::nullopt);  // the string ended before it
     // Negative counts and amounts read as none; a huge count costs only the tokens there are.
-    const UnitLayout odd = UnitLayout::parse("4|" + b64("1|-1") + "|2000000000|0|1|0|-5|1|1|1|" + b64("2|-9|-9|1|1|-20"));
+    const UnitLayout odd =
+        UnitLayout::parse(fields({"4", b64("1|-1"), "2000000000|0|1|0|-5|1|1|1", b64("2|-9|-9|1|1|-20")}));
     ASSERT_EQ(odd.mlst_Slots.size(), 2u);
     EXPECT_EQ(odd.mlst_Slots[0].mn_Level, 0);
     EXPECT_EQ(odd.mlst_Slots[1].m_Option, (UnitLayoutOption{2, 0, 0, {{1, 0}}}));
@@ -167,7 +180,7 @@ TEST_F(UnitLayoutBuildTest, GridPlacesWalkEachRingCornerToCorner) {
 
 TEST_F(UnitLayoutBuildTest, UnknownSlotsLevelsAndKindsAreHeldOrLeftOut) {
     const int lastLevel = cannons.getCannonGroup(0)->count() - 1;
-    Unit* unit = build("3|3|0|1|0|99999|999|1|0|1|7|1|1|" + b64("424242|0|0|0"));
+    Unit* unit = build(fields({"3|3|0|1|0|99999|999|1|0|1|7|1|1", b64("424242|0|0|0")}));
     const auto b = blocks(unit);
     ASSERT_EQ(b.size(), 1u);  // slot 999 and kind 424242 do not exist
     EXPECT_EQ(b[0]->getHPMax(), cannons.getCannonInfo(0, lastLevel)->mn_HP);
@@ -181,8 +194,8 @@ TEST_F(UnitLayoutBuildTest, DamageSurvivesARebuildHeldToTheNewMaximum) {
     b[1]->gameObject()->setActive(false);
 
     // The main cannon goes down to level 0 (a lower maximum, still above 10) and slot 2 opens.
-    const std::string rebuilt = "4|" + b64("1|-1") + "|3|0|1|0|0|1|1|1|" + b64("2|0|0|1|1|20") + "|2|1|0|3|" +
-                                b64("1|2|3|0") + "|" + b64("1|1|2");
+    const std::string rebuilt = fields(
+        {"4", b64("1|-1"), "3|0|1|0|0|1|1|1", b64("2|0|0|1|1|20"), "2|1|0|3", b64("1|2|3|0"), b64("1|1|2")});
     unit->setUnitSave();
     unit->clearBlock();
     unit->makeString(rebuilt);

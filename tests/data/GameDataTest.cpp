@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <unistd.h>
 #include <vector>
 
@@ -372,6 +373,25 @@ TEST_F(GameDataTest, ASaveThatCannotBeWrittenKeepsThePreviousOne) {
     engine::Settings::useFolder(folder);
     reread.load();
     EXPECT_EQ(reread.getGold(), 1u);
+}
+
+TEST_F(GameDataTest, RandomDocumentsNeverBreakTheLoadAndLeaveNoUnitIndexInUse) {
+    CannonManager& cannons = CannonManager::getInstance();
+    cannons.load();
+    engine::Random::seed(8);
+    for (int i = 0; i < 3; ++i) cannons.makeCannonOption(10);
+    const std::string good = data.save_string();
+    std::mt19937 random(2024);
+    for (int round = 0; round < 1500; ++round) {
+        std::string text = good;
+        for (int flips = int(random() % 4); flips >= 0; --flips) text[random() % text.size()] = char(random() % 128);
+        if (round % 3 == 0) text.resize(random() % text.size());
+        GameData state;
+        if (text.empty() || !state.load_string(text)) continue;  // nothing applied
+        for (const auto& option : cannons.mlst_CannonOptions)
+            EXPECT_LT(option->getUnitIndex(), state.getUnitIndex()) << text;
+    }
+    cannons.load();
 }
 
 TEST(GameDataJson, Readers) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
+#include "battle/BattleScene.h"
 #include "engine/Log.h"
 #include "engine/MainLoop.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIRoot.h"
@@ -108,5 +112,60 @@ TEST(HeadlessSession, TwentyMinutesOfUiPlay) {
     EXPECT_EQ(exits, cycles) << "each OK popup answered by the back key";
     EXPECT_EQ(session.popupsShown, 3 * cycles);
     EXPECT_LE(session.maxMessages, 3) << "messages remove themselves";
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
+}
+
+// The real battle with a player on it: steering across the field, the pause panel, the quit question
+// answered NO, a popup answered by its countdown. KARBEL_SESSION_SECONDS plays longer (20 minutes: 1200),
+// long enough for bosses to come.
+TEST(HeadlessSession, BattleWithAPlayer) {
+    useOwnSettingsFolder();
+    Localization::instance().setLanguage("ko");
+    GameData::getInstance().setLevel(0);
+    GameData::getInstance().setStar(-1);
+    SceneManager::add("SceneGame", BattleScene::build);
+    const char* env = std::getenv("KARBEL_SESSION_SECONDS");
+    const int seconds = env ? std::atoi(env) : 90;
+
+    int bannerFrames = 0, answered = 0, pausedFrames = 0;
+    LogCapture log;
+    MainLoopOptions options;
+    options.headless = true;
+    options.frames = seconds * 30;
+    options.seed = 3;
+    options.beforeFrame = [&](int frame) {
+        UIManager* ui = UIManager::getInstance();
+        PopupManager* popup = PopupManager::getInstance();
+        if (!ui || !popup) return;
+        int t = frame % 600;
+        Vec2 target{200 * std::cos(frame * 0.01f), 200 * std::sin(frame * 0.013f)};
+        if (t < 400)
+            Input::pressPointer(toScreen(target));
+        else
+            Input::releasePointer(toScreen(target));
+        if (t == 420) Input::pressPointer(toScreen({310, 598}));  // pause
+        if (t == 421) Input::releasePointer(toScreen({310, 598}));
+        if (t == 450) Input::pressPointer(toScreen({0, -20}));  // resume
+        if (t == 451) Input::releasePointer(toScreen({0, -20}));
+        if (t == 470) Input::releaseBackKey();  // the quit question
+        if (t == 480) Input::pressPointer(toScreen({130, -150}));  // NO
+        if (t == 481) {
+            Input::releasePointer(toScreen({130, -150}));
+            ++answered;
+        }
+        if (t == 500) {
+            popup->show(POPUPTYPE_YESNO, "옵션포", "슬롯이 가득 찼습니다.", nullptr, "", "");
+            popup->cmd_AutoClose(3);
+        }
+        if (Time::timeScale() == 0) ++pausedFrames;
+        if (ui->mp_BossMessage->activeSelf()) ++bannerFrames;
+    };
+    std::ostringstream out;
+    EXPECT_EQ(MainLoop::run(options, "SceneGame", out), 0);
+    EXPECT_GT(answered, 0);
+    EXPECT_GT(pausedFrames, 0);
+    if (seconds >= 300) {
+        EXPECT_GT(bannerFrames, 0) << "a boss came";
+    }
     for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
 }

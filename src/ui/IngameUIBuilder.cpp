@@ -30,6 +30,9 @@ constexpr int kPanelDepth = 50;  // screens over the head-up display
 constexpr int kPopupDepth = 100;
 constexpr const char* kMessageTemplate = "MessageItem";
 constexpr const char* kItemEffectTemplate = "ItemEffect";
+constexpr const char* kOtherPlayerPositionTemplate = "OtherPlayerPositionItem";
+constexpr const char* kOtherPlayerNameTemplate = "OtherPlayerNameItem";
+constexpr uint32_t kOtherPlayerColor = 0xFF9B87;  // the colour intruding players' names are shown in
 
 Color c(uint32_t rgb, float a = 1) { return UIKit::color(rgb, a); }
 
@@ -362,11 +365,38 @@ GameObject* buildItemEffect(World& world) {
     return o;
 }
 
+// Where an intruding base is while it is off screen: a plate at the screen's edge with an arrow ("Container"
+// turns it towards the base) and the player's name and distance ("Label").
+GameObject* buildOtherPlayerPosition(World& world) {
+    GameObject* o = world.create(kOtherPlayerPositionTemplate);
+    o->setLayer(Layer::UI);
+    auto* plate = o->addComponent<UISprite>();
+    plate->setSize(44, 44);
+    plate->setSpriteName(UIKit::kRound);
+    plate->setColor(c(UIKit::kNavyDeep, 0.85f));
+    plate->setDepth(18);
+    GameObject* arrow = UIKit::object(o, "Container");
+    UIKit::sprite(arrow, "Arrow", {0, 32}, {26, 22}, "triangle", c(kOtherPlayerColor), 19);
+    UIKit::sprite(o, "Dot", {}, {18, 18}, UIKit::kRound, c(kOtherPlayerColor), 19);
+    UIKit::label(o, "Label", {0, -44}, "", 18, c(kOtherPlayerColor), 19);
+    return o;
+}
+
+// The name tag that follows an intruding base on screen.
+GameObject* buildOtherPlayerName(World& world) {
+    GameObject* o = world.create(kOtherPlayerNameTemplate);
+    o->setLayer(Layer::UI);
+    UIKit::label(o, "Label", {0, 70}, "", 22, c(kOtherPlayerColor), 18)->setBold(true);
+    return o;
+}
+
 }  // namespace
 
 void IngameUIBuilder::registerTemplates() {
     Templates::add(kMessageTemplate, buildMessageItem);
     Templates::add(kItemEffectTemplate, buildItemEffect);
+    Templates::add(kOtherPlayerPositionTemplate, buildOtherPlayerPosition);
+    Templates::add(kOtherPlayerNameTemplate, buildOtherPlayerName);
 }
 
 GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
@@ -385,6 +415,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
     ui->mp_UIOtherPLayerName = UIKit::object(hud, "UIOtherPlayerName");
     ui->mPrefab_BossPositionItem = "BossPositionItem";
+    ui->mPrefab_OtherPlayerPositionItem = kOtherPlayerPositionTemplate;
+    ui->mPrefab_OtherPlayerNameItem = kOtherPlayerNameTemplate;
     ui->mPrefab_UIs.push_back(hud);
 
     GameObject* screens = UIKit::object(root, "Screens");

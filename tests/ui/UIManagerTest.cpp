@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/UIGrid.h"
@@ -227,4 +228,24 @@ TEST_F(IngameUITest, UpgradeBadgesFollowTheGoldAgainstPrices) {
 
     for (int i = 0; i < cannons.countCannonSlot(); ++i) cannons.getCannonSlot(i)->setOpen(static_cast<bool>(open[i]));
     for (int i = 0; i < cannons.countRemodeling(); ++i) cannons.getRemodelingInfo(i)->mbln_Enable = enabled[i];
+}
+
+// Every template the UI manager names exists and has the children its users look up.
+TEST_F(IngameUITest, TemplatesCarryTheChildrenTheirUsersFind) {
+    struct Case {
+        std::string name;
+        std::vector<const char*> children;
+    } cases[] = {
+        {ui->mPrefab_MessageItem, {"Label", "img_Gold", "img_Cash", "img_Item_0", "img_Item_12"}},
+        {ui->mPrefab_ItemEffect, {"Gauge", "img_Item_0", "img_Item_7", "img_Item_12"}},
+        {ui->mPrefab_OtherPlayerPositionItem, {"Label", "Container"}},
+        {ui->mPrefab_OtherPlayerNameItem, {"Label"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Templates::has(c.name));
+        GameObject* o = instantiate(c.name, {}, 0, uiRoot);
+        ASSERT_NE(o, nullptr);
+        for (const char* child : c.children) EXPECT_NE(o->find(child), nullptr) << child;
+    }
 }

@@ -68,7 +68,8 @@ TEST(WindowUI, ClicksThroughTheWindowReachTheWidgetsUnderThem) {
     } sizes[] = {{0, 0}, {1000, 700}, {420, 980}};
     for (Size size : sizes) {
         SCOPED_TRACE(size.w);
-        const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/ui_window_" + std::to_string(size.w) + ".bmp";
+        std::string shot = KARBEL_SCREENSHOTS;
+        shot.append("/ui_window_").append(std::to_string(size.w)).append(".bmp");
         std::filesystem::remove(shot);
         std::vector<int> shown;  // the open screens, sampled before the clicks and after each
         MainLoopOptions options;

@@ -147,7 +147,7 @@ TEST_F(UITest, GridSkipsInactiveAndDestroyedChildren) {
     grid->cellWidth = 100;
     grid->cellHeight = 40;
     std::vector<GameObject*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(world.create("c" + std::to_string(i), g));
+    for (const char* name : {"c0", "c1", "c2", "c3", "c4"}) cells.push_back(world.create(name, g));
     cells[1]->setActive(false);
     world.destroy(cells[3]);  // still there until the frame ends
     grid->reposition();
@@ -168,7 +168,9 @@ TEST_F(UITest, ScrollViewClipsScrollsAndSpringsBack) {
     auto* grid = gridObject->addComponent<UIGrid>();
     grid->cellHeight = 100;
     for (int i = 0; i < 10; ++i) {
-        UISprite* row = sprite("Row" + std::to_string(i), {}, {280, 90}, gridObject);
+        std::string name = "Row";
+        name += std::to_string(i);
+        UISprite* row = sprite(name, {}, {280, 90}, gridObject);
         makeButton(row, sinkObject, "cmd_Arg");
     }
     grid->reposition();

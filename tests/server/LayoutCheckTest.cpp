@@ -10,7 +10,9 @@ std::string b64(const std::string& s) { return TavText::Base64Encode(s); }
 
 }  // namespace
 
-TEST(LayoutCheck, BuildsOnlyWellFormedLayoutsWithABlock) {
+// The game's reader keeps every entry that reads whole and skips the rest: a layout is taken when
+// what the game would build from it has a block.
+TEST(LayoutCheck, TakesWhatTheGameBuildsABaseFrom) {
     const std::string skin = b64("1|-1"), remodel = b64("1|2|3|0"), artefacts = b64("1|1|2");
     const std::string option4 = b64("2|0|0|1|1|20");
     const struct {
@@ -26,17 +28,21 @@ TEST(LayoutCheck, BuildsOnlyWellFormedLayoutsWithABlock) {
         {"version 1 option", "1|1|0|1|1|" + b64("2|1|1|20"), true},
         {"version 2 option", "2|1|0|1|1|" + b64("2|10|1|1|20"), true},
         {"version 3 option", "3|1|0|1|1|" + b64("2|10|5|0"), true},
+        {"slot list cut after a whole entry", "4|" + skin + "|3|0|1|0|5|1|1", true},
+        {"unreadable skin, readable slot", "4|@@|1|0|1|0|5", true},
+        {"unreadable entry beside a good one", "4|" + skin + "|2|0|1|7|5|1|1|0|5", true},
+        {"empty text", "", false},
+        {"version 0", "0|" + skin + "|1|0|1|0|5", false},
+        {"version 5", "5|" + skin + "|1|0|1|0|5", false},
+        {"version not a number", "x|1|0|1|0|5", false},
+        {"cut inside the only entry", "4|" + skin + "|1|0|1|0", false},
+        {"no slot list", "4|" + skin, false},
         {"every slot closed", "4|" + skin + "|2|0|0|0|5|1|0|1|EMPTY", false},
         {"only an empty option slot", "4|" + skin + "|1|1|1|1|EMPTY", false},
-        {"version 5", "5|" + skin + "|1|0|1|0|5", false},
-        {"empty text", "", false},
-        {"slot list cut short", "4|" + skin + "|3|0|1|0|5", false},
-        {"level not a number", "4|" + skin + "|1|0|1|0|x", false},
-        {"unknown slot kind", "4|" + skin + "|1|0|1|7|5", false},
-        {"option not Base64", "4|" + skin + "|1|0|1|1|@@@", false},
-        {"option section short", "4|" + skin + "|1|0|1|1|" + b64("2|0|0|2|1|20"), false},
-        {"skin not Base64", "4|@@|1|0|1|0|5", false},
-        {"huge slot count", "4|" + skin + "|99999999|0|1|0|5", false},
+        {"only slot of an unknown kind", "4|" + skin + "|1|0|1|7|5", false},
+        {"only level not a number", "4|" + skin + "|1|0|1|0|x", false},
+        {"only option not Base64", "4|" + skin + "|1|0|1|1|@@@", false},
+        {"version 3 skin field read as slots", "3|" + skin + "|1|0|1|0|5", false},
     };
     for (const auto& c : cases) EXPECT_EQ(server::layoutBuildsBase(c.layout), c.builds) << c.what;
 }

@@ -6,6 +6,7 @@
 #include "battle/Bullet.h"
 #include "battle/Cannon.h"
 #include "battle/Damage.h"
+#include "battle/EdgeMarker.h"
 #include "battle/EnemyManager.h"
 #include "battle/ItemManager.h"
 #include "battle/Gauge.h"
@@ -37,8 +38,6 @@ using engine::Vec2;
 namespace {
 constexpr float kPoisonTick = 0.5f;
 constexpr float kHitHold = 0.4f;
-constexpr float kBossRayLength = 1000;
-constexpr float kMetresPerUnit = 5;
 
 void playEffect(const std::string& name) {
     if (name.empty()) return;
@@ -351,29 +350,12 @@ void Enemy::removeBossIndicate() {
 void Enemy::updateBossIndicate() {
     GameObject* marker = mp_Indicate.get();
     if (!marker) return;
-    const Vec2 position = gameObject()->position();
-    SceneGame* scene = SceneGame::getInstance();
-    GameObject* player = scene ? scene->getPlayerUnit() : nullptr;
-    if (ScreenCheck::isOnScreen(position) || !player) {
-        marker->setActive(false);
-        return;
-    }
-    marker->setActive(true);
-    const Vec2 d = position - player->position();
-    const float length = d.length();
-    const Vec2 u = d.normalized();
-    const engine::Camera* camera = engine::Camera::main();
-    engine::UIRoot* root = engine::UIRoot::current();
-    if (camera && root) {
-        if (auto hit = engine::PhysicsWorld::of(world()).raycast(player->position(), u, kBossRayLength, engine::maskOf(Layer::CAMERA_BOUND)))
-            marker->setPosition(root->canvas().screenToCanvas(camera->worldToScreenPoint(hit->point)));
-    }
-    if (mp_IndicateLabel) {
+    const std::optional<float> metres = EdgeMarker::place(world(), *marker, mp_IndicateArrow, gameObject()->position());
+    if (metres && mp_IndicateLabel) {
         char text[48];
-        std::snprintf(text, sizeof text, "보스\n%.1fm", double(length * kMetresPerUnit));
+        std::snprintf(text, sizeof text, "보스\n%.1fm", double(*metres));
         mp_IndicateLabel->setText(text);
     }
-    if (mp_IndicateArrow) mp_IndicateArrow->setLocalRotation(TavMath::getAngle({}, u) - 90);
 }
 
 void Enemy::lateUpdate() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "battle/EdgeMarker.h"
 #include "battle/ItemManager.h"
 #include "battle/SceneGame.h"
 #include "battle/ScreenCheck.h"
@@ -93,32 +94,20 @@ void Unit::onDestroy() {
 }
 
 void Unit::updateIndicate() {
-    GameObject* marker = mp_Indicate.get();
-    GameObject* name = mp_Name.get();
-    if (!marker && !name) return;
-    const engine::Camera* camera = engine::Camera::main();
-    engine::UIRoot* root = engine::UIRoot::current();
-    if (!camera || !root) return;
     const Vec2 position = gameObject()->position();
-    if (name) name->setPosition(root->canvas().screenToCanvas(camera->worldToScreenPoint(position)));
-    if (!marker) return;
-    SceneGame* scene = SceneGame::getInstance();
-    GameObject* player = scene ? scene->getPlayerUnit() : nullptr;
-    if (ScreenCheck::isOnScreen(position) || !player) {
-        marker->setActive(false);
-        return;
+    if (GameObject* name = mp_Name.get()) {
+        const engine::Camera* camera = engine::Camera::main();
+        if (engine::UIRoot* root = engine::UIRoot::current(); camera && root)
+            name->setPosition(root->canvas().screenToCanvas(camera->worldToScreenPoint(position)));
     }
-    marker->setActive(true);
-    const Vec2 d = position - player->position();
-    const Vec2 u = d.normalized();
-    if (auto hit = engine::PhysicsWorld::of(world()).raycast(player->position(), u, 1000, engine::maskOf(Layer::CAMERA_BOUND)))
-        marker->setPosition(root->canvas().screenToCanvas(camera->worldToScreenPoint(hit->point)));
-    if (engine::UILabel* label = mp_IndicateLabel.get()) {
+    GameObject* marker = mp_Indicate.get();
+    if (!marker) return;
+    const std::optional<float> metres = EdgeMarker::place(world(), *marker, mp_IndicateArrow.get(), position);
+    if (engine::UILabel* label = mp_IndicateLabel.get(); metres && label) {
         char distanceText[32];
-        std::snprintf(distanceText, sizeof distanceText, "%.1fm", double(d.length() * 5));
+        std::snprintf(distanceText, sizeof distanceText, "%.1fm", double(*metres));
         label->setText(mstr_UserName + "\n" + distanceText);
     }
-    if (GameObject* arrow = mp_IndicateArrow.get()) arrow->setLocalRotation(TavMath::getAngle({}, u) - 90);
 }
 
 bool Unit::isPlayer() const { return gameObject()->layer() == Layer::PLAYER; }

@@ -1,5 +1,6 @@
 #include "server/PgDatabase.h"
 
+#include "server/ConnectionPool.h"
 #include <libpq-fe.h>
 
 #include <chrono>
@@ -161,25 +162,14 @@ public:
 
 private:
     std::unique_ptr<PgConnection> acquire(std::string& error) {
-        {
-            std::lock_guard lock(mx_Pool);
-            if (!mlst_Idle.empty()) {
-                auto conn = std::move(mlst_Idle.back());
-                mlst_Idle.pop_back();
-                return conn;
-            }
-        }
+        if (std::unique_ptr<PgConnection> conn = m_Pool.take()) return conn;
         return connect(error);
     }
 
-    void release(std::unique_ptr<PgConnection> conn) {
-        std::lock_guard lock(mx_Pool);
-        mlst_Idle.push_back(std::move(conn));
-    }
+    void release(std::unique_ptr<PgConnection> conn) { m_Pool.give(std::move(conn)); }
 
     std::string mstr_Url;
-    std::mutex mx_Pool;
-    std::vector<std::unique_ptr<PgConnection>> mlst_Idle;
+    ConnectionPool<PgConnection> m_Pool;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "server/SqliteDatabase.h"
 
+#include "server/ConnectionPool.h"
 #include <sqlite3.h>
 
 #include <mutex>
@@ -165,29 +166,18 @@ public:
 
 private:
     std::unique_ptr<SqliteConnection> acquire(std::string& error) {
-        {
-            std::lock_guard lock(mx_Pool);
-            if (!mlst_Idle.empty()) {
-                auto conn = std::move(mlst_Idle.back());
-                mlst_Idle.pop_back();
-                return conn;
-            }
-        }
+        if (std::unique_ptr<SqliteConnection> conn = m_Pool.take()) return conn;
         return connect(error);
     }
 
-    void release(std::unique_ptr<SqliteConnection> conn) {
-        std::lock_guard lock(mx_Pool);
-        mlst_Idle.push_back(std::move(conn));
-    }
+    void release(std::unique_ptr<SqliteConnection> conn) { m_Pool.give(std::move(conn)); }
 
     std::string mstr_Path;
     bool mbln_Memory;
     bool mbln_FullSync;
     std::mutex mx_Memory;
     std::mutex mx_Writer;
-    std::mutex mx_Pool;
-    std::vector<std::unique_ptr<SqliteConnection>> mlst_Idle;
+    ConnectionPool<SqliteConnection> m_Pool;
 };
 
 }  // namespace

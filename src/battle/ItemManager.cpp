@@ -55,6 +55,11 @@ ItemManager& ItemManager::getInstance() {
     return instance;
 }
 
+std::optional<ItemManager::DailyPackage> ItemManager::getDailyPackage(std::string_view key) {
+    if (key != kDailyPackage) return std::nullopt;
+    return DailyPackage{kDailyGrant, kMaxDailyDays - 1};
+}
+
 ItemManager::ItemManager() { load(); }
 
 void ItemManager::load() {
@@ -117,10 +122,10 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
         data.setRemoveAds(true);
         return TavLocal::get("광고가 제거 되었습니다.");
     }
-    if (key == kDailyPackage) {
-        data.mstr_DailyReward = kDailyGrant;
-        data.mn_DailyCount = 29;
-        ApplyItemString(kDailyGrant);  // the first day at once; its messages are its own
+    if (const auto package = getDailyPackage(key)) {
+        data.mstr_DailyReward = package->mstr_DailyReward;
+        data.mn_DailyCount = package->mn_DailyCount;
+        ApplyItemString(package->mstr_DailyReward);  // the first day at once; its messages are its own
         return "";
     }
     if (key == "DAILYCASH") {

@@ -43,8 +43,12 @@ void logLine(const httplib::Request& req, int result, std::chrono::steady_clock:
 
 }  // namespace
 
-GameServer::GameServer(Database& db, ServerClock clock, ServerLimits limits)
-    : mr_Db(db), m_Clock(std::move(clock)), m_Limits(limits), mp_Http(std::make_unique<httplib::Server>()) {
+GameServer::GameServer(Database& db, ServerClock clock, DailyPackages dailyPackages, ServerLimits limits)
+    : mr_Db(db),
+      m_Clock(std::move(clock)),
+      m_DailyPackages(std::move(dailyPackages)),
+      m_Limits(limits),
+      mp_Http(std::make_unique<httplib::Server>()) {
     const size_t threads = m_Limits.mn_Threads;
     mp_Http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // Answers go out in more than one write; without this each waits for the client's delayed ACK.
@@ -134,7 +138,7 @@ void GameServer::addWrappedPage(const std::string& path, PageFn page, TxMode mod
         } else {
             std::string error;
             const bool ok = mr_Db.transact(mode, [&](DbTx& tx) {
-                PageContext ctx{request, tx, m_Clock, req.remote_addr};
+                PageContext ctx{request, tx, m_Clock, req.remote_addr, m_DailyPackages};
                 answer = page(ctx);
             }, error);
             if (!ok) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "server/DailyPackages.h"
 #include "server/Database.h"
 #include "server/PageContext.h"
 #include "server/ServerClock.h"
@@ -23,7 +24,7 @@ struct ServerLimits {
 // coupon service under "/coupon/v2/" and the cross-promotion service under "/promo/".
 class GameServer {
 public:
-    GameServer(Database& db, ServerClock clock, ServerLimits limits = {});
+    GameServer(Database& db, ServerClock clock, DailyPackages dailyPackages, ServerLimits limits = {});
     ~GameServer();
 
     // Binds the address; port 0 picks a free one. Returns the port, or -1.
@@ -38,6 +39,7 @@ private:
 
     Database& mr_Db;
     ServerClock m_Clock;
+    DailyPackages m_DailyPackages;
     ServerLimits m_Limits;
     std::unique_ptr<httplib::Server> mp_Http;
 };

@@ -10,7 +10,6 @@
 #include "server/RankCounts.h"
 #include "server/ResultCode.h"
 #include "server/SaveKeys.h"
-#include "server/Settings.h"
 
 namespace server {
 namespace {
@@ -97,11 +96,10 @@ void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::str
     if (auto reward = num("PVPREWARD"); reward && *reward == 2 && a.pvp_reward_state == 1)
         ctx.tx.exec("UPDATE accounts SET pvp_reward_state = 2 WHERE seq = ?", {a.seq});
 
-    // Daily package: only the shop's subscription entry, and only when none is running.
+    // Daily package: only as the shop's subscription entry pays it, and only when none is running.
     const auto grant = v.find("DAILYREWARD");
     const auto days = num("DAILYCOUNT");
-    if (grant != v.end() && days && grant->second == Settings::get(ctx.tx, Settings::SUBSCRIPTION_GRANT) &&
-        *days == Settings::getInt(ctx.tx, Settings::SUBSCRIPTION_DAYS) &&
+    if (grant != v.end() && days && ctx.dailyPackages.sells(grant->second, *days) &&
         (a.daily_reward.empty() || today > a.daily_end)) {
         // The first day is paid by the purchase itself.
         ctx.tx.exec("UPDATE accounts SET daily_reward = ?, daily_start = ?, daily_end = ?, daily_paid = ? WHERE seq = ?",

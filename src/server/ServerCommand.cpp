@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Resources.h"
 #include "server/CouponPage.h"
+#include "server/DailyPackages.h"
 #include "server/GameServer.h"
 #include "server/RankCounts.h"
 #include "server/SaveHistory.h"
@@ -49,6 +51,9 @@ Options:
   --time-zone +HH:MM   zone of the server's day number (default +09:00)
   --sqlite-sync MODE   full (default): a save is on the disk before it is answered; normal: it
                        survives a crash of the server but not of the machine, for a faster disk rate
+  --assets DIR         game asset folder whose shop tables (Datas/qark_shop, Datas/qark_shopios) say
+                       which daily package is sold (default $KARBEL_ASSETS, else the build's asset
+                       folder); without them every daily-package purchase is refused
   --test-clock FILE    tests only: the server's time is the integer in FILE, read at every request
   --help               this text
 
@@ -75,7 +80,7 @@ std::string defaultDatabase() {
 }
 
 bool parse(int argc, char** argv, Options& o) {
-    static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock",
+    static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock", "--assets",
                                                     "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
@@ -133,7 +138,9 @@ int serve(Database& db, const Options& o) {
     ServerLimits limits;
     limits.mn_Threads = static_cast<size_t>(threads);
     limits.mn_MaxBody = static_cast<size_t>(maxBody);
-    GameServer server(db, ServerClock(zone, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : ""), limits);
+    if (o.flags.count("--assets")) engine::Resources::useRoot(o.flags.at("--assets"));
+    GameServer server(db, ServerClock(zone, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : ""),
+                      DailyPackages::load(), limits);
     const int bound = server.bind(host, static_cast<int>(port));
     if (bound < 0) {
         std::fprintf(stderr, "cannot listen on %s\n", listen.c_str());
@@ -262,8 +269,8 @@ int operatorCommand(Database& db, const Options& o) {
             if (a.size() == 2) Settings::set(tx, a[0], a[1]);
             else if (a.size() == 1) std::printf("%s\n", Settings::get(tx, a[0]).c_str());
             else
-                for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "subscription_grant",
-                                         "subscription_days", "promo_reward_gems", "promo_admin_id", "coupon_game_name",
+                for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "promo_reward_gems",
+                                         "promo_admin_id", "coupon_game_name",
                                          "coupon_attempts_per_minute"})
                     std::printf("%s=%s\n", name, Settings::get(tx, name).c_str());
             return true;
@@ -295,8 +302,8 @@ int runServerCommand(int argc, char** argv) {
     if (!parse(argc, argv, o)) return 2;
     if (o.flags.count("--help")) {
         std::fputs(kHelp, stdout);
-        for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "subscription_grant",
-                                 "subscription_days", "promo_reward_gems", "promo_admin_id", "coupon_game_name",
+        for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "promo_reward_gems",
+                                 "promo_admin_id", "coupon_game_name",
                                  "coupon_attempts_per_minute"})
             std::printf("  %s = \"%s\"\n", name, Settings::defaultOf(name).c_str());
         return 0;

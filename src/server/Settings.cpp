@@ -7,12 +7,10 @@
 namespace server {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kDefaults = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kDefaults = {{
     {Settings::MIN_VERSION, ""},
     {Settings::PVP_ENTRIES, "5"},
     {Settings::PVP_MAX_GAIN, "5000"},
-    {Settings::SUBSCRIPTION_GRANT, "DAILYCASH|15|DAILYARTEFACT|1"},
-    {Settings::SUBSCRIPTION_DAYS, "29"},
     {Settings::TOC_REWARD, "20"},
     {Settings::PROMO_ID, "palomint"},
     {Settings::COUPON_GAME, "com.palomint.qar2"},

@@ -15,8 +15,6 @@ public:
     static constexpr std::string_view MIN_VERSION = "min_version";                 // "" = any version
     static constexpr std::string_view PVP_ENTRIES = "pvp_entries_per_day";
     static constexpr std::string_view PVP_MAX_GAIN = "pvp_max_gain_per_fight";
-    static constexpr std::string_view SUBSCRIPTION_GRANT = "subscription_grant";   // the daily grant string
-    static constexpr std::string_view SUBSCRIPTION_DAYS = "subscription_days";     // days after the first
     static constexpr std::string_view TOC_REWARD = "promo_reward_gems";
     static constexpr std::string_view PROMO_ID = "promo_admin_id";
     static constexpr std::string_view COUPON_GAME = "coupon_game_name";

@@ -1,5 +1,7 @@
 #include "ServerFixture.h"
 
+#include <filesystem>
+
 // The rules that turn on the server's day: attendance, the daily package and the battle mode.
 using Daily = ServerFixture;
 
@@ -67,8 +69,24 @@ TEST_P(Daily, DailyPackagePaysEachDueDayOnceAndOnlyAsTheShopSellsIt) {
     const Session other = newPlayer("q", "beta");
     push(other, {{"DAILYREWARD", "DAILYCASH|9999"}, {"DAILYCOUNT", 29}});
     push(other, {{"DAILYREWARD", grant}, {"DAILYCOUNT", 3000}});
+    push(other, {{"DAILYREWARD", grant}, {"DAILYCOUNT", 30}});
+    push(other, {{"DAILYREWARD", "DAILYCASH|15"}, {"DAILYCOUNT", 29}});
     nextDay();
     const json in = call("login.php", clientInfo("q"));
+    EXPECT_EQ(in["DAILYEFFECT"], 0);
+    EXPECT_EQ(in["DAILYCOUNT"], 0);
+}
+
+TEST_P(Daily, WithoutTheShopTablesNoDailyPackageStarts) {
+    const std::string noAssets = mstr_Dir + "/no-assets";
+    std::filesystem::create_directory(noAssets);
+    mp_Server.reset();
+    mp_Server = std::make_unique<ServerProcess>(mstr_Url, mstr_ClockFile, std::vector<std::string>{"--assets", noAssets});
+    ASSERT_TRUE(mp_Server->running());
+    const Session s = newPlayer("p", "alpha");
+    ASSERT_EQ(push(s, {{"SAVECNT", 1}, {"DAILYREWARD", "DAILYCASH|15|DAILYARTEFACT|1"}, {"DAILYCOUNT", 29}}).value("RESULT", -1), 0);
+    nextDay();
+    const json in = call("login.php", clientInfo("p"));
     EXPECT_EQ(in["DAILYEFFECT"], 0);
     EXPECT_EQ(in["DAILYCOUNT"], 0);
 }

@@ -44,8 +44,8 @@ std::string readAll(int fd) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(std::string dbUrl, std::string clockFile)
-    : mstr_DbUrl(std::move(dbUrl)), mstr_ClockFile(std::move(clockFile)) {
+ServerProcess::ServerProcess(std::string dbUrl, std::string clockFile, std::vector<std::string> options)
+    : mstr_DbUrl(std::move(dbUrl)), mstr_ClockFile(std::move(clockFile)), mlst_Options(std::move(options)) {
     start();
 }
 
@@ -53,8 +53,10 @@ ServerProcess::~ServerProcess() { kill(SIGTERM); }
 
 void ServerProcess::start() {
     int out = -1;
-    mn_Pid = spawn({KARBEL_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", mstr_DbUrl, "--test-clock", mstr_ClockFile,
-                    "--threads", "4"}, out);
+    std::vector<std::string> args = {KARBEL_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", mstr_DbUrl,
+                                     "--test-clock", mstr_ClockFile, "--threads", "4"};
+    args.insert(args.end(), mlst_Options.begin(), mlst_Options.end());
+    mn_Pid = spawn(args, out);
     if (mn_Pid < 0) return;
     // The first line says where it listens; it comes once the schema is in place.
     std::string line;

@@ -9,10 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-// A karbel-server process on a free loopback port, started with a clock file that the test steps.
+// A karbel-server process on a free loopback port, started with a clock file that the test steps
+// and any further options.
 class ServerProcess {
 public:
-    ServerProcess(std::string dbUrl, std::string clockFile);
+    ServerProcess(std::string dbUrl, std::string clockFile, std::vector<std::string> options = {});
     ~ServerProcess();
 
     bool running() const { return mn_Port > 0; }
@@ -30,6 +31,7 @@ public:
 
 private:
     std::string mstr_DbUrl, mstr_ClockFile;
+    std::vector<std::string> mlst_Options;
     pid_t mn_Pid = -1;
     std::atomic<int> mn_Port{0};  // read by load threads while a test kills the process
 };

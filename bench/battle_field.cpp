@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "HexBase.h"
 #include "battle/BattleLayers.h"
 #include "battle/BulletPrefabs.h"
 #include "battle/Cannon.h"
@@ -17,6 +18,7 @@
 #include "battle/EffectPrefabs.h"
 #include "battle/EnemyManager.h"
 #include "battle/EnemyPrefabs.h"
+#include "battle/ItemPrefabs.h"
 #include "battle/NumberPrefabs.h"
 #include "battle/SceneGame.h"
 #include "battle/Unit.h"
@@ -58,32 +60,14 @@ struct Field {
         EffectPrefabs::add();
         EnemyPrefabs::add();
         NumberPrefabs::add();
+        ItemPrefabs::add();
 
         SceneGame* game = world.create("SceneGame")->addComponent<SceneGame>();
         UnitManager* units = world.create("UnitManager")->addComponent<UnitManager>();
         enemies = world.create("EnemyManager")->addComponent<EnemyManager>();
 
-        GameObject* base = world.create("PlayerUnit");
-        base->setTag("Player");
-        base->addComponent<Rigidbody>()->setLinearDrag(1);
-        Unit* unit = base->addComponent<Unit>();
-        unit->setSide(UNITSIDE_PLAYER);
-        CannonInfo* row = CannonManager::getInstance().getCannonInfo(0, 10);
-        for (int ring = 0; ring <= 2; ++ring)
-            for (int i = 0; i < (ring == 0 ? 1 : 6 * ring); ++i) {
-                GameObject* b = world.create("UnitSubBlock");
-                b->setLayer(Layer::PLAYER);
-                unit->addBlock(b);
-                b->setLocalPosition(Vec2{0, 0.866f * float(ring)}.rotated(360.0f * float(i) / float(6 * ring + (ring == 0))));
-                b->addComponent<CircleCollider>(0.45f)->setIsTrigger(true);
-                auto* block = b->addComponent<UnitSubBlock>();
-                block->setHPMax(1000000);
-                block->setHP(1000000);
-                GameObject* gun = instantiate("Cannon_Rapid", b->position(), 0, b);
-                Cannon* cannon = gun->getComponent<Cannon>();
-                cannon->mpt_Info = row;
-                cannon->mpt_Unit = unit;
-            }
+        Unit* unit = bench::makeHexBase(world, 1000000, CannonManager::getInstance().getCannonInfo(0, 10));
+        GameObject* base = unit->gameObject();
         game->setPlayerUnit(base);
         unit->msv_OverHit5xTime.set(1e9f);
         (void)units;

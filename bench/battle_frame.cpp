@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "HexBase.h"
 #include "battle/BattleLayers.h"
 #include "battle/SceneGame.h"
 #include "battle/Unit.h"
@@ -25,22 +24,6 @@
 #include "engine/physics/Rigidbody.h"
 
 using namespace engine;
-
-// Counts heap allocations, so each benchmark reports how many one steady frame makes.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-// GCC takes the malloc/free pair of a replaced operator new/delete for a mismatch once they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -92,22 +75,8 @@ struct Battle {
         SceneGame* game = scene->addComponent<SceneGame>();
 
         // The player's base: a hexagon of 19 blocks (two rings round the centre) and its radar.
-        GameObject* base = world.create("PlayerUnit");
-        base->setTag("Player");
-        base->addComponent<Rigidbody>()->setLinearDrag(1);
-        Unit* unit = base->addComponent<Unit>();
-        unit->setSide(UNITSIDE_PLAYER);
-        for (int ring = 0; ring <= 2; ++ring)
-            for (int i = 0; i < (ring == 0 ? 1 : 6 * ring); ++i) {
-                GameObject* b = world.create("UnitSubBlock");
-                b->setLayer(Layer::PLAYER);
-                unit->addBlock(b);
-                b->setLocalPosition(Vec2{0, 0.866f * float(ring)}.rotated(360.0f * float(i) / float(6 * ring + (ring == 0))));
-                b->addComponent<CircleCollider>(0.45f)->setIsTrigger(true);
-                auto* block = b->addComponent<UnitSubBlock>();
-                block->setHPMax(100);
-                block->setHP(100);
-            }
+        Unit* unit = bench::makeHexBase(world, 100);
+        GameObject* base = unit->gameObject();
         GameObject* radar = world.create("Rader", base);
         radar->setLayer(Layer::RADER_PLAYER);
         radar->addComponent<CircleCollider>(6.0f)->setIsTrigger(true);
@@ -206,18 +175,18 @@ struct BareBox2D {
 
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle;
-    long before = g_allocations;
+    long before = bench::g_allocations;
     for (auto _ : state) battle.world.tick();
-    state.counters["allocs_per_frame"] = double(g_allocations - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(bench::g_allocations - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Box2DStepAlone(benchmark::State& state) {
     BareBox2D bare;
-    long before = g_allocations;
+    long before = bench::g_allocations;
     for (auto _ : state) bare.step();
-    state.counters["allocs_per_frame"] = double(g_allocations - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(bench::g_allocations - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Box2DStepAlone)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,7 @@
 // One engine frame with 10,000 live objects.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -13,33 +10,16 @@
 
 using namespace engine;
 
-// Counts heap allocations so each benchmark can report how many one steady frame makes (should be 0).
-namespace {
-std::atomic<long> g_allocations{0};
-}
-// GCC takes the malloc/free pair of a replaced operator new/delete for a mismatch once they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
 constexpr int kObjects = 10000;
 
 namespace {
 void runFrames(benchmark::State& state, World& world) {
     world.tick();  // start() of everything
-    long before = g_allocations;
+    long before = bench::g_allocations;
     for (auto _ : state) world.tick();
-    state.counters["allocs_per_frame"] = double(g_allocations - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(bench::g_allocations - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-
 
 // A bullet-like mover: a few float operations on its own transform.
 struct Mover : Component {

@@ -28,7 +28,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/IngameUIBuilder.h"
-#include "ui/UIManager.h"
 #include "util/SoundManager.h"
 
 using engine::Color;
@@ -188,7 +187,6 @@ void BattleScene::build(World& world) {
     game->mp_PlayerIndicate = marker;
 
     IngameUIBuilder::build(world, sceneObject);
-    if (UIManager* ui = UIManager::getInstance()) ui->mPrefab_ItemEffect = ItemPrefabs::kItemEffect;
 
     game->cmd_Player_Make();
 }

@@ -6,7 +6,7 @@
 #include "ui/UIManager.h"
 
 void ItemEffect::awake() {
-    if (engine::GameObject* gauge = gameObject()->find("gauge")) mp_Sprite = gauge->getComponent<engine::UISprite>();
+    if (engine::GameObject* gauge = gameObject()->find("Gauge")) mp_Sprite = gauge->getComponent<engine::UISprite>();
 }
 
 void ItemEffect::update() {

@@ -1,7 +1,6 @@
 #include "battle/ItemPrefabs.h"
 
 #include "battle/Item.h"
-#include "battle/ItemEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
@@ -9,7 +8,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/UISprite.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -53,36 +51,9 @@ GameObject* makePickup(engine::World& world, int n) {
     return root;
 }
 
-// A small square icon per buff picture with a gauge along its bottom edge.
-GameObject* makeItemEffect(engine::World& world) {
-    GameObject* root = world.create(ItemPrefabs::kItemEffect);
-    auto* frame = root->addComponent<engine::UISprite>();
-    frame->setSize(64, 64);
-    frame->setColor(Color::rgb(0x14213D, 0.8f));
-    for (int n = 0; n < ItemPrefabs::kCount; ++n) {
-        GameObject* icon = world.create("img_Item_" + std::to_string(n), root);
-        auto* sprite = icon->addComponent<engine::UISprite>();
-        sprite->setSpriteName(std::string(engine::shapeName(kLooks[n].shape)));
-        sprite->setSize(44, 44);
-        sprite->setColor(Color::rgb(kLooks[n].color));
-        sprite->setDepth(1);
-        icon->setActive(false);
-    }
-    GameObject* gauge = world.create("gauge", root);
-    gauge->setLocalPosition({0, -28});
-    auto* fill = gauge->addComponent<engine::UISprite>();
-    fill->setSize(60, 6);
-    fill->setColor(Color::rgb(0x4CC9F0));
-    fill->setType(engine::SpriteType::Filled);
-    fill->setDepth(2);
-    root->addComponent<ItemEffect>();
-    return root;
-}
-
 }  // namespace
 
 void ItemPrefabs::add() {
     for (int n = 0; n < kCount; ++n)
         engine::Templates::add(templateName(n), [n](engine::World& world) { return makePickup(world, n); });
-    engine::Templates::add(kItemEffect, makeItemEffect);
 }

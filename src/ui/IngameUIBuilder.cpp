@@ -1,5 +1,6 @@
 #include "ui/IngameUIBuilder.h"
 
+#include "battle/ItemEffect.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -362,6 +363,7 @@ GameObject* buildItemEffect(World& world) {
     UISprite* gauge = UIKit::sprite(o, "Gauge", {}, {52, 52}, "ring", c(UIKit::kTeal), 22);
     gauge->setType(SpriteType::Filled);
     gauge->setFillDirection(FillDirection::Radial360);
+    o->addComponent<ItemEffect>();
     return o;
 }
 

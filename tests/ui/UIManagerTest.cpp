@@ -7,6 +7,8 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "battle/ItemInfo.h"
+#include "battle/UnitItemAbility.h"
 #include "ui/IngameUIFixture.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
@@ -228,6 +230,28 @@ TEST_F(IngameUITest, UpgradeBadgesFollowTheGoldAgainstPrices) {
 
     for (int i = 0; i < cannons.countCannonSlot(); ++i) cannons.getCannonSlot(i)->setOpen(static_cast<bool>(open[i]));
     for (int i = 0; i < cannons.countRemodeling(); ++i) cannons.getRemodelingInfo(i)->mbln_Enable = enabled[i];
+}
+
+// A running buff's marker on the HUD shows the time left in its gauge and leaves with the buff.
+TEST_F(IngameUITest, BuffMarkerFollowsItsBuffAndLeavesWithIt) {
+    ItemInfo row;
+    auto buff = std::make_shared<UnitItemAbility>();
+    buff->mp_Info = &row;
+    buff->mf_RemainTimeMax = 10;
+    buff->mf_RemainTime = 10;
+    ui->cmd_ItemEffect_Add(buff);
+    GameObject* grid = ui->mp_ItemEffectsGrid->gameObject();
+    ASSERT_EQ(grid->children().size(), 1u);
+    GameObject* marker = grid->children()[0];
+    auto* gauge = marker->find("Gauge")->getComponent<UISprite>();
+
+    buff->mf_RemainTime = 4;
+    frames(1);
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 0.4f);
+
+    buff->mf_RemainTime = 0;
+    frames(2);
+    EXPECT_TRUE(grid->children().empty());
 }
 
 // Every template the UI manager names exists and has the children its users look up.

@@ -25,11 +25,6 @@ namespace {
 constexpr float kHomingWait = 0.3f;
 constexpr float kHomingTurn = 200;  // degrees per second at a target straight beside the bullet
 
-void playEffect(const std::string& name) {
-    if (name.empty()) return;
-    if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect(name);
-}
-
 // The local +y of an object turned by its angle: the way a bullet faces.
 Vec2 upOf(const GameObject* obj) { return Vec2{0, 1}.rotated(obj->rotation()); }
 }  // namespace

@@ -38,11 +38,6 @@ using engine::Vec2;
 namespace {
 constexpr float kPoisonTick = 0.5f;
 constexpr float kHitHold = 0.4f;
-
-void playEffect(const std::string& name) {
-    if (name.empty()) return;
-    if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect(name);
-}
 }  // namespace
 
 void Enemy::awake() {

@@ -32,10 +32,6 @@ using engine::Layer;
 using engine::Vec2;
 
 namespace {
-void playEffect(std::string_view name) {
-    if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect(name);
-}
-
 // The bullet row of the bomb (1000) or electro (1001) item: level 0 of that cannon group.
 const CannonInfo* itemRow(int nGroup) { return CannonManager::getInstance().getCannonInfo(nGroup, 0); }
 }  // namespace

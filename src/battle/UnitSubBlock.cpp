@@ -38,12 +38,6 @@ void UnitSubBlock::refreshGauge() {
     }
 }
 
-namespace {
-void playEffect(const std::string& name) {
-    if (SoundManager* sound = SoundManager::getInstance(); sound && !name.empty()) sound->PlayEffect(name);
-}
-}  // namespace
-
 void UnitSubBlock::onTriggerEnter(engine::Collider& other) {
     GameObject* obj = other.gameObject();
     if (!(maskOf(obj->layer()) & mn_LayerMask)) return;

@@ -23,10 +23,6 @@ void setChildActive(engine::GameObject* popup, std::string_view child, bool on) 
     if (engine::GameObject* o = popup->find(child)) o->setActive(on);
 }
 
-void playEffect(const char* name) {
-    if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect(name);
-}
-
 }  // namespace
 
 PopupManager::PopupManager() { pInstance = this; }

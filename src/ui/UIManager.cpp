@@ -46,10 +46,6 @@ std::string fixed(double value, int decimals) {
     return buffer;
 }
 
-void playEffect(const char* name) {
-    if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect(name);
-}
-
 void restartTween(engine::GameObject* o) {
     if (!o) return;
     std::vector<engine::UITweener*> tweens;

@@ -22,10 +22,6 @@ namespace {
 
 constexpr int kGoldUpCap = 1000;  // percent at which the bonus shows its cap mark
 
-void playEffect(const char* name) {
-    if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect(name);
-}
-
 // Uses one item when its button is cool and there is stock; true when it was used.
 bool useItem(float& remain, float cooldown, int stock, void (GameData::*add)(int), void (UIManager::*refresh)(),
              void (SceneGame::*use)()) {

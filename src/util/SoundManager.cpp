@@ -140,3 +140,7 @@ void SoundManager::EFFECT_Off() {
 void SoundManager::setVolume(const char* parameter, float dB) {
     if (AUDIOMIXER) AUDIOMIXER->setFloat(parameter, dB);
 }
+
+void playEffect(std::string_view name) {
+    if (SoundManager* sound = SoundManager::getInstance(); sound && !name.empty()) sound->PlayEffect(name);
+}

@@ -48,3 +48,7 @@ class SoundManager : public engine::Component {
 
     static engine::Handle<SoundManager> pInstance;
 };
+
+// The effect `name` through the manager, once a scene has made one; an empty name (a table row
+// without a sound) plays nothing.
+void playEffect(std::string_view name);

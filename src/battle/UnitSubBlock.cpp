@@ -10,7 +10,6 @@
 #include "battle/Unit.h"
 #include "battle/UnitManager.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
@@ -52,7 +51,7 @@ void UnitSubBlock::onTriggerEnter(engine::Collider& other) {
     const Cannon* cannon = bullet->mpt_Cannon.get();
 
     bool critical = owner->getAbilityCritical(cannon);
-    bool death = owner->getAbility(ABILITYTYPE_DEATH) > engine::Random::range(0.0f, 100.0f);
+    bool death = owner->getAbilityDeath();
     float damage = death ? float(getHP())
                          : owner->getAbilityAttack(cannon, float(bullet->mn_AddAttackPower + info.mn_AttackValue), critical);
     addDamage(-int(damage), point, critical, death, nullptr);

@@ -49,12 +49,7 @@ struct Field {
     EnemyManager* enemies = nullptr;
 
     Field() {
-        Time::reset();
-        Time::useClock(clock);
-        Time::setFixedDeltaTime(kStep);
-        Random::seed(1);
-        GameData::getInstance() = GameData();
-        BattleLayers::apply(PhysicsWorld::of(world).layerCollisionMatrix());
+        bench::startBattleWorld(world, clock, kStep);
         BulletPrefabs::add();
         CannonPrefabs::add();
         EffectPrefabs::add();

@@ -64,12 +64,7 @@ struct Battle {
     World::Scope scope{world};
 
     Battle() {
-        Time::reset();
-        Time::useClock(clock);
-        Time::setFixedDeltaTime(kStep);
-        Random::seed(1);
-        GameData::getInstance() = GameData();
-        BattleLayers::apply(PhysicsWorld::of(world).layerCollisionMatrix());
+        bench::startBattleWorld(world, clock, kStep);
 
         GameObject* scene = world.create("SceneGame");
         SceneGame* game = scene->addComponent<SceneGame>();

@@ -15,6 +15,7 @@
 #include "ui/IngameUIBuilder.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/UI_Counter.h"
 
 // Stands in for the battle scene: writes the answers it gets into the journal.
 struct SceneStandIn : engine::Component {
@@ -68,6 +69,17 @@ protected:
         frames(1);
         ui = UIManager::getInstance();
         popup = PopupManager::getInstance();
+    }
+
+    // The screens that carry most badges come later; every empty badge slot gets a plain hidden badge.
+    void fillMissingCounters() {
+        for (auto& counter : ui->mp_Counters)
+            if (!counter) {
+                engine::GameObject* o = world.create("Counter", uiRoot);
+                counter = o->addComponent<UI_Counter>();
+                counter->mlbl_Text = world.create("Label", o)->addComponent<engine::UILabel>();
+                o->setActive(false);
+            }
     }
 
     static std::string text(engine::GameObject* o, std::string_view child) {

@@ -44,13 +44,7 @@ TEST_F(IngameUITest, ShownListKeepsOpeningOrderAndIgnoresUnknownPanels) {
 
 // The screens that carry the other badges come later; here every slot gets a plain badge.
 TEST_F(IngameUITest, BadgesFollowTheirThresholds) {
-    for (auto& counter : ui->mp_Counters)
-        if (!counter) {
-            GameObject* o = world.create("Counter", uiRoot);
-            counter = o->addComponent<UI_Counter>();
-            counter->mlbl_Text = world.create("Label", o)->addComponent<UILabel>();
-            o->setActive(false);
-        }
+    fillMissingCounters();
     struct Case {
         uint64_t cash;
         int freeDraws, level, star, bombs;
@@ -178,13 +172,7 @@ TEST_F(IngameUITest, MessagesStackAndRemoveThemselvesWhilePaused) {
 // The upgrade badges follow the gold exactly: an open slot's cannon at its price lights the main-cannon
 // badge, a closed slot never does; a remodelling entry lights its badge only while it can still grow.
 TEST_F(IngameUITest, UpgradeBadgesFollowTheGoldAgainstPrices) {
-    for (auto& counter : ui->mp_Counters)
-        if (!counter) {
-            GameObject* o = world.create("Counter", uiRoot);
-            counter = o->addComponent<UI_Counter>();
-            counter->mlbl_Text = world.create("Label", o)->addComponent<UILabel>();
-            o->setActive(false);
-        }
+    fillMissingCounters();
     CannonManager& cannons = CannonManager::getInstance();
     ASSERT_GE(cannons.countCannonSlot(), 7);
     ASSERT_GE(cannons.countRemodeling(), 1);

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n");
         return wantsHelp ? 0 : 2;
     }
+    if (!engine::MainLoop::useHome(options, message)) {
+        std::cerr << message << "\n";
+        return 2;
+    }
     // The player's state is read once, before any scene: the title stands in for the lobby.
     GameData::getInstance().load();
     engine::SceneManager::add("SceneTitle", SceneTitle::build);

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/Sha256.h"
 #include "engine/Summary.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -223,6 +224,7 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     int code = 0;
     FrameStats frameStats;
     bool showCounter = false;
+    std::string objectsState;
     const auto started = std::chrono::steady_clock::now();
     {
         World world;
@@ -289,6 +291,7 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
             }
             // Every run ends as a quitting application does, so components report and save.
             if (!Application::quitRequested()) Application::quit();
+            objectsState = world.stateHash();
         }
     }
     AudioDevice::use(nullptr);
@@ -302,6 +305,8 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     Summary::set("seed", seed);
     Summary::set("drawn_images", renderer->stats().images);
     Summary::set("drawn_texts", renderer->stats().texts);
+    // Last on the line: the end state, the objects' and every figure before it together.
+    Summary::set("state", Sha256::hex(Sha256::hash(objectsState + Summary::line())).substr(0, 16));
     if (options.stats) out << frameStats.line() << "\n";
     out << Summary::line() << std::endl;
     return code;

@@ -7,6 +7,7 @@
 #include "engine/Guarded.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Sha256.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -69,6 +70,21 @@ World::Scope::~Scope() { g_current = mp_Previous; }
 World::BuildScope::BuildScope(World& world) : m_World(world) { ++m_World.mn_BuildDepth; }
 World::BuildScope::~BuildScope() {
     if (--m_World.mn_BuildDepth == 0) m_World.flushBuild();
+}
+
+std::string World::stateHash() const {
+    Sha256 sha;
+    for (const auto& o : mlst_Objects) {
+        if (o->mbln_Dead) continue;
+        sha.update(o->name());
+        sha.update(o->tag());
+        const Vec2 p = o->position(), s = o->lossyScale();
+        const float placement[5] = {p.x, p.y, o->rotation(), s.x, s.y};
+        const uint8_t flags[2] = {static_cast<uint8_t>(o->layer()), static_cast<uint8_t>(o->activeInHierarchy())};
+        sha.update(placement, sizeof placement);
+        sha.update(flags, sizeof flags);
+    }
+    return Sha256::hex(sha.finish());
 }
 
 GameObject* World::create(std::string name, GameObject* parent) {

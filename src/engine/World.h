@@ -67,6 +67,9 @@ public:
     // Root objects in creation order.
     void roots(std::vector<GameObject*>& out) const;
     size_t objectCount() const { return mlst_Objects.size(); }
+    // SHA-256 (hex) of every object's name, tag, layer, activity and world placement in creation order,
+    // bit for bit: two runs that end in this same value ended in the same state.
+    std::string stateHash() const;
     // Calls fn on every live component (application notices).
     void forEachComponent(const std::function<void(Component&)>& fn);
 

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -223,6 +224,7 @@ void PhysicsWorld::rigidbodyOn(Rigidbody& rb) {
     rb.mp_Physics = this;
     rb.m_SyncedPosition = o->position();
     rb.mf_SyncedRotation = o->rotation();
+    rb.mn_SyncedVersion = o->transformVersion();
     rb.mn_LiveIndex = int(m->bodies.size());
     m->bodies.push_back(&rb);
     applyMass(rb);
@@ -349,8 +351,12 @@ b2Filter filterFor(Layer layer, const LayerCollisionMatrix& matrix) {
 
 void PhysicsWorld::syncTransforms() {
     m->syncedFrame = Time::frameCount();
+    // Only what moved since it was last synced is looked at: an unchanged transform version means the
+    // same placement, bit for bit, so the work below would find nothing to do.
     for (Rigidbody* rb : m->bodies) {
         GameObject* o = rb->gameObject();
+        if (o->transformVersion() == rb->mn_SyncedVersion) continue;
+        rb->mn_SyncedVersion = o->transformVersion();
         Vec2 p = o->position();
         float r = o->rotation();
         if (p != rb->m_SyncedPosition || r != rb->mf_SyncedRotation) {
@@ -362,6 +368,10 @@ void PhysicsWorld::syncTransforms() {
     for (size_t i = 0; i < m->colliders.size(); ++i) {
         Collider& c = *m->colliders[i];
         GameObject* o = c.gameObject();
+        if (c.mp_Fixture && !c.mbln_ShapeDirty && o->transformVersion() == c.mn_PlacedTransformVersion &&
+            o->layer() == c.m_PlacedLayer && c.mn_PlacedMatrixVersion == m_Matrix.version() &&
+            c.mp_Fixture->IsSensor() == c.mbln_IsTrigger)
+            continue;
         Rigidbody* carrier = c.mp_Fixture ? c.mp_Attached : carrierOf(c);
         const GameObject* bodyObject = carrier ? carrier->gameObject() : o;
         Placement p = placementOf(c, bodyObject, c.extents());
@@ -432,13 +442,16 @@ void PhysicsWorld::syncTransforms() {
         c.mf_PlacedAngle = p.angle;
         c.m_PlacedLayer = layer;
         c.mn_PlacedMatrixVersion = m_Matrix.version();
+        c.mn_PlacedTransformVersion = o->transformVersion();
     }
 }
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0 || Time::timeScale() <= 0) return;
     syncTransforms();
+    const auto started = std::chrono::steady_clock::now();
     m->world.Step(dt, kVelocityIterations, kPositionIterations);
+    mf_Box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     mf_StepLength = dt;
     ++mn_StepCount;
 
@@ -453,6 +466,7 @@ void PhysicsWorld::step(float dt) {
         o->setRotation(r);
         rb->m_SyncedPosition = o->position();
         rb->mf_SyncedRotation = o->rotation();
+        rb->mn_SyncedVersion = o->transformVersion();
     }
 
     // Deliver. What the callbacks set off (shapes switched off, objects deactivated) is queued

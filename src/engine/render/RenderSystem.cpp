@@ -85,15 +85,18 @@ void RenderSystem::render(World& world, Renderer& renderer) {
 
     renderer.beginFrame(r.sortedCameras.empty() ? Color::rgb(0x000000)
                                                 : r.sortedCameras.front()->backgroundColor());
-    for (const Camera* camera : r.sortedCameras) {
+    for (Camera* camera : r.sortedCameras) {
+        camera->takeFrameMapping();
         r.visible.clear();
         for (Drawable* d : r.drawables)
             if (inWorld(d, world) && camera->sees(maskOf(d->gameObject()->layer()))) r.visible.push_back(d);
-        std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
-            if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
-            if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
-            return a->serial() < b->serial();
-        });
+        // A backend that only counts has no use for the order.
+        if (renderer.wantsGeometry())
+            std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
+                if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
+                if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+                return a->serial() < b->serial();
+            });
         for (Drawable* d : r.visible) d->draw(*camera, renderer);
     }
     r.drawingOverlays = true;

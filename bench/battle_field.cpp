@@ -15,7 +15,9 @@ constexpr int kRecordedFrames = 250;  // five seconds: bullets live about one
 
 void BM_FieldFrame(benchmark::State& state) {
     bench::FullField field;
-    for (int i = 0; i < 50; ++i) field.world.tick();  // pools grown to their steady size
+    // Twenty seconds of play: the pools have grown to what the field needs, so what a frame still
+    // allocates is what every frame would.
+    for (int i = 0; i < 1000; ++i) field.world.tick();
     const long before = bench::g_allocations;
     for (auto _ : state) field.world.tick();
     state.counters["allocs_per_frame"] = double(bench::g_allocations - before) / double(state.iterations());

@@ -10,13 +10,13 @@
 
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "HexBase.h"
+#include "ThreadClock.h"
 #include "battle/BulletPrefabs.h"
 #include "battle/CannonPrefabs.h"
 #include "battle/EffectPrefabs.h"
@@ -99,9 +99,9 @@ public:
         m_Start = snapshot(field.world);
         std::unordered_map<const void*, Seen> before = m_Start;
         for (int f = 0; f < frames; ++f) {
-            const auto started = std::chrono::steady_clock::now();
+            const double started = threadSeconds();
             field.world.tick();
-            mf_TickSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            mf_TickSeconds += threadSeconds() - started;
             std::unordered_map<const void*, Seen> now = snapshot(field.world);
             Frame frame;
             for (auto& [key, seen] : before) {
@@ -119,7 +119,7 @@ public:
     }
 
     const std::vector<Frame>& frames() const { return m_Frames; }
-    // The game's own frame over the recorded stretch, in seconds.
+    // The game's own frame over the recorded stretch, in CPU seconds.
     double tickSeconds() const { return m_Frames.empty() ? 0 : mf_TickSeconds / double(m_Frames.size()); }
     // The bodies alive when the recording began.
     std::vector<std::pair<const void*, BodyCopy>> start() const {

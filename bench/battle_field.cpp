@@ -44,9 +44,9 @@ void BM_FieldFloor(benchmark::State& state) {
             replay.restart();
             state.ResumeTiming();
         }
-        const auto started = std::chrono::steady_clock::now();
+        const double started = bench::threadSeconds();
         replay.step();
-        stepping += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        stepping += bench::threadSeconds() - started;
         ++steps;
     }
     const double floor = stepping / double(std::max<long>(steps, 1));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "ThreadClock.h"
 #include "battle/BattleScene.h"
 #include "data/GameData.h"
 #include "engine/Clock.h"
@@ -65,9 +66,9 @@ void BM_HeadlessBattleFrame(benchmark::State& state) {
     PhysicsWorld& physics = PhysicsWorld::of(battle.world);
     const double box2dBefore = physics.box2dSeconds();
     const long allocationsBefore = bench::g_allocations;
-    const auto started = std::chrono::steady_clock::now();
+    const double started = bench::threadSeconds();
     for (auto _ : state) battle.frame();
-    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double total = bench::threadSeconds() - started;
     const double box2d = physics.box2dSeconds() - box2dBefore;
     const double frames = double(state.iterations());
     state.counters["box2d_us"] = box2d / frames * 1e6;

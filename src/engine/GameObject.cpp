@@ -66,22 +66,23 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     return c;
 }
 
-void GameObject::transformChanged() {
+void GameObject::transformChanged(bool turnedOrScaled) {
     ++mn_TransformVersion;
+    if (turnedOrScaled) ++mn_TurnScaleVersion;
     mbln_WorldDirty = true;
-    for (GameObject* c : mlst_Children) c->transformChanged();
+    for (GameObject* c : mlst_Children) c->transformChanged(turnedOrScaled);
 }
 
 void GameObject::setLocalPosition(Vec2 p) {
     if (sameBits(p, m_LocalPosition)) return;
     m_LocalPosition = p;
-    transformChanged();
+    transformChanged(false);
 }
 
 void GameObject::setLocalScale(Vec2 s) {
     if (sameBits(s, m_LocalScale)) return;
     m_LocalScale = s;
-    transformChanged();
+    transformChanged(true);
 }
 
 void GameObject::setLocalRotation(float degrees) {
@@ -90,7 +91,7 @@ void GameObject::setLocalRotation(float degrees) {
     float r = degrees * kDegToRad;
     mf_Cos = std::cos(r);
     mf_Sin = std::sin(r);
-    transformChanged();
+    transformChanged(true);
 }
 
 GameObject::Affine GameObject::localMatrix() const {
@@ -154,7 +155,7 @@ bool GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (mp_Parent) std::erase(mp_Parent->mlst_Children, this);
     mp_Parent = parent;
     if (parent) parent->mlst_Children.push_back(this);
-    transformChanged();
+    transformChanged(true);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

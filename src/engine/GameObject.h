@@ -56,6 +56,8 @@ public:
     // Goes up whenever the world placement of this object may have changed (its own transform, an
     // ancestor's, or its parent): equal counts mean the same placement, bit for bit.
     uint32_t transformVersion() const { return mn_TransformVersion; }
+    // Goes up whenever the world rotation or scale may have changed (moves alone leave it).
+    uint32_t turnScaleVersion() const { return mn_TurnScaleVersion; }
 
     // x' = a x + b y + tx, y' = c x + d y + ty
     struct Affine {
@@ -118,8 +120,9 @@ private:
     Component* attach(std::unique_ptr<Component> component, uint8_t hooks);
 
     Affine localMatrix() const;
-    // This object's and every descendant's world placement changed.
-    void transformChanged();
+    // This object's and every descendant's world placement changed; their rotation or scale too when
+    // turnedOrScaled.
+    void transformChanged(bool turnedOrScaled);
 
     // Recomputes activeInHierarchy below this object, then tells the components that changed.
     void propagateActive();
@@ -143,6 +146,7 @@ private:
     mutable Affine m_WorldMatrix;
     mutable bool mbln_WorldDirty = true;
     uint32_t mn_TransformVersion = 0;
+    uint32_t mn_TurnScaleVersion = 0;
     GameObject* mp_Parent = nullptr;
     std::vector<GameObject*> mlst_Children;
     std::vector<std::unique_ptr<Component>> mlst_Components;

@@ -75,6 +75,7 @@ private:
     Layer m_PlacedLayer = Layer::Default;
     uint32_t mn_PlacedMatrixVersion = 0;
     uint32_t mn_PlacedTransformVersion = 0;  // the object's transformVersion() when last placed
+    uint32_t mn_PlacedTurnScaleVersion = 0;  // and its turnScaleVersion()
 };
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
+#include <bit>
+#include <ctime>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -27,6 +28,13 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
 b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+
+// CPU seconds of this thread: what the step cost, whatever else the machine runs.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
@@ -368,7 +376,12 @@ void PhysicsWorld::syncTransforms() {
     for (size_t i = 0; i < m->colliders.size(); ++i) {
         Collider& c = *m->colliders[i];
         GameObject* o = c.gameObject();
-        if (c.mp_Fixture && !c.mbln_ShapeDirty && o->transformVersion() == c.mn_PlacedTransformVersion &&
+        // A shape on its own body's object sits in that body's frame by the object's rotation and scale
+        // alone: the body moving it does not place it anew.
+        const bool onItsBody = c.mp_Attached && c.mp_Attached->gameObject() == o;
+        if (c.mp_Fixture && !c.mbln_ShapeDirty &&
+            (o->transformVersion() == c.mn_PlacedTransformVersion ||
+             (onItsBody && o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)) &&
             o->layer() == c.m_PlacedLayer && c.mn_PlacedMatrixVersion == m_Matrix.version() &&
             c.mp_Fixture->IsSensor() == c.mbln_IsTrigger)
             continue;
@@ -443,15 +456,16 @@ void PhysicsWorld::syncTransforms() {
         c.m_PlacedLayer = layer;
         c.mn_PlacedMatrixVersion = m_Matrix.version();
         c.mn_PlacedTransformVersion = o->transformVersion();
+        c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
     }
 }
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0 || Time::timeScale() <= 0) return;
     syncTransforms();
-    const auto started = std::chrono::steady_clock::now();
+    const double started = threadSeconds();
     m->world.Step(dt, kVelocityIterations, kPositionIterations);
-    mf_Box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    mf_Box2dSeconds += threadSeconds() - started;
     mf_StepLength = dt;
     ++mn_StepCount;
 
@@ -460,7 +474,15 @@ void PhysicsWorld::step(float dt) {
         if (rb->m_Type == BodyType::Static) continue;
         const b2Transform& t = rb->mp_Body->GetTransform();
         Vec2 p = fromB2(t.p);
-        float r = t.q.GetAngle() * kRadToDeg;
+        // Most bodies do not turn: the angle read last time stands while the rotation is the same.
+        if (!rb->mbln_ReadAngle || std::bit_cast<uint32_t>(t.q.s) != std::bit_cast<uint32_t>(rb->mf_ReadSin) ||
+            std::bit_cast<uint32_t>(t.q.c) != std::bit_cast<uint32_t>(rb->mf_ReadCos)) {
+            rb->mf_ReadSin = t.q.s;
+            rb->mf_ReadCos = t.q.c;
+            rb->mf_ReadDegrees = t.q.GetAngle() * kRadToDeg;
+            rb->mbln_ReadAngle = true;
+        }
+        float r = rb->mf_ReadDegrees;
         GameObject* o = rb->gameObject();
         o->setPosition(p);
         o->setRotation(r);

@@ -66,6 +66,9 @@ private:
     Vec2 m_SyncedPosition;
     float mf_SyncedRotation = 0;
     uint32_t mn_SyncedVersion = 0;  // the object's transformVersion() at that moment
+    // The body's rotation as last read back (sine, cosine) and its angle in degrees.
+    float mf_ReadSin = 0, mf_ReadCos = 1, mf_ReadDegrees = 0;
+    bool mbln_ReadAngle = false;
 };
 
 }  // namespace engine

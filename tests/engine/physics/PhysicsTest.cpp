@@ -176,6 +176,15 @@ TEST_F(PhysicsTest, ShapesFollowTheirParentsAndTheirOwnChangesAfterResting) {
     holder->setLocalScale({0.1f, 0.1f});  // shrunk away from the probe
     frames(1);
     EXPECT_EQ(take(), (std::vector<std::string>{"exit zone"}));
+
+    // A shape on its own moving body is left as it is while the body only moves, but not once it grows.
+    GameObject* mover = world.find("probe");
+    mover->getComponent<Rigidbody>()->setVelocity({0, 1});
+    frames(5);
+    EXPECT_TRUE(take().empty());
+    mover->setLocalScale({12, 12});  // 0.25 * 12 = 3: reaches the zone again
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter zone"}));
 }
 
 TEST_F(PhysicsTest, LayerMatrixKeepsIgnoredLayersApart) {

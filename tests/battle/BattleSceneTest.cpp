@@ -7,6 +7,8 @@
 #include "battle/SceneGame.h"
 #include "battle/UnitLayout.h"
 #include "battle/WanderSteering.h"
+#include "engine/Application.h"
+#include "engine/Commands.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -157,6 +159,52 @@ TEST_F(BattleSceneTest, AnIntruderOffScreenIsMarkedAtTheEdgeWithItsNameAndDistan
     frames(1);
     EXPECT_FALSE(markerHandle.alive());
     EXPECT_FALSE(name.alive());
+}
+
+TEST_F(BattleSceneTest, TheItemCommandsReachThePlayersBaseByName) {
+    GameObject* controller = scene->gameObject();
+    Unit* player = scene->getPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(engine::sendCommand(controller, "cmd_UseItem_Bomb"), 1);
+    EXPECT_EQ(player->mlst_Attack.size(), 64u);
+    EXPECT_EQ(engine::sendCommand(controller, "cmd_UseItem_Electro"), 1);
+    EXPECT_EQ(player->mlst_Attack.size(), 128u);
+    EXPECT_EQ(engine::sendCommand(controller, "cmd_UseItem_Overhit"), 1);
+    EXPECT_GT(player->msv_OverHit5xTime.get(), 0.0f);
+    EXPECT_TRUE(player->getAbilityOverhit());
+
+    // The shots go off around the base as the player's bullets.
+    frames(1);
+    size_t blasts = 0;
+    for (GameObject* bullet : scene->mtrans_Bullets->children())
+        if (bullet->activeSelf() && bullet->name() == "Bullet_Bomb") {
+            ++blasts;
+            EXPECT_EQ(bullet->layer(), Layer::PLAYER_BULLET);
+            EXPECT_NEAR(distance(bullet->position(), scene->getPlayerUnit()->position()), 1, 0.2f);
+        }
+    EXPECT_EQ(blasts, 8u) << "the first ring";
+}
+
+TEST_F(BattleSceneTest, GoingToTheBackgroundOrQuittingSavesThePlayersState) {
+    GameData& data = GameData::getInstance();
+    auto stored = [] {
+        GameData saved;
+        saved.load();
+        return saved;
+    };
+    data.setGold(4321);
+    const int count = data.getSaveCnt();
+    engine::Application::pause(true);
+    EXPECT_EQ(data.getSaveCnt(), count + 1);
+    EXPECT_EQ(stored().getGold(), 4321u);
+    engine::Application::pause(false);  // coming back saves nothing
+    EXPECT_EQ(data.getSaveCnt(), count + 1);
+
+    data.setGold(99);
+    EXPECT_EQ(engine::sendCommand(scene->gameObject(), "cmd_Exit"), 1);
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_EQ(stored().getGold(), 99u);
+    engine::Application::reset();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "EnemyFixture.h"
 #include "engine/Handle.h"
+#include "progression/CannonManager.h"
+#include "progression/CannonRemodelingInfo.h"
 #include "progression/SkinGroup.h"
 
 using engine::GameObject;
@@ -95,6 +97,38 @@ TEST_F(BlockHitTest, BulletsHurtOnlyTheOtherSidesBlocksAndNeedALiveOwner) {
     gone->gameObject()->setActive(false);
     frames(2);
     EXPECT_EQ(block(player, 0)->getHP(), 30);
+}
+
+TEST_F(BlockHitTest, BombAndElectroShotsHitTheOtherSideWithTheirRemodelledExtraAttack) {
+    // Each side's item shots: the row's attack plus the remodelled share of it (50 %), on the layer
+    // of the user's bullets. The target stands just beyond one shot straight above the user and out
+    // of reach of every other: the bomb's last ring (8 units out), the electro's seventh (7 units).
+    // The shipped bomb blast strikes twice in its half second of life (every 250 ms), the shock once.
+    struct Case {
+        UNITSIDE user, target;
+        bool bomb;
+        float at;
+        int strikes;
+    };
+    for (Case c : {Case{UNITSIDE_PLAYER, UNITSIDE_OTHERPLAYER, true, 9.2f, 2}, Case{UNITSIDE_PLAYER, UNITSIDE_OTHERPLAYER, false, 8.2f, 1},
+                   Case{UNITSIDE_OTHERPLAYER, UNITSIDE_PLAYER, true, 9.2f, 2}}) {
+        const CannonInfo* row = CannonManager::getInstance().getCannonInfo(c.bomb ? 1000 : 1001, 0);
+        ASSERT_NE(row, nullptr);
+        Unit* user = makeBase(c.user, {{0, 0}}, 100000);
+        Unit* target = makeBase(c.target, {{0, 0}}, 100000);
+        target->gameObject()->setPosition({0, c.at});
+        frames(1);
+        user->mpt_RemodelingValues[c.bomb ? REMODELINGTYPE_ITEM_BOMBPOWER : REMODELINGTYPE_ITEM_ELECTROPOWER].set(50);
+        c.bomb ? user->doUseItem_Bomb() : user->doUseItem_Electro();
+        seconds(4);
+        EXPECT_TRUE(user->mlst_Attack.empty());
+        EXPECT_EQ(100000 - block(target, 0)->getHP(), c.strikes * (row->mn_AttackValue + row->mn_AttackValue / 2))
+            << "side " << c.user << (c.bomb ? " bomb" : " electro") << ": one shot's strikes";
+        EXPECT_EQ(block(user, 0)->getHP(), 100000) << "never the user's own blocks";
+        world.destroy(user->gameObject());
+        world.destroy(target->gameObject());
+        frames(1);
+    }
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UILabel.h"
+#include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/UI_Ingame.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/window/Input.h"
@@ -183,6 +185,25 @@ TEST_F(BattleSceneTest, TheItemCommandsReachThePlayersBaseByName) {
             EXPECT_NEAR(distance(bullet->position(), scene->getPlayerUnit()->position()), 1, 0.2f);
         }
     EXPECT_EQ(blasts, 8u) << "the first ring";
+}
+
+TEST_F(BattleSceneTest, TheHudsBombAndTheQuitQuestionReachTheBattle) {
+    GameData& data = GameData::getInstance();
+    data.setItem_Bomb(1);
+    UI_Ingame* hud = UIManager::getInstance()->getUI("UI_Ingame")->getComponent<UI_Ingame>();
+    hud->cmd_Item_Bomb();
+    EXPECT_EQ(data.getItem_Bomb(), 0);
+    EXPECT_EQ(scene->getPlayer()->mlst_Attack.size(), 64u);
+
+    // Back on the bare field asks; YES quits the game through the scene's own handler.
+    Input::releaseBackKey();
+    frames(1);
+    PopupManager* popup = PopupManager::getInstance();
+    ASSERT_TRUE(popup->isShow());
+    EXPECT_FALSE(engine::Application::quitRequested());
+    popup->cmd_YES();
+    EXPECT_TRUE(engine::Application::quitRequested());
+    engine::Application::reset();
 }
 
 TEST_F(BattleSceneTest, GoingToTheBackgroundOrQuittingSavesThePlayersState) {

@@ -5,6 +5,7 @@
 #include "battle/ItemManager.h"
 #include "battle/PauseSource.h"
 #include "battle/SceneGame.h"
+#include "battle/ScreenCheck.h"
 #include "battle/UnitLayout.h"
 #include "battle/WanderSteering.h"
 #include "engine/Application.h"
@@ -185,6 +186,43 @@ TEST_F(BattleSceneTest, TheItemCommandsReachThePlayersBaseByName) {
             EXPECT_NEAR(distance(bullet->position(), scene->getPlayerUnit()->position()), 1, 0.2f);
         }
     EXPECT_EQ(blasts, 8u) << "the first ring";
+}
+
+TEST_F(BattleSceneTest, AHitOnAnIntruderShowsTheNumberOfItsKind) {
+    // The player's shots on an intruder above it, with every hit critical, or a one-shot kill, or
+    // neither: the numbers that rise from the intruder's block are all of that kind.
+    struct Case {
+        const char* what;
+        bool critical, death;
+        std::string number;
+    };
+    const Case cases[] = {{"plain", false, false, scene->mPrefab_Damage},
+                          {"critical", true, false, scene->mPrefab_CriticalDamage},
+                          {"one-shot kill", false, true, scene->mPrefab_Death}};
+    scene->cmd_Enemy_Clear();  // no enemy takes hits near the intruder
+    Unit* player = scene->getPlayer();
+    for (const Case& c : cases) {
+        Unit* intruder = makeBase(UNITSIDE_OTHERPLAYER, {{0, 0}}, 100000);
+        intruder->gameObject()->setPosition(scene->getPlayerUnit()->position() + Vec2{0, 4});
+        frames(1);
+        const Vec2 at = intruder->mlst_SubBlocks[0]->position();
+        ASSERT_TRUE(ScreenCheck::isOnScreen(at));
+        player->mpt_AbilitiesSum[ABILITYTYPE_MORE_CRITICAL].set(c.critical ? 10001 : 0);
+        player->mpt_AbilitiesSum[ABILITYTYPE_DEATH].set(c.death ? 101 : 0);
+        engine::Handle<GameObject> base(intruder->gameObject()), target(intruder->mlst_SubBlocks[0].get());
+        scene->cmd_UseItem_Electro();
+        for (int i = 0; i < 60 && target.activeAlive() && block(intruder, 0)->getHP() == 100000; ++i) frames(1);
+        int shown = 0;
+        for (GameObject* number : scene->mtrans_Damages->children())
+            if (number->activeSelf() && distance(number->position(), at) < 1.5f) {
+                ++shown;
+                EXPECT_EQ(number->name(), c.number) << c.what;
+            }
+        EXPECT_GT(shown, 0) << c.what;
+        player->mlst_Attack.clear();
+        if (base.alive()) world.destroy(base.get());  // a one-shot kill has destroyed it already
+        seconds(2);  // the numbers go back to their pools
+    }
 }
 
 TEST_F(BattleSceneTest, TheHudsBombAndTheQuitQuestionReachTheBattle) {

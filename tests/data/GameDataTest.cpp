@@ -224,6 +224,7 @@ TEST_F(GameDataTest, SaveAndLoadRoundTrip) {
     data.mbln_BGM = false;
     data.setTutorialState(TUTORIALTYPE_SHOP, TUTORIALSTATE_COMPLETE);
     data.setForceGold2XMode(300);
+    data.setForceOverhitMode(450);
     data.setVideoAdRemainTime(12.5f);
     data.save();
     data.save();
@@ -254,6 +255,7 @@ TEST_F(GameDataTest, SaveAndLoadRoundTrip) {
     EXPECT_TRUE(loaded.mbln_Effect);
     EXPECT_EQ(loaded.getTutorialState(TUTORIALTYPE_SHOP), TUTORIALSTATE_COMPLETE);
     EXPECT_FLOAT_EQ(loaded.getForceGold2XMode(), 300.0f);
+    EXPECT_FLOAT_EQ(loaded.getForceOverhitMode(), 450.0f);
     EXPECT_FLOAT_EQ(loaded.getVideoAdRemainTime(), 12.5f);
 }
 
@@ -272,9 +274,10 @@ TEST_F(GameDataTest, DocumentKeysInOrder) {
         "TUTORIAL",         "FORCEGOLD2X",   "FORCEOVERHIT", "VIDEOADREMAIN",
         "STARNOTIFICATION", "STARSLEVEL"};
     EXPECT_EQ(keys, expected);
-    EXPECT_TRUE(doc["GOLD"].is_string());
-    EXPECT_TRUE(doc["CASH"].is_number_float());
-    EXPECT_TRUE(doc["USER_EXP"].is_number_float());
+    // Amounts as exact whole numbers, never floating (which rounds above 2^53).
+    EXPECT_TRUE(doc["GOLD"].is_number_unsigned());
+    EXPECT_TRUE(doc["CASH"].is_number_unsigned());
+    EXPECT_TRUE(doc["USER_EXP"].is_number_unsigned());
     EXPECT_TRUE(doc["USER_LEVEL"].is_number_integer());
 }
 

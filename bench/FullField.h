@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "HexBase.h"
-#include "ThreadClock.h"
 #include "battle/BulletPrefabs.h"
 #include "battle/CannonPrefabs.h"
 #include "battle/EffectPrefabs.h"
@@ -99,9 +98,9 @@ public:
         m_Start = snapshot(field.world);
         std::unordered_map<const void*, Seen> before = m_Start;
         for (int f = 0; f < frames; ++f) {
-            const double started = threadSeconds();
+            const double started = engine::threadCpuSeconds();
             field.world.tick();
-            mf_TickSeconds += threadSeconds() - started;
+            mf_TickSeconds += engine::threadCpuSeconds() - started;
             std::unordered_map<const void*, Seen> now = snapshot(field.world);
             Frame frame;
             for (auto& [key, seen] : before) {

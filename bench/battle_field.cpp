@@ -44,9 +44,9 @@ void BM_FieldFloor(benchmark::State& state) {
             replay.restart();
             state.ResumeTiming();
         }
-        const double started = bench::threadSeconds();
+        const double started = engine::threadCpuSeconds();
         replay.step();
-        stepping += bench::threadSeconds() - started;
+        stepping += engine::threadCpuSeconds() - started;
         ++steps;
     }
     const double floor = stepping / double(std::max<long>(steps, 1));

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "ThreadClock.h"
 #include "battle/BattleScene.h"
 #include "data/GameData.h"
 #include "engine/Clock.h"
@@ -66,9 +65,9 @@ void BM_HeadlessBattleFrame(benchmark::State& state) {
     PhysicsWorld& physics = PhysicsWorld::of(battle.world);
     const double box2dBefore = physics.box2dSeconds();
     const long allocationsBefore = bench::g_allocations;
-    const double started = bench::threadSeconds();
+    const double started = engine::threadCpuSeconds();
     for (auto _ : state) battle.frame();
-    const double total = bench::threadSeconds() - started;
+    const double total = engine::threadCpuSeconds() - started;
     const double box2d = physics.box2dSeconds() - box2dBefore;
     const double frames = double(state.iterations());
     state.counters["box2d_us"] = box2d / frames * 1e6;

@@ -49,14 +49,14 @@ bool saveScreenshot(World& world, Renderer& renderer, bool headless, const std::
     return offscreen->renderer().saveScreenshot(path);
 }
 
-// The frame counter in the screen's top left corner, over everything else.
+// The frame counter at the left edge, below the battle's top bars, over everything else.
 void drawCounter(Renderer& renderer, const FrameStats& stats) {
     const std::string text = stats.counterText();
     TextDraw draw;
     draw.text = text;
     draw.fontSize = 20;
     draw.color = Color::rgb(0xFFFF00);
-    draw.position = {8, static_cast<float>(Screen::height() - 8)};
+    draw.position = {8, static_cast<float>(Screen::height() - 160)};
     draw.anchor = {0, 1};
     draw.alignment = TextAlignment::Left;
     renderer.drawText(draw);

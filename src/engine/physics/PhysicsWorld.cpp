@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <ctime>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Time.h"
@@ -29,12 +29,6 @@ constexpr int kPositionIterations = 3;
 
 b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 
-// CPU seconds of this thread: what the step cost, whatever else the machine runs.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
@@ -463,9 +457,9 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::step(float dt) {
     if (dt <= 0 || Time::timeScale() <= 0) return;
     syncTransforms();
-    const double started = threadSeconds();
+    const double started = threadCpuSeconds();
     m->world.Step(dt, kVelocityIterations, kPositionIterations);
-    mf_Box2dSeconds += threadSeconds() - started;
+    mf_Box2dSeconds += threadCpuSeconds() - started;
     mf_StepLength = dt;
     ++mn_StepCount;
 

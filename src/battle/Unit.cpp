@@ -11,6 +11,7 @@
 #include "battle/TavMath.h"
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
+#include "battle/Unit_AI.h"
 #include "data/GameData.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
@@ -314,6 +315,7 @@ void Unit::checkDestroy() {
         }
     } else if (isOtherPlayer()) {
         world().destroy(gameObject());
+        if (UnitManager* units = UnitManager::getInstance()) units->countIntruderDestroyed();
         ItemManager& items = ItemManager::getInstance();
         const engine::Vec2 at = gameObject()->position();
         items.generate(at, ItemManager::kOptionCannon, 0);
@@ -337,8 +339,19 @@ void Unit::checkDestroy() {
 void Unit::GameOver() { playEffect("VOICE_GAMEOVER"); }
 void Unit::GameOverPVP() { playEffect("VOICE_GAMEOVER"); }
 
-void Unit::Rader_Find(GameObject* obj) { mlst_Targets.emplace_back(obj); }
+void Unit::Rader_Find(GameObject* obj) {
+    if (auto* ai = gameObject()->getComponent<Unit_AI>()) ai->setPursuitTargetIn(obj);
+}
 
 void Unit::Rader_Exit(GameObject* obj) {
-    std::erase(mlst_Targets, engine::Handle<GameObject>(obj));
+    if (auto* ai = gameObject()->getComponent<Unit_AI>()) ai->setPursuitTargetOut(obj);
+}
+
+void Unit::AI_Active(bool value) {
+    if (auto* ai = gameObject()->getComponent<Unit_AI>()) ai->mbln_Active = value;
+    if (!value) setEngineOff();
+}
+
+void Unit::AI_Hold(float fTime) {
+    if (auto* ai = gameObject()->getComponent<Unit_AI>()) ai->mf_HoldTime = fTime;
 }

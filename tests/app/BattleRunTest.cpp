@@ -26,7 +26,7 @@ std::string lastLine(FILE* pipe) {
     return line;
 }
 
-// Nobody steers: the title goes on into the battle by itself and the base roams the field.
+// Nobody steers: the title goes on into the battle by itself; the base holds still and its cannons fight.
 TEST(BattleRun, AHeadlessBattleKillsEnemiesAndEndsTheSameForTheSameSeed) {
     const std::string command = std::string(KARBEL_BINARY) + " --headless --seconds 60 --seed 3 2>/dev/null";
     // Both runs at once: the test takes the time of one.

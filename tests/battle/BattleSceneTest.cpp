@@ -6,7 +6,6 @@
 #include "battle/PauseSource.h"
 #include "battle/SceneGame.h"
 #include "battle/UnitLayout.h"
-#include "battle/WanderSteering.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,7 +31,6 @@ protected:
         Input::reset();
         BattleScene::build(world);
         scene = SceneGame::getInstance();
-        scene->gameObject()->getComponent<WanderSteering>()->mbln_Active = false;  // only the tests steer
         frames(1);
     }
     // Kills show gold labels, which open fonts: they are closed with the battle.

@@ -176,4 +176,29 @@ TEST_F(AutoPlayTest, AutomaticPlayFliesTheBaseAndATouchHoldsItForASecond) {
     EXPECT_FALSE(ai()->mbln_Active);
 }
 
+// Automatic play chosen before the battle: nobody touches anything, and the base flies, fights and
+// levels up on its own.
+class AutoPlayFromTheStartTest : public BaseFixture {};
+
+TEST_F(AutoPlayFromTheStartTest, TheBaseLevelsUpWithoutAnyInput) {
+    GameData& data = GameData::getInstance();
+    data.setCurrentSpeed(100);
+    data.setCanAutoPlay(1);
+    data.setAutoPlayDo(1);
+    Input::reset();
+    BattleScene::build(world);
+    SceneGame* scene = SceneGame::getInstance();
+    GameObject* base = scene->getPlayerUnit();
+    ASSERT_TRUE(base->getComponent<Unit_AI>()->mbln_Active);
+    float travelled = 0;
+    Vec2 last = base->position();
+    for (int s = 0; s < 120; ++s) {
+        seconds(1);
+        travelled += distance(base->position(), last);
+        last = base->position();
+    }
+    EXPECT_GT(data.getLevel(), 0);
+    EXPECT_GT(travelled, 10.0f) << "it flew about the field";
+}
+
 }  // namespace

@@ -125,6 +125,8 @@ private:
     void primePool(ObjectPooler& pool, const std::string& prefab);
     // The fetch of more players whose bases may intrude.
     void requestOtherPlayers();
+    // The next fetched player that makes a base comes in; false when the list ran out.
+    bool spawnNextOtherPlayer();
     // An intruder from the entry, placed and announced; none (and nothing left behind) when its layout
     // builds no block.
     bool spawnOtherPlayer(const OtherUserInfo& info);

@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "net/NetworkManager.h"
 #include "ui/UIManager.h"
 
 using engine::GameObject;
@@ -56,7 +57,13 @@ void SceneGame::Update_OtherPlayer() {
 }
 
 void SceneGame::make_OtherPlayer(bool) {
-    if (blnRequestOtherPlayer) return;
+    if (blnRequestOtherPlayer || spawnNextOtherPlayer()) return;
+    mlst_RegenUserIndex.clear();
+    blnRequestOtherPlayer = true;
+    requestOtherPlayers();
+}
+
+bool SceneGame::spawnNextOtherPlayer() {
     auto spawned = [this](int64_t seq) {
         return std::find(mlst_RegenUserIndex.begin(), mlst_RegenUserIndex.end(), seq) != mlst_RegenUserIndex.end();
     };
@@ -68,11 +75,9 @@ void SceneGame::make_OtherPlayer(bool) {
         mlst_RegenUserIndex.push_back(info.mn_Seq);
         ++mn_RegenCount;
         if (mn_RegenCount >= mn_RegenMax) mn_RegenMax = engine::Random::range(1, std::min(mn_RegenCount, 8));
-        return;
+        return true;
     }
-    mlst_RegenUserIndex.clear();
-    requestOtherPlayers();
-    blnRequestOtherPlayer = true;
+    return false;
 }
 
 bool SceneGame::spawnOtherPlayer(const OtherUserInfo& info) {
@@ -102,7 +107,12 @@ bool SceneGame::spawnOtherPlayer(const OtherUserInfo& info) {
     return true;
 }
 
-void SceneGame::requestOtherPlayers() {}
+void SceneGame::requestOtherPlayers() {
+    if (NetworkManager* net = NetworkManager::getInstance())
+        net->send_OtherUserData(0, false, gameObject(), "cmd_OtherPlayerReceive_Success", "cmd_OtherPlayerReceive_Fail");
+    else
+        cmd_OtherPlayerReceive_Fail();  // no server in this scene: as a failed fetch
+}
 
 void SceneGame::cmd_OtherPlayerReceive_Success(const std::string& msg) {
     blnRequestOtherPlayer = false;
@@ -118,10 +128,9 @@ void SceneGame::cmd_OtherPlayerReceive_Success(const std::string& msg) {
     for (const nlohmann::json& entry : *users)
         if (std::optional<OtherUserInfo> info = readEntry(entry); info && info->mn_Seq != own)
             mlst_OtherUserInfo.push_back(std::move(*info));
-    if (mlst_OtherUserInfo.empty())
-        mf_OtherPlayerRegen = kRetryTime;
-    else
-        make_OtherPlayer(false);
+    // An answer of which nobody can come (no layout, or none that builds a block) is retried a minute
+    // later, like an empty one, rather than fetched again at once.
+    if (!spawnNextOtherPlayer()) mf_OtherPlayerRegen = kRetryTime;
 }
 
 void SceneGame::cmd_OtherPlayerReceive_Fail() {
@@ -130,6 +139,7 @@ void SceneGame::cmd_OtherPlayerReceive_Fail() {
 }
 
 void SceneGame::cmd_OtherPlayerReset() {
+    if (NetworkManager* net = NetworkManager::getInstance()) net->cmd_OtherUserDeltaReset();
     mlst_RegenUserIndex.clear();
     mn_RegenCount = 0;
     mn_RegenMax = 1;

@@ -16,10 +16,11 @@ constexpr std::array kSecond = {"별",   "늑대", "매",   "함대", "요새", 
 
 int drawUpTo(std::mt19937& random, int n) { return n > 0 ? int(random() % uint32_t(n + 1)) : 0; }
 
-// A level near `tier` of the way to `top`, spread a little either side.
+// A level near `tier` of the way to `top`, spread a little either side: none at tier 0, where a
+// new player's base has nothing bought yet.
 int levelNear(double tier, int top, std::mt19937& random) {
     const int centre = int(std::lround(tier * top));
-    const int spread = std::max(1, top / 10);
+    const int spread = int(std::lround(tier * top / 10));
     return std::clamp(centre - spread + drawUpTo(random, 2 * spread), 0, top);
 }
 

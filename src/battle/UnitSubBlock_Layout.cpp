@@ -100,6 +100,9 @@ bool UnitSubBlock::setOption(const UnitLayoutOption& option, int nVersion, bool 
 
 void UnitSubBlock::apply(engine::Layer layer) {
     gameObject()->setLayerRecursively(layer);
+    // An intruder's blocks glow in the colour of its name, so that a hostile base is told apart at once.
+    if (layer == engine::Layer::OTHERPLAYER)
+        if (auto* look = gameObject()->getComponent<engine::SpriteRenderer>()) look->setColor(engine::Color::rgb(0xE8897A));
     gameObject()->setLocalScale({mf_Scale, mf_Scale});
     if (engine::GameObject* background = gameObject()->find("Background")) background->setActive(mbln_UnitBackground);
 }

@@ -150,10 +150,12 @@ TEST_F(BattleSceneTest, AnIntruderOffScreenIsMarkedAtTheEdgeWithItsNameAndDistan
     EXPECT_EQ(intruder->mp_IndicateLabel->text(), "손님\n200.0m");  // 40 units, 5 m each
     EXPECT_NEAR(intruder->mp_IndicateArrow->localRotation(), 0, 1e-3);  // straight up
     EXPECT_EQ(intruder->mp_Name->find("Label")->getComponent<engine::UILabel>()->text(), "손님");
+    EXPECT_FALSE(intruder->mp_Name->activeSelf()) << "off screen the marker carries the name, not the tag";
 
-    base->setPosition({1, 1});  // on screen: no marker
+    base->setPosition({1, 1});  // on screen: no marker, the tag over the base
     frames(1);
     EXPECT_FALSE(marker->activeSelf());
+    EXPECT_TRUE(intruder->mp_Name->activeSelf());
 
     engine::Handle<GameObject> markerHandle(marker), name(intruder->mp_Name.get());
     world.destroy(base);

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BareBox2D.h"
 #include "HexBase.h"
 #include "battle/BulletPrefabs.h"
 #include "battle/CannonPrefabs.h"
@@ -25,8 +26,6 @@
 #include "battle/NumberPrefabs.h"
 #include "battle/SceneGame.h"
 #include "battle/UnitManager.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CircleCollider.h"
 #include "progression/CannonManager.h"
 
 namespace bench {
@@ -158,50 +157,23 @@ private:
     }
 
     static void describeBody(BodyCopy& copy, const engine::Rigidbody* rb, const engine::GameObject* carrier) {
-        using namespace engine;
-        b2BodyDef& def = copy.def;
-        def.position = {carrier->position().x, carrier->position().y};
-        def.angle = carrier->rotation() * kDegToRad;
-        if (!rb) return;  // a static body of its own
-        def.type = rb->bodyType() == BodyType::Dynamic     ? b2_dynamicBody
-                   : rb->bodyType() == BodyType::Kinematic ? b2_kinematicBody
-                                                           : b2_staticBody;
-        def.linearVelocity = {rb->velocity().x, rb->velocity().y};
-        def.angularVelocity = rb->angularVelocity() * kDegToRad;
-        def.linearDamping = rb->linearDrag();
-        def.angularDamping = rb->angularDrag();
-        def.gravityScale = rb->gravityScale();
-        def.fixedRotation = rb->fixedRotation();
-        copy.mass = rb->mass();
+        copy.def = bodyDefOf(rb, carrier);
+        if (rb) copy.mass = rb->mass();
     }
 
     static void addShape(BodyCopy& copy, const engine::Collider& shape, const engine::GameObject* carrier,
                          const engine::LayerCollisionMatrix& matrix) {
-        using namespace engine;
-        const GameObject* o = shape.gameObject();
-        const Vec2 scale{std::fabs(o->lossyScale().x), std::fabs(o->lossyScale().y)};
-        const Vec2 centre = (o->position() - carrier->position()).rotated(-carrier->rotation()) +
-                            Vec2{shape.offset().x * scale.x, shape.offset().y * scale.y};
+        b2CircleShape circle;
+        b2PolygonShape box;
         b2FixtureDef fd;
-        if (auto* c = dynamic_cast<const CircleCollider*>(&shape)) {
-            b2CircleShape circle;
-            circle.m_p = {centre.x, centre.y};
-            circle.m_radius = c->radius() * std::max(scale.x, scale.y);
+        if (!fixtureOf(shape, carrier, matrix, circle, box, fd)) return;
+        const bool isCircle = fd.shape == &circle;
+        if (isCircle)
             copy.circles.push_back(circle);
-            copy.circleFixture.push_back(true);
-        } else if (auto* b = dynamic_cast<const BoxCollider*>(&shape)) {
-            b2PolygonShape box;
-            box.SetAsBox(b->size().x * scale.x / 2, b->size().y * scale.y / 2, {centre.x, centre.y},
-                         (o->rotation() - carrier->rotation()) * kDegToRad);
+        else
             copy.boxes.push_back(box);
-            copy.circleFixture.push_back(false);
-        } else {
-            return;
-        }
-        fd.isSensor = shape.isTrigger();
-        fd.density = 1;
-        fd.filter.categoryBits = uint16_t(maskOf(o->layer()));
-        fd.filter.maskBits = uint16_t(matrix.mask(o->layer()));
+        copy.circleFixture.push_back(isCircle);
+        fd.shape = nullptr;  // set when the body is made
         copy.fixtures.push_back(fd);
     }
 

@@ -39,7 +39,8 @@ Answer pageRanking(PageContext& ctx) {
     const auto seq = JsonField::getInt(ctx.request, "SEQ", 0, INT64_MAX);
     if (!type || !seq || (!measureColumn(*type) && *type != "BATTLE")) return makeAnswer(ResultCode::BARRED, "잘못된 요청입니다.");
     const auto account = Account::bySeq(ctx.tx, *seq);
-    if (account && account->barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
+    if (!account) return makeAnswer(ResultCode::BARRED, "계정을 찾을 수 없습니다.");
+    if (account->barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
 
     // The player's own figure is the stored one: a figure the request carries changes nothing.
     nlohmann::ordered_json rows;
@@ -48,7 +49,7 @@ Answer pageRanking(PageContext& ctx) {
         const std::string c(column);
         rows = rankRows(ctx.tx.exec("SELECT seq, COALESCE(name, ''), " + c + " FROM accounts WHERE barred = 0 ORDER BY " + c +
                                     " DESC, seq LIMIT ?", {static_cast<int64_t>(kTop)}));
-        if (account) mine = ctx.tx.exec("SELECT " + c + " FROM accounts WHERE seq = ?", {*seq}).rows[0].getInt(0);
+        mine = ctx.tx.exec("SELECT " + c + " FROM accounts WHERE seq = ?", {*seq}).rows[0].getInt(0);
         above = RankCounts::above(ctx.tx, *type, mine);
     } else {
         const int64_t today = ctx.clock.today();

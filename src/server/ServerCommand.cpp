@@ -269,10 +269,8 @@ int operatorCommand(Database& db, const Options& o) {
             if (a.size() == 2) Settings::set(tx, a[0], a[1]);
             else if (a.size() == 1) std::printf("%s\n", Settings::get(tx, a[0]).c_str());
             else
-                for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "promo_reward_gems",
-                                         "promo_admin_id", "coupon_game_name",
-                                         "coupon_attempts_per_minute"})
-                    std::printf("%s=%s\n", name, Settings::get(tx, name).c_str());
+                for (const std::string_view name : Settings::names())
+                    std::printf("%s=%s\n", std::string(name).c_str(), Settings::get(tx, name).c_str());
             return true;
         });
     }
@@ -302,10 +300,8 @@ int runServerCommand(int argc, char** argv) {
     if (!parse(argc, argv, o)) return 2;
     if (o.flags.count("--help")) {
         std::fputs(kHelp, stdout);
-        for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "promo_reward_gems",
-                                 "promo_admin_id", "coupon_game_name",
-                                 "coupon_attempts_per_minute"})
-            std::printf("  %s = \"%s\"\n", name, Settings::defaultOf(name).c_str());
+        for (const std::string_view name : Settings::names())
+            std::printf("  %s = \"%s\"\n", std::string(name).c_str(), Settings::defaultOf(name).c_str());
         return 0;
     }
     const std::string url = o.flags.count("--db") ? o.flags.at("--db") : defaultDatabase();

@@ -30,9 +30,11 @@ public:
             int rc = SQLITE_OK;
             if (const auto* n = std::get_if<int64_t>(&v))
                 rc = sqlite3_bind_int64(stmt, at, *n);
-            else if (const auto* s = std::get_if<std::string>(&v))
+            else if (const auto* s = std::get_if<std::string>(&v)) {
+                // Refused as the PostgreSQL backend must refuse it, so both store the same.
+                if (s->find('\0') != std::string::npos) throw DbError("text parameter holds a NUL byte");
                 rc = sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-            else
+            } else
                 rc = sqlite3_bind_null(stmt, at);
             if (rc != SQLITE_OK) fail(rc);
         }

@@ -43,6 +43,8 @@ using HttpReply = std::function<void(HttpResponse)>;
 // Runs on an I/O thread: it either answers at once or hands the work elsewhere and answers later.
 using HttpHandler = std::function<void(HttpRequest&&, HttpReply)>;
 
+// Every reply must have been called (or dropped) before the server is destroyed: whoever runs
+// handlers' work on other threads joins them first.
 class HttpServer {
 public:
     HttpServer(HttpLimits limits, HttpHandler handler);
@@ -55,9 +57,10 @@ public:
     // Safe from any thread, also before serve() has started.
     void stop();
 
+    struct Impl;  // shared with the connections in the source file
+
 private:
-    struct Impl;
-    std::shared_ptr<Impl> mp_Impl;
+    std::unique_ptr<Impl> mp_Impl;
 };
 
 }  // namespace server

@@ -16,7 +16,6 @@
 
 #include "engine/Resources.h"
 #include "server/CouponPage.h"
-#include "server/DailyPackages.h"
 #include "server/GameServer.h"
 #include "server/RankCounts.h"
 #include "server/SaveHistory.h"
@@ -46,7 +45,10 @@ Options:
                        default sqlite:<data folder>/karbel/karbel-server.db
   --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one and
                        prints "listening on HOST:PORT")
-  --threads N          request threads (default 8)
+  --threads N          requests in the database at once, one connection each (default 8)
+  --io-threads N       threads that read and write every connection (default 2)
+  --quiet              no line per request on stderr
+  --log-format F       text (default) or json: one JSON object per request line
   --max-body BYTES     largest wrapped request accepted (default 262144)
   --time-zone +HH:MM   zone of the server's day number (default +09:00)
   --sqlite-sync MODE   full (default): a save is on the disk before it is answered; normal: it
@@ -81,12 +83,13 @@ std::string defaultDatabase() {
 
 bool parse(int argc, char** argv, Options& o) {
     static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock", "--assets",
-                                                    "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync"};
+                                                    "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync",
+                                                    "--io-threads", "--log-format"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            o.flags["--help"] = "";
+        if (a == "--help" || a == "-h" || a == "--quiet") {
+            o.flags[a == "-h" ? "--help" : a] = "";
         } else if (a.rfind("--", 0) == 0) {
             if (std::find(valued.begin(), valued.end(), a) == valued.end() || i + 1 >= argc) {
                 std::fprintf(stderr, "unknown option or missing value: %s (see --help)\n", a.c_str());
@@ -122,25 +125,33 @@ bool zoneOffset(const std::string& text, int64_t& seconds) {
 int serve(Database& db, const Options& o) {
     std::string listen = o.flags.count("--listen") ? o.flags.at("--listen") : "127.0.0.1:8080";
     const size_t colon = listen.rfind(':');
-    int64_t port = 0, threads = 8, maxBody = 256 * 1024, zone = 9 * 3600;
+    int64_t port = 0, threads = 8, ioThreads = 2, maxBody = 256 * 1024, zone = 9 * 3600;
     if (colon == std::string::npos || !toInt(listen.substr(colon + 1), port) || port < 0 || port > 65535) {
         std::fprintf(stderr, "--listen wants HOST:PORT, got %s\n", listen.c_str());
         return 2;
     }
     if ((o.flags.count("--threads") && (!toInt(o.flags.at("--threads"), threads) || threads < 1 || threads > 1024)) ||
+        (o.flags.count("--io-threads") && (!toInt(o.flags.at("--io-threads"), ioThreads) || ioThreads < 1 || ioThreads > 64)) ||
         (o.flags.count("--max-body") && (!toInt(o.flags.at("--max-body"), maxBody) || maxBody < 1024)) ||
         (o.flags.count("--time-zone") && !zoneOffset(o.flags.at("--time-zone"), zone))) {
-        std::fprintf(stderr, "bad --threads, --max-body or --time-zone value (see --help)\n");
+        std::fprintf(stderr, "bad --threads, --io-threads, --max-body or --time-zone value (see --help)\n");
+        return 2;
+    }
+    const std::string logFormat = o.flags.count("--log-format") ? o.flags.at("--log-format") : "text";
+    if (logFormat != "text" && logFormat != "json") {
+        std::fprintf(stderr, "--log-format is text or json\n");
         return 2;
     }
     std::string host = listen.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     ServerLimits limits;
     limits.mn_Threads = static_cast<size_t>(threads);
+    limits.mn_IoThreads = static_cast<size_t>(ioThreads);
     limits.mn_MaxBody = static_cast<size_t>(maxBody);
+    limits.m_Log = o.flags.count("--quiet") ? RequestLog::OFF : logFormat == "json" ? RequestLog::JSON : RequestLog::TEXT;
     if (o.flags.count("--assets")) engine::Resources::useRoot(o.flags.at("--assets"));
     GameServer server(db, ServerClock(zone, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : ""),
-                      DailyPackages::load(), limits);
+                      GameTables::load(), limits);
     const int bound = server.bind(host, static_cast<int>(port));
     if (bound < 0) {
         std::fprintf(stderr, "cannot listen on %s\n", listen.c_str());

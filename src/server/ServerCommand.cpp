@@ -47,6 +47,9 @@ Options:
                        prints "listening on HOST:PORT")
   --threads N          requests in the database at once, one connection each (default 8)
   --io-threads N       threads that read and write every connection (default 2)
+  --idle-timeout S     seconds a connection may wait before its next request starts (default 30)
+  --header-timeout S   seconds from a request's first byte to the end of its header (default 10)
+  --body-timeout S     seconds to read a request's body, and to write its answer (default 30)
   --quiet              no line per request on stderr
   --log-format F       text (default) or json: one JSON object per request line
   --max-body BYTES     largest wrapped request accepted (default 262144)
@@ -84,7 +87,8 @@ std::string defaultDatabase() {
 bool parse(int argc, char** argv, Options& o) {
     static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock", "--assets",
                                                     "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync",
-                                                    "--io-threads", "--log-format"};
+                                                    "--io-threads", "--log-format", "--idle-timeout", "--header-timeout",
+                                                    "--body-timeout"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -147,6 +151,16 @@ int serve(Database& db, const Options& o) {
     ServerLimits limits;
     limits.mn_Threads = static_cast<size_t>(threads);
     limits.mn_IoThreads = static_cast<size_t>(ioThreads);
+    for (auto [flag, limit] : {std::pair{"--idle-timeout", &limits.m_IdleTimeout}, std::pair{"--header-timeout", &limits.m_HeaderTimeout},
+                               std::pair{"--body-timeout", &limits.m_BodyTimeout}}) {
+        int64_t seconds = 0;
+        if (!o.flags.count(flag)) continue;
+        if (!toInt(o.flags.at(flag), seconds) || seconds < 1 || seconds > 3600) {
+            std::fprintf(stderr, "%s wants whole seconds from 1 to 3600\n", flag);
+            return 2;
+        }
+        *limit = std::chrono::seconds(seconds);
+    }
     limits.mn_MaxBody = static_cast<size_t>(maxBody);
     limits.m_Log = o.flags.count("--quiet") ? RequestLog::OFF : logFormat == "json" ? RequestLog::JSON : RequestLog::TEXT;
     if (o.flags.count("--assets")) engine::Resources::useRoot(o.flags.at("--assets"));

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 // A karbel-server process on a free loopback port, started with a clock file that the test steps
-// and any further options.
+// and any further options. Its stderr goes to `stderrPath` when one is given (else it is dropped).
 class ServerProcess {
 public:
-    ServerProcess(std::string dbUrl, std::string clockFile, std::vector<std::string> options = {});
+    ServerProcess(std::string dbUrl, std::string clockFile, std::vector<std::string> options = {}, std::string stderrPath = {});
     ~ServerProcess();
 
     bool running() const { return mn_Port > 0; }
@@ -32,6 +32,7 @@ public:
 private:
     std::string mstr_DbUrl, mstr_ClockFile;
     std::vector<std::string> mlst_Options;
+    std::string mstr_StderrPath;
     pid_t mn_Pid = -1;
     std::atomic<int> mn_Port{0};  // read by load threads while a test kills the process
 };

@@ -45,7 +45,8 @@ Options:
                        default sqlite:<data folder>/karbel/karbel-server.db
   --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one and
                        prints "listening on HOST:PORT")
-  --threads N          requests in the database at once, one connection each (default 8)
+  --threads N          requests in the database at once (default 64 on SQLite, whose writers share
+                       commits; 16 on PostgreSQL, one connection each)
   --io-threads N       threads that read and write every connection (default 2)
   --idle-timeout S     seconds a connection may wait before its next request starts (default 30)
   --header-timeout S   seconds from a request's first byte to the end of its header (default 10)
@@ -129,7 +130,7 @@ bool zoneOffset(const std::string& text, int64_t& seconds) {
 int serve(Database& db, const Options& o) {
     std::string listen = o.flags.count("--listen") ? o.flags.at("--listen") : "127.0.0.1:8080";
     const size_t colon = listen.rfind(':');
-    int64_t port = 0, threads = 8, ioThreads = 2, maxBody = 256 * 1024, zone = 9 * 3600;
+    int64_t port = 0, threads = 0, ioThreads = 2, maxBody = 256 * 1024, zone = 9 * 3600;
     if (colon == std::string::npos || !toInt(listen.substr(colon + 1), port) || port < 0 || port > 65535) {
         std::fprintf(stderr, "--listen wants HOST:PORT, got %s\n", listen.c_str());
         return 2;

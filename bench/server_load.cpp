@@ -3,7 +3,7 @@
 // idle connections are held open against each server (half of them drip one header byte every
 // 3 seconds and reconnect when the server drops them, half never send anything).
 //
-// Each case runs its clients for KARBEL_BENCH_SECONDS (default 2) and reports requests per second,
+// Each case runs its clients for KARBEL_BENCH_SECONDS (default 2; 0.2 in a smoke run) and reports requests per second,
 // the 50th and 99th percentile latency over every request of every client, and for the game pages
 // at 64 clients the rate as a share of the hello rate at 64 ("vs_hello"). The game server runs on
 // a fresh SQLite file with every commit synced to the disk, and on PostgreSQL when
@@ -38,10 +38,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSlowConnections = 1000;
 
-double benchSeconds() {
-    const char* s = std::getenv("KARBEL_BENCH_SECONDS");
-    const double v = s ? std::atof(s) : 2.0;
-    return v > 0 ? v : 2.0;
+double& benchSeconds() {
+    static double seconds = [] {
+        const char* s = std::getenv("KARBEL_BENCH_SECONDS");
+        const double v = s ? std::atof(s) : 2.0;
+        return v > 0 ? v : 2.0;
+    }();
+    return seconds;
 }
 
 // Connections that hold a server's sockets without finishing a request.
@@ -256,6 +259,10 @@ int main(int argc, char** argv) {
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
+
+    // A smoke run (--benchmark_min_time below a second) only checks that every case runs.
+    for (int i = 1; i < argc; ++i)
+        if (const std::string a = argv[i]; a.rfind("--benchmark_min_time=", 0) == 0 && std::atof(a.c_str() + 21) < 1) benchSeconds() = 0.2;
 
     std::vector<std::string> backends = {"sqlite"};
     if (std::getenv("KARBEL_BENCH_SQLITE_NORMAL")) backends.push_back("sqlite-normal");

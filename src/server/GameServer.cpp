@@ -1,5 +1,6 @@
 #include "server/GameServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -113,7 +114,7 @@ HttpResponse GameServer::wrappedPage(const HttpRequest& req, const Page& page, i
     } else {
         std::string error;
         const bool ok = mr_Db.transact(page.mode, [&](DbTx& tx) {
-            PageContext ctx{request, tx, m_Clock, req.remote, m_Tables};
+            PageContext ctx{request, tx, m_Clock, clientAddress(req), m_Tables};
             answer = page.fn(ctx);
         }, error);
         if (!ok) {
@@ -143,6 +144,12 @@ HttpResponse GameServer::promoPage(const HttpRequest& req, int& result) {
     res.contentType = "application/json; charset=utf-8";
     res.body = dumpAnswer(answer);
     return res;
+}
+
+std::string GameServer::clientAddress(const HttpRequest& req) const {
+    const auto& trusted = m_Limits.mlst_TrustedProxies;
+    const bool proxied = !req.realIp.empty() && std::find(trusted.begin(), trusted.end(), req.remote) != trusted.end();
+    return proxied ? req.realIp : req.remote;
 }
 
 void GameServer::logLine(const HttpRequest& req, int result, std::chrono::steady_clock::time_point start) const {

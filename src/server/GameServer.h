@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/Database.h"
 #include "server/GameTables.h"
@@ -32,6 +33,8 @@ struct ServerLimits {
     std::chrono::milliseconds m_IdleTimeout{30000};
     std::chrono::milliseconds m_HeaderTimeout{10000};
     std::chrono::milliseconds m_BodyTimeout{30000};
+    // Peers (a load balancer) whose "X-Real-IP" header names the player's address.
+    std::vector<std::string> mlst_TrustedProxies;
 };
 
 // The three roots on one HTTP server: the game server's wrapped pages under "/qar/v4/", the
@@ -59,6 +62,8 @@ private:
     void handle(HttpRequest&& req, HttpReply reply);
     HttpResponse wrappedPage(const HttpRequest& req, const Page& page, int& result);
     HttpResponse promoPage(const HttpRequest& req, int& result);
+    // The player's address, for the per-address limits.
+    std::string clientAddress(const HttpRequest& req) const;
     void logLine(const HttpRequest& req, int result, std::chrono::steady_clock::time_point start) const;
 
     Database& mr_Db;

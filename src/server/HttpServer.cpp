@@ -111,6 +111,7 @@ private:
         req.contentType = std::string(message[http::field::content_type]);
         req.body = std::move(message.body());
         req.remote = mstr_Remote;
+        req.realIp = std::string(message["X-Real-IP"]);
         auto strand = m_Stream.get_executor();
         mp_Server->m_Handler(std::move(req), [self = shared_from_this(), strand](HttpResponse res) {
             asio::post(strand, [self, res = std::move(res)]() mutable { self->write(std::move(res)); });

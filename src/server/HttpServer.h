@@ -18,6 +18,7 @@ struct HttpRequest {
     std::string contentType;
     std::string body;
     std::string remote;  // the peer's address
+    std::string realIp;  // the "X-Real-IP" header, which only a trusted proxy's word makes true
 };
 
 struct HttpResponse {

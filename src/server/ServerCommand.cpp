@@ -51,6 +51,7 @@ Options:
   --idle-timeout S     seconds a connection may wait before its next request starts (default 30)
   --header-timeout S   seconds from a request's first byte to the end of its header (default 10)
   --body-timeout S     seconds to read a request's body, and to write its answer (default 30)
+  --trusted-proxy A,B  load balancers whose X-Real-IP header gives the player's address
   --quiet              no line per request on stderr
   --log-format F       text (default) or json: one JSON object per request line
   --max-body BYTES     largest wrapped request accepted (default 262144)
@@ -89,7 +90,7 @@ bool parse(int argc, char** argv, Options& o) {
     static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock", "--assets",
                                                     "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync",
                                                     "--io-threads", "--log-format", "--idle-timeout", "--header-timeout",
-                                                    "--body-timeout"};
+                                                    "--body-timeout", "--trusted-proxy"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -152,6 +153,14 @@ int serve(Database& db, const Options& o) {
     ServerLimits limits;
     limits.mn_Threads = static_cast<size_t>(threads);
     limits.mn_IoThreads = static_cast<size_t>(ioThreads);
+    if (o.flags.count("--trusted-proxy")) {
+        std::string list = o.flags.at("--trusted-proxy");
+        for (size_t at = 0; at <= list.size();) {
+            const size_t comma = std::min(list.find(',', at), list.size());
+            if (comma > at) limits.mlst_TrustedProxies.push_back(list.substr(at, comma - at));
+            at = comma + 1;
+        }
+    }
     for (auto [flag, limit] : {std::pair{"--idle-timeout", &limits.m_IdleTimeout}, std::pair{"--header-timeout", &limits.m_HeaderTimeout},
                                std::pair{"--body-timeout", &limits.m_BodyTimeout}}) {
         int64_t seconds = 0;

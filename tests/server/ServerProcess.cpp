@@ -80,6 +80,15 @@ nlohmann::json ServerProcess::post(const std::string& path, const nlohmann::json
     return postRaw(path, WireFormat::wrap(request.dump())).second;
 }
 
+nlohmann::json postWrapped(int port, const std::string& path, const nlohmann::json& request) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(30);
+    const auto res = client.Post(path, httplib::Params{{std::string(WireFormat::FORM_FIELD), WireFormat::wrap(request.dump())}});
+    if (!res || res->status != 200) return nullptr;
+    const auto text = WireFormat::unwrap(res->body);
+    return text ? nlohmann::json::parse(*text, nullptr, false) : nullptr;
+}
+
 std::pair<int, nlohmann::json> ServerProcess::postRaw(const std::string& path, const std::string& field) const {
     httplib::Client client("127.0.0.1", mn_Port);
     client.set_read_timeout(30);

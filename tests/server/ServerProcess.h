@@ -37,6 +37,10 @@ private:
     std::atomic<int> mn_Port{0};  // read by load threads while a test kills the process
 };
 
+// POSTs a wrapped JSON request to a page path on a loopback port and unwraps the answer; a JSON
+// null for a transport failure, an HTTP error or a body that does not unwrap.
+nlohmann::json postWrapped(int port, const std::string& path, const nlohmann::json& request);
+
 // Runs "karbel-server ARGS --db URL" to its end; returns the exit code and fills `out` with its stdout.
 int runServerTool(const std::vector<std::string>& args, const std::string& dbUrl, std::string* out = nullptr,
                   const std::string& clockFile = "");

@@ -179,9 +179,11 @@ TEST_P(BehindNginx, OneProcessDiesMidLoadAndNothingAcknowledgedIsLostOrDoubled) 
                     fin["PVPTODAY"] = std::to_string(start["PVPTODAY"].get<int64_t>());
                     fin["PVPSCORE"] = start["PVPSCORE"].get<int64_t>() + 50;
                     const json first = post("/qar/v4/pvp_finish.php", fin);
-                    if (counted(first) && first.value("RESULT", -1) == 0) ++p.finishes;
+                    const bool finished = counted(first) && first.value("RESULT", -1) == 0;
+                    if (finished) ++p.finishes;
+                    // When the first answer was lost, the first may not have committed: then this one is the finish.
                     const json again = post("/qar/v4/pvp_finish.php", fin);
-                    if (counted(again) && again.value("RESULT", -1) == 0) ++p.doubleFinishes;
+                    if (counted(again) && again.value("RESULT", -1) == 0 && finished) ++p.doubleFinishes;
                 }
             }
             if (round % 10 == 5) {
@@ -209,7 +211,11 @@ TEST_P(BehindNginx, OneProcessDiesMidLoadAndNothingAcknowledgedIsLostOrDoubled) 
         EXPECT_EQ(p.doubleFinishes, 0) << p.id;  // one finish per start
         EXPECT_LE(p.finishes, p.starts) << p.id;
         EXPECT_LE(p.starts, kEntries) << p.id;
-        EXPECT_EQ(call("pvp_ready.php", s.auth())["PVPCOUPON"], 0) << p.id;  // ten tries: every entry spent, none twice
+        const json ready = call("pvp_ready.php", s.auth());
+        EXPECT_EQ(ready["PVPCOUPON"], 0) << p.id;  // ten tries: every entry spent, none twice
+        // Each committed finish added 50 to the score of its start: never more finishes than starts.
+        EXPECT_LE(ready["PVPSCORE"].get<int64_t>(), 50 * kEntries) << p.id;
+        EXPECT_GE(ready["PVPSCORE"].get<int64_t>(), 50 * p.finishes) << p.id;
         coupons += p.coupons;
     }
     // The cap is exact in the database, whatever answers were lost with the killed process.

@@ -2,11 +2,14 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -27,6 +30,7 @@ struct HttpServer::Impl {
     std::atomic<bool> mbln_Stopped{false};
     asio::io_context m_Io;
     tcp::acceptor m_Acceptor{m_Io};
+    asio::steady_timer m_AcceptPause{m_Io};
 
     Impl(HttpLimits limits, HttpHandler handler) : m_Limits(limits), m_Handler(std::move(handler)) {}
 
@@ -171,15 +175,30 @@ private:
 void HttpServer::Impl::accept() {
     m_Acceptor.async_accept(asio::make_strand(m_Io), [self = this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || self->mbln_Stopped) return;
-        if (!ec) {
-            if (self->mn_Connections >= self->m_Limits.mn_MaxConnections) socket.close(ec);
-            else std::make_shared<Connection>(self, std::move(socket))->start();
+        if (ec) {
+            // Out of descriptors or memory: accepting again at once would only spin. Connections
+            // that end in the meantime make room.
+            self->m_AcceptPause.expires_after(std::chrono::milliseconds(50));
+            self->m_AcceptPause.async_wait([self](beast::error_code) {
+                if (!self->mbln_Stopped) self->accept();
+            });
+            return;
         }
+        if (self->mn_Connections >= self->m_Limits.mn_MaxConnections) socket.close(ec);
+        else std::make_shared<Connection>(self, std::move(socket))->start();
         self->accept();
     });
 }
 
-HttpServer::HttpServer(HttpLimits limits, HttpHandler handler) : mp_Impl(std::make_unique<Impl>(limits, std::move(handler))) {}
+HttpServer::HttpServer(HttpLimits limits, HttpHandler handler) {
+    // The connections stay under the process's descriptor limit, with room for the database's and the log's.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur > 256)
+            limits.mn_MaxConnections = std::min<size_t>(limits.mn_MaxConnections, static_cast<size_t>(files.rlim_cur) - 128);
+    }
+    mp_Impl = std::make_unique<Impl>(limits, std::move(handler));
+}
 
 HttpServer::~HttpServer() { stop(); }
 

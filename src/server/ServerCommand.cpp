@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <signal.h>
 
 #include <csignal>
@@ -174,6 +175,12 @@ int serve(Database& db, const Options& o) {
     limits.mn_MaxBody = static_cast<size_t>(maxBody);
     limits.m_Log = o.flags.count("--quiet") ? RequestLog::OFF : logFormat == "json" ? RequestLog::JSON : RequestLog::TEXT;
     if (o.flags.count("--assets")) engine::Resources::useRoot(o.flags.at("--assets"));
+    // Every connection, slow ones included, holds a descriptor: allow as many as the system lets us.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     GameServer server(db, ServerClock(zone, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : ""),
                       GameTables::load(), limits);
     const int bound = server.bind(host, static_cast<int>(port));

@@ -221,11 +221,16 @@ private:
         }
         SqliteConnection& conn = *mp_Writer;
         conn.setMode(TxMode::WRITE);
-        try {
-            conn.run("BEGIN IMMEDIATE");
-        } catch (const DbError& e) {
-            for (Write* w : batch) w->error = e.what();
-            return;
+        // Another process on the file may hold the write lock past the busy handler's wait.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                conn.run("BEGIN IMMEDIATE");
+                break;
+            } catch (const DbError& e) {
+                if (e.retryable && attempt < 4) continue;
+                for (Write* w : batch) w->error = e.what();
+                return;
+            }
         }
         for (Write* w : batch) {
             for (int attempt = 0; attempt < 3; ++attempt) {

@@ -21,7 +21,6 @@ public:
     ~LocalGameServer();
 
     int port() const { return mn_Port; }
-    Database& database() { return *mp_Db; }
 
 private:
     LocalGameServer() = default;

@@ -61,8 +61,9 @@ Options:
   --sqlite-sync MODE   full (default): a save is on the disk before it is answered; normal: it
                        survives a crash of the server but not of the machine, for a faster disk rate
   --assets DIR         game asset folder whose shop tables (Datas/qark_shop, Datas/qark_shopios) say
-                       which daily package is sold (default $KARBEL_ASSETS, else the build's asset
-                       folder); without them every daily-package purchase is refused
+                       which daily package is sold and whose planet table (Datas/qark_stars) holds
+                       the planet's stages (default $KARBEL_ASSETS, else the build's asset folder);
+                       without them every daily-package purchase and planet development is refused
   --test-clock FILE    tests only: the server's time is the integer in FILE, read at every request
   --help               this text
 

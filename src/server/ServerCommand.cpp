@@ -19,6 +19,7 @@
 #include "engine/Resources.h"
 #include "server/CouponPage.h"
 #include "server/GameServer.h"
+#include "server/GeneratedBases.h"
 #include "server/RankCounts.h"
 #include "server/SaveHistory.h"
 #include "server/Schema.h"
@@ -40,6 +41,8 @@ Usage:
   karbel-server setting [NAME [VALUE]] [options]   list the operator settings, or read or write one
   karbel-server history SEQ [options]              the account's save pushes, newest last
   karbel-server rollback SEQ HISTORY_ID [options]  put the account's save back to that history row
+  karbel-server seed-bases N [options]             add N generated bases that intrude into battles
+                                                   (a new database starts with 48)
 
 Options:
   --db URL             sqlite:PATH, sqlite::memory: or postgresql://USER@HOST:PORT/DB (libpq URI;
@@ -179,7 +182,6 @@ int serve(Database& db, const Options& o) {
     }
     limits.mn_MaxBody = static_cast<size_t>(maxBody);
     limits.m_Log = o.flags.count("--quiet") ? RequestLog::OFF : logFormat == "json" ? RequestLog::JSON : RequestLog::TEXT;
-    if (o.flags.count("--assets")) engine::Resources::useRoot(o.flags.at("--assets"));
     // Every connection, slow ones included, holds a descriptor: allow as many as the system lets us.
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
@@ -336,6 +338,21 @@ int operatorCommand(Database& db, const Options& o) {
         if (!want(2) || !toInt(a[0], seq) || !toInt(a[1], id)) return 2;
         return change(db, [&](DbTx& tx, std::string& refusal) { return rollbackSave(tx, seq, id, now, refusal); });
     }
+    if (o.command == "seed-bases") {
+        int64_t count = 0;
+        if (!want(1) || !toInt(a[0], count) || count < 1 || count > 100000) {
+            std::fprintf(stderr, "seed-bases takes a count from 1 to 100000\n");
+            return 2;
+        }
+        return change(db, [&](DbTx& tx, std::string& refusal) {
+            // A fresh draw each time: the bases already there give the seed.
+            const int64_t before = tx.exec("SELECT COUNT(*) FROM generated_bases").rows[0].getInt(0);
+            const int made = GeneratedBases::seed(tx, static_cast<int>(count), static_cast<uint32_t>(before + 1));
+            refusal = "no bases made: the game's cannon tables were not found (see --assets)";
+            if (made > 0) std::printf("made %d generated bases\n", made);
+            return made > 0;
+        });
+    }
     std::fprintf(stderr, "unknown command %s; see --help\n", o.command.c_str());
     return 2;
 }
@@ -361,6 +378,8 @@ int runServerCommand(int argc, char** argv) {
         }
         options.mbln_SqliteFullSync = mode == "full";
     }
+    // Before the database opens: a new one is given bases built from these tables.
+    if (o.flags.count("--assets")) engine::Resources::useRoot(o.flags.at("--assets"));
     std::string error;
     std::unique_ptr<Database> db = openDatabase(url, error, options);
     if (!db || !migrateSchema(*db, error)) {

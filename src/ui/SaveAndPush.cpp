@@ -1,9 +1,9 @@
 #include "ui/SaveAndPush.h"
 
 #include "data/GameData.h"
-#include "engine/Log.h"
+#include "ui/ServerSave.h"
 
 void saveAndPush(const std::string& fields, const std::string& log) {
     GameData::getInstance().save();
-    engine::logInfo("server save " + fields + (log.empty() ? "" : " : " + log));
+    sendSave(fields, nullptr, "", "", log);
 }

@@ -32,29 +32,49 @@ namespace {
 constexpr int kStrengthLines[] = {REMODELINGTYPE_DEFENSE_UP, REMODELINGTYPE_MORE_CRITICAL,
                                   REMODELINGTYPE_MORE_CRITICALATTACK};
 
+// What one remodelling level is taken to add to the base's strength, for want of a measure of its own.
+constexpr double kRemodelingStrength = 0.02;
+
 struct Purchase {
     bool remodeling = false;
     int index = 0;
     uint64_t price = 0;
+    double score = 0;  // strength gained per gold
 };
 
-// The cheapest purchase that makes the base stronger, whatever the gold.
-std::optional<Purchase> cheapest() {
+double damagePerSecond(const CannonInfo* info) {
+    return info && info->mn_AttackTime > 0 ? info->mn_AttackValue * 1000.0 / info->mn_AttackTime : 0;
+}
+
+// The purchase that adds the most strength per gold, whatever the gold: a main-cannon level or slot adds its
+// share of the base's damage per second and hit points; a remodelling level a fixed share.
+std::optional<Purchase> bestBuy() {
     CannonManager& cannons = CannonManager::getInstance();
+    double dps = 0, hp = 0;
+    for (int i = 0; i < UI_Upgrade::kMainCannonSlots && i < cannons.countCannonSlot(); ++i)
+        if (cannons.getCannonSlot(i)->getOpen())
+            if (const CannonInfo* info = cannons.getCannonCurrentInfo(i)) {
+                dps += damagePerSecond(info);
+                hp += info->mn_HP;
+            }
     std::optional<Purchase> best;
     auto offer = [&](Purchase p) {
-        if (!best || p.price < best->price) best = p;
+        p.score /= double(std::max<uint64_t>(p.price, 1));
+        if (!best || p.score > best->score) best = p;
     };
     for (int i = 0; i < UI_Upgrade::kMainCannonSlots && i < cannons.countCannonSlot(); ++i) {
         const CannonSlot* slot = cannons.getCannonSlot(i);
-        if (!slot->getOpen())
-            offer({false, i, slot->getPrice()});
-        else if (const CannonInfo* info = cannons.getCannonCurrentInfo(i); info && slot->canLevelUp())
-            offer({false, i, info->getPrice()});
+        const CannonInfo* now = slot->getOpen() ? cannons.getCannonCurrentInfo(i) : nullptr;
+        const CannonInfo* next = slot->getOpen() ? (slot->canLevelUp() ? cannons.getCannonInfo(i, slot->getLevel() + 1) : nullptr)
+                                                 : cannons.getCannonInfo(i, 0);
+        if (!next) continue;
+        const double gain = (damagePerSecond(next) - damagePerSecond(now)) / std::max(dps, 1.0) +
+                            (next->mn_HP - (now ? now->mn_HP : 0)) / std::max(hp, 1.0);
+        offer({false, i, slot->getOpen() ? now->getPrice() : slot->getPrice(), gain});
     }
     for (int n : kStrengthLines)
         if (CannonRemodelingInfo* line = cannons.getRemodelingInfo(n); line && line->mbln_Enable && line->canLevelUp())
-            offer({true, n, line->getPrice()});
+            offer({true, n, line->getPrice(), kRemodelingStrength});
     return best;
 }
 
@@ -121,17 +141,22 @@ void BalanceBot::update() {
     const float dt = engine::Time::deltaTime();
     if (dt <= 0) return;  // paused
     mf_ShopTime -= dt;
+    mf_SinceLastPurchase += dt;
     if (mf_ShopTime <= 0) {
         mf_ShopTime = kShopInterval;
-        mn_Purchases += shop();
+        if (const int bought = shop(); bought > 0) {
+            mn_Purchases += bought;
+            mf_SinceLastPurchase = 0;
+        }
     }
+    mf_LongestWait = std::max(mf_LongestWait, mf_SinceLastPurchase);
     mf_MinuteTime -= dt;
     if (mf_MinuteTime > 0) return;
     mf_MinuteTime += 60;
     GameData& data = GameData::getInstance();
     const int kills = EnemyManager::getInstance() ? EnemyManager::getInstance()->mn_KillCount : 0;
     mlst_Rows.push_back({static_cast<int>(mlst_Rows.size()) + 1, data.getLevel() + 1, data.getGold(), data.getCash(),
-                         kills - mn_KillsAtMinute, baseAttack(), mn_Purchases});
+                         kills - mn_KillsAtMinute, baseAttack(), mn_Purchases, static_cast<int>(mf_LongestWait)});
     mn_KillsAtMinute = kills;
     mn_Purchases = 0;
     writeReport();
@@ -143,7 +168,7 @@ int BalanceBot::shop() {
     GameObject* panel = ui ? ui->getUI("UI_Upgrade") : nullptr;
     if (!panel || (popup && popup->isShow()) || ui->showUICount() > 0) return 0;
     GameData& data = GameData::getInstance();
-    const std::optional<Purchase> first = cheapest();
+    const std::optional<Purchase> first = bestBuy();
     CannonSlot* closed = optionSlot(false);
     const bool work = mergePair() || (unmounted() && optionSlot(true)) ||
                       (unmounted() && closed && closed->getPrice() <= data.getGold()) ||
@@ -179,7 +204,7 @@ int BalanceBot::shop() {
         if (!item->isEquiped()) break;
     }
     upgrade->cmd_CategorySet_0();
-    for (auto p = cheapest(); p && p->price <= data.getGold(); p = cheapest()) {
+    for (auto p = bestBuy(); p && p->price <= data.getGold(); p = bestBuy()) {
         const uint64_t gold = data.getGold();
         if (p->remodeling)
             upgrade->cmd_Remodeling_Buy(p->index);
@@ -212,10 +237,10 @@ int64_t BalanceBot::baseAttack() {
 
 std::string BalanceBot::csv(const std::vector<Row>& rows) {
     std::ostringstream out;
-    out << "minute,level,gold,gems,kills_per_minute,attack,purchases\n";
+    out << "minute,level,gold,gems,kills_per_minute,attack,purchases,longest_wait_s\n";
     for (const Row& r : rows)
         out << r.minute << ',' << r.level << ',' << r.gold << ',' << r.gems << ',' << r.kills << ',' << r.attack << ','
-            << r.purchases << '\n';
+            << r.purchases << ',' << r.longestWait << '\n';
     return out.str();
 }
 

@@ -11,8 +11,9 @@ class World;
 
 // A player for balance runs: automatic play on, and every few seconds of battle it spends through the
 // upgrade screen's own operations as a player would: merges when two cannons share a level, mounts cannons
-// in free slots, opens option slots for cannons without one, then the cheapest purchase that raises attack
-// or hit points, again and again while the gold lasts. Each minute of battle it writes a row of the report.
+// in free slots, opens option slots for cannons without one, then buys the purchase that adds the most
+// attack or hit points per gold, again and again while the gold covers it (else it saves up). Each minute of
+// battle it writes a row of the report, with the longest wait between two purchases so far.
 class BalanceBot : public engine::Component {
 public:
     static constexpr float kShopInterval = 5;  // seconds of battle between looks at the shop
@@ -24,6 +25,7 @@ public:
         int kills = 0;  // in that minute
         int64_t attack = 0;  // the base's damage per second, all cannons firing
         int purchases = 0;  // in that minute
+        int longestWait = 0;  // seconds between two purchases, the longest so far
     };
 
     std::string mstr_Report;  // CSV file; the chart beside it with ".svg"; none when empty
@@ -48,4 +50,6 @@ private:
     float mf_MinuteTime = 60;
     int mn_KillsAtMinute = 0;
     int mn_Purchases = 0;
+    float mf_SinceLastPurchase = 0;
+    float mf_LongestWait = 0;
 };

@@ -268,7 +268,7 @@ std::string BalanceBot::svg(const std::vector<Row>& rows) {
     for (int m = 0; m <= minutes; m += std::max(1, minutes / 9)) {
         const double x = kLeft + plotW * double(m) / minutes;
         out << "<line x1=\"" << x << "\" y1=\"" << kTop << "\" x2=\"" << x << "\" y2=\"" << kTop + plotH
-            << "\" stroke=\"#14213D\"/>\n<text x=\"" << x << "\" y=\"" << kTop + plotH + 20
+            << "\" stroke=\"#24345A\"/>\n<text x=\"" << x << "\" y=\"" << kTop + plotH + 20
             << "\" fill=\"#A8B2D1\" font-family=\"sans-serif\" font-size=\"12\" text-anchor=\"middle\">" << m
             << "</text>\n";
     }

@@ -1,6 +1,7 @@
 #include "ui/IngameUIBuilder.h"
 
 #include "battle/ItemEffect.h"
+#include "battle/SceneGame.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -298,6 +299,18 @@ void buildHud(GameObject* hud, UIManager* ui) {
     ui->mPrefab_ItemEffect = kItemEffectTemplate;
 }
 
+// What the HUD shows only in one game mode: the boss gauge in the normal mode, the score in the battle mode.
+void modeObjects(GameObject* hud, GameObject* battleScene) {
+    auto* scene = battleScene ? battleScene->getComponent<SceneGame>() : nullptr;
+    if (!scene) return;
+    UILabel* score = UIKit::label(hud, "lblPVPScore", {0, 520}, "", 34, c(UIKit::kGold), 13);
+    score->setBold(true);
+    score->gameObject()->setActive(false);
+    scene->mUI_PVPScore = score;
+    scene->mp_UIGameMode_Normal.push_back(Handle<GameObject>::of(hud->find("BossGauge")));
+    scene->mp_UIGameMode_PVP.push_back(Handle<GameObject>::of(score->gameObject()));
+}
+
 GameObject* buildMessageItem(World& world) {
     GameObject* o = world.create(kMessageTemplate);
     o->setLayer(Layer::UI);
@@ -386,6 +399,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
 
     GameObject* hud = UIKit::object(root, "UI_Ingame");
     buildHud(hud, ui);
+    modeObjects(hud, battleScene);
     // Markers of what flies off screen (the boss: its template comes with the enemies).
     ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
     ui->mp_UIOtherPLayerName = UIKit::object(hud, "UIOtherPlayerName");

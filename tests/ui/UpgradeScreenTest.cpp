@@ -17,6 +17,7 @@
 #include "engine/ui/UILabel.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
+#include "ui/BalanceBot.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/CannonOptionItem_Select.h"
 #include "ui/PopupManager.h"
@@ -408,4 +409,61 @@ TEST_F(UpgradeScreenTest, BulkSaleSellsUnmountedCannonsWithinTheLimitsAndTellsTh
     upgrade->cmd_AutoSell_Open();
     sell->cmd_AutoSell();
     EXPECT_EQ(popupText(), "조건에 부합되는 옵션포가 없습니다.");
+}
+
+TEST_F(UpgradeScreenTest, TheBalanceBotMergesMountsAndBuysThroughTheScreen) {
+    BalanceBot::attach(world, "");
+    frames(1);
+    auto* bot = world.find("BalanceBot")->getComponent<BalanceBot>();
+    EXPECT_EQ(bot->shop(), 0) << "nothing to do, the screen stays shut";
+    EXPECT_TRUE(pushes.empty());
+
+    cannons.makeCannonOption(0);
+    cannons.makeCannonOption(0);
+    data.setGold(5000);
+    const int64_t attack = BalanceBot::baseAttack();
+    const int bought = bot->shop();
+    EXPECT_GT(bought, 0);
+    EXPECT_LT(data.getGold(), 5000u);
+    EXPECT_GT(BalanceBot::baseAttack(), attack);
+    ASSERT_EQ(cannons.countCannonOptions(), 1) << "the two of one level were merged";
+    EXPECT_EQ(cannons.getCannonOptions(0)->getLevel(), 1);
+    EXPECT_TRUE(cannons.getCannonOptions(0)->isEquiped());
+    EXPECT_FALSE(ui->getUI("UI_Upgrade")->activeSelf());
+    EXPECT_NE(lastPush("SAVECNT|SETINFO|SETLEVEL"), nullptr);
+}
+
+TEST(BalanceReport, CsvHasARowPerMinuteAndTheChartALinePerMeasure) {
+    std::vector<BalanceBot::Row> rows{{1, 4, 201, 0, 56, 82, 2, 60}, {2, 6, 102, 3, 42, 100, 0, 120}};
+    EXPECT_EQ(BalanceBot::csv(rows),
+              "minute,level,gold,gems,kills_per_minute,attack,purchases,longest_wait_s\n"
+              "1,4,201,0,56,82,2,60\n2,6,102,3,42,100,0,120\n");
+    const std::string chart = BalanceBot::svg(rows);
+    size_t lines = 0;
+    for (size_t at = chart.find("<polyline"); at != std::string::npos; at = chart.find("<polyline", at + 1)) ++lines;
+    EXPECT_EQ(lines, 4u);
+    EXPECT_NE(chart.find("kills per minute (max 56)"), std::string::npos);
+    EXPECT_EQ(chart.rfind("</svg>"), chart.size() - 7);
+}
+
+// The HUD in the battle mode: the score instead of the boss gauge.
+class BattleModeHudTest : public BaseFixture {};
+
+TEST_F(BattleModeHudTest, TheScoreShowsInTheBattleModeAndTheBossGaugeInTheNormalOne) {
+    engine::Localization::instance().setLanguage("ko");
+    for (GAMEMODE mode : {GAMEMODE_PVP, GAMEMODE_NORMAL}) {
+        engine::World battle;
+        engine::World::Scope in(battle);
+        GameData::getInstance().m_GameMode = mode;
+        GameData::getInstance().mn_PVPScore.set(12345);
+        BattleScene::build(battle);
+        battle.tick();
+        GameObject* hud = UIManager::getInstance()->getUI("UI_Ingame");
+        EXPECT_EQ(hud->find("lblPVPScore")->activeSelf(), mode == GAMEMODE_PVP);
+        EXPECT_EQ(hud->find("BossGauge")->activeSelf(), mode == GAMEMODE_NORMAL);
+        if (mode == GAMEMODE_PVP)
+            EXPECT_EQ(hud->find("lblPVPScore")->getComponent<engine::UILabel>()->text(), "12,345점");
+    }
+    GameData::getInstance().m_GameMode = GAMEMODE_NORMAL;
+    engine::Font::closeAll();
 }

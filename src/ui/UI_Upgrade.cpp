@@ -327,6 +327,8 @@ void UI_Upgrade::refreshOptionGrid() {
     mp_Grid = grid->getComponent<engine::UIGrid>();
     CannonManager& cannons = CannonManager::getInstance();
     const int max = GameData::getInstance().getOptionCannonMax();
+    panel::setText(mp_OptionCannon, "lblCount",
+                   fillFormat(TavLocal::get("보유 옵션포 {0}/{1}"), {n(cannons.countCannonOptions()), n(max)}));
     for (int k = 0; k < max; ++k) {
         const bool made = k >= grid->childCount();
         engine::GameObject* cell = gridRow(grid, k, mPrefab_OptionCannonItem);

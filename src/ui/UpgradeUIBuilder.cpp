@@ -296,6 +296,7 @@ void optionPage(GameObject* page, GameObject* panel, UI_Upgrade* upgrade) {
                       TavLocal::get(actions[i].caption), actions[i].color, 6)
             ->addOnClick([upgrade, command] { (upgrade->*command)(); });
     }
+    UIKit::label(page, "lblCount", {-325, 55}, "", 22, c(UIKit::kTextDim), 6, TextAlign::Left);
     scrollList(page, {0, -292}, {680, 620}, 166, 196, 4);
     upgrade->mp_OptionCannon_Select = selectPanel(page, upgrade);
     upgrade->mp_OptionCannon_Equip = equipOverlay(page, upgrade);

@@ -192,12 +192,13 @@ void slotDiagram(GameObject* page, Vec2 centre) {
 GameObject* selectPanel(GameObject* page, UI_Upgrade* upgrade) {
     GameObject* p = UIKit::object(page, "OptionCannon_Select", {0, -292});
     p->addComponent<UIPanel>()->setDepth(kSelectDepth);
-    UISprite* back = UIKit::sprite(p, "Back", {}, {680, 620}, UIKit::kPanel, c(UIKit::kCyan), 0);
+    // Below depth 0, where the cannon's picture starts.
+    UISprite* back = UIKit::sprite(p, "Back", {}, {680, 620}, UIKit::kPanel, c(UIKit::kCyan), -3);
     back->setHitTarget(true);
-    UIKit::sprite(p, "Inner", {}, {672, 612}, UIKit::kPanel, c(UIKit::kNavy, 0.99f), 1);
+    UIKit::sprite(p, "Inner", {}, {672, 612}, UIKit::kPanel, c(UIKit::kNavy, 0.99f), -2);
     auto* select = p->addComponent<CannonOptionItem_Select>();
     select->mp_Upgrade = upgrade;
-    UIKit::sprite(p, "Plate", {-180, 130}, {190, 190}, UIKit::kRound, c(UIKit::kNavyDeep), 2);
+    UIKit::sprite(p, "Plate", {-180, 130}, {190, 190}, UIKit::kRound, c(UIKit::kNavyDeep), -1);
     select->mp_lblTitle = UIKit::label(p, "lblTitle", {-50, 230}, "", 30, c(UIKit::kText), 6, TextAlign::Left);
     select->mp_lblTitle->setBold(true);
     select->mp_lblGrade = UIKit::label(p, "lblGrade", {-50, 180}, "", 24, c(UIKit::kText), 6, TextAlign::Left);

@@ -8,7 +8,6 @@
 #include "battle/BattleScene.h"
 #include "battle/Cannon.h"
 #include "battle/SceneGame.h"
-#include "battle/WanderSteering.h"
 #include "engine/Commands.h"
 #include "engine/Localization.h"
 #include "engine/render/Font.h"
@@ -39,7 +38,6 @@ protected:
         cannons.load();
         setSaveSender([this](const SaveRequest& r) { pushes.push_back(r); });
         BattleScene::build(world);
-        SceneGame::getInstance()->gameObject()->getComponent<WanderSteering>()->mbln_Active = false;
         frames(1);
         ui = UIManager::getInstance();
         popup = PopupManager::getInstance();

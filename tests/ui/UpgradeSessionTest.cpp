@@ -77,7 +77,7 @@ Visit visitUpgrade() {
 
 }  // namespace
 
-// The real battle, played headless by the base's wandering: after some minutes the player spends the gold
+// The real battle, played headless with automatic play: after some minutes the player spends the gold
 // on the upgrade screen, mounts an option cannon and plays on; the base kills faster afterwards.
 // KARBEL_UPGRADE_SESSION_MINUTES sets the minutes before the visit (10 for the long session).
 TEST(UpgradeSession, SpendingOnTheBaseRaisesTheKillRate) {
@@ -85,6 +85,8 @@ TEST(UpgradeSession, SpendingOnTheBaseRaisesTheKillRate) {
     Localization::instance().setLanguage("ko");
     GameData::getInstance() = GameData();
     GameData::getInstance().setStar(-1);
+    GameData::getInstance().setCanAutoPlay(1);  // the base plays by itself, as a player's finger would
+    GameData::getInstance().setAutoPlayDo(1);
     CannonManager::getInstance().load();
     std::vector<SaveRequest> pushes;
     setSaveSender([&](const SaveRequest& r) { pushes.push_back(r); });

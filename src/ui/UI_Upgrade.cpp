@@ -420,6 +420,7 @@ void UI_Upgrade::cmd_Close() {
         ui->cmd_RefreshCounter();
         ui->hideUI("UI_Upgrade");
     }
+    rebuildPlayerBase();  // the battle goes on with the base as the screen left it
     saveAndPush("SAVECNT|SETINFO|SETLEVEL", "");
 }
 

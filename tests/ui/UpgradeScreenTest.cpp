@@ -459,8 +459,9 @@ TEST_F(BattleModeHudTest, TheScoreShowsInTheBattleModeAndTheBossGaugeInTheNormal
         GameObject* hud = UIManager::getInstance()->getUI("UI_Ingame");
         EXPECT_EQ(hud->find("lblPVPScore")->activeSelf(), mode == GAMEMODE_PVP);
         EXPECT_EQ(hud->find("BossGauge")->activeSelf(), mode == GAMEMODE_NORMAL);
-        if (mode == GAMEMODE_PVP)
+        if (mode == GAMEMODE_PVP) {
             EXPECT_EQ(hud->find("lblPVPScore")->getComponent<engine::UILabel>()->text(), "12,345점");
+        }
     }
     GameData::getInstance().m_GameMode = GAMEMODE_NORMAL;
     engine::Font::closeAll();

@@ -27,6 +27,7 @@
 #include "engine/window/Input.h"
 #include "progression/CannonManager.h"
 #include "ui/PopupManager.h"
+#include "ui/TavAdManager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Backkey.h"
 #include "util/SoundManager.h"
@@ -82,6 +83,14 @@ const engine::CommandMap* SceneGame::commands() const {
         {"cmd_PVPFinishFail", &SceneGame::cmd_PVPFinishFail},
         {"cmd_NomoreOptionWaning", &SceneGame::cmd_NomoreOptionWaning},
         {"cmd_Exit", &SceneGame::cmd_Exit},
+        {"cmd_Fix", &SceneGame::cmd_Fix},
+        {"cmd_Fix_Cash", &SceneGame::cmd_Fix_Cash},
+        {"cmd_FixDo", &SceneGame::cmd_FixDo},
+        {"cmd_FixFail", &SceneGame::cmd_FixFail},
+        {"cmd_Recall", &SceneGame::cmd_Recall},
+        {"cmd_Recall_Cash", &SceneGame::cmd_Recall_Cash},
+        {"cmd_RecallDo", &SceneGame::cmd_RecallDo},
+        {"cmd_RecallFail", &SceneGame::cmd_RecallFail},
     });
     return &map;
 }
@@ -112,6 +121,10 @@ void SceneGame::start() {
         ui->cmd_RefreshCounter();
         ui->cmd_Refresh_DailyReward();
     }
+    TavAdManager& ads = TavAdManager::getInstance();
+    ads.initialize_VideoAds();
+    ads.Initialize_Banner();
+    ads.Show_Banner();
 
     GameData& data = GameData::getInstance();
     mbln_Pause = false;
@@ -160,10 +173,12 @@ void SceneGame::Update_Pause() {
         mbln_Pause = false;
         GameData::getInstance().applyCurrentSpeed();
         playBGM("INGAME");
+        TavAdManager::getInstance().Show_Banner();
     } else if (!mbln_Pause && open) {
         mbln_Pause = true;
         Time::setTimeScale(0);
         playBGM("MENU");
+        TavAdManager::getInstance().Hide_Banner();
     }
 }
 

@@ -98,6 +98,17 @@ public:
     void cmd_NomoreOptionWaning();
     void cmd_Exit();
 
+    // Repair and instant intrusion: free with a full gauge, else one gem paid through a server save.
+    void cmd_Fix();
+    void cmd_Fix_Cash();
+    void cmd_FixDo();
+    void cmd_FixFail();
+    void cmd_Recall();
+    void cmd_Recall_Cash();
+    void cmd_RecallDo();
+    void cmd_RecallFail();
+    void make_OtherPlayer(bool force);
+
 private:
     void Update_Pause();
     // The finger steers the base: it turns to it, is pushed towards it and lights its engines.

@@ -136,6 +136,10 @@ class GameData {
     void applyCurrentSpeed() const;
     std::string getSpeedString() const;
     void setSpeedString(const std::optional<std::string>& value);
+    // The shop's purchase records ("SHOP_DATA"): the shop's own while it exists, else kept here for it.
+    std::string getShopString() const;
+    void setShopString(const std::string& data);
+    std::string mstr_ShopData;
 
     // ---- Auto play ----
     int getCanAutoPlay() const { return msv_CanAutoPlay.get(); }

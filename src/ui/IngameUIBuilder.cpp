@@ -13,8 +13,10 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
+#include "ui/ShopManager.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
 #include "ui/UIManager.h"
@@ -100,21 +102,9 @@ UITweener* flame(GameObject* hud, const std::string& name, float side, uint32_t 
     return flicker;
 }
 
-// A panel's window: a dim backdrop that keeps clicks off the field, and a framed box.
-GameObject* window(GameObject* panel, Vec2 size, int depth, const std::string& title) {
-    UISprite* dim = UIKit::sprite(panel, "Dim", {}, {2000, 2400}, "", c(UIKit::kNavyDeep, 0.6f), depth);
-    dim->setHitTarget(true);
-    UISprite* frame = UIKit::sprite(panel, "Window", {}, size + Vec2{8, 8}, UIKit::kPanel, c(UIKit::kCyan), depth + 1);
-    UIKit::sprite(frame->gameObject(), "Inner", {}, size, UIKit::kPanel, c(UIKit::kNavy, 0.97f), depth + 2);
-    if (!title.empty())
-        UIKit::label(frame->gameObject(), "lblTitle", {0, size.y / 2 - 50}, title, 38, c(UIKit::kGold), depth + 3)
-            ->setBold(true);
-    return frame->gameObject();
-}
-
 GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string& name, bool yesNo, bool artefact) {
     GameObject* p = UIKit::object(layer, name);
-    GameObject* w = window(p, {600, 420}, 0, TavLocal::get("알림"));
+    GameObject* w = UIKit::window(p, {600, 420}, 0, TavLocal::get("알림"));
     UILabel* contents =
         UIKit::label(w, "lblContents", {0, 20}, "", 28, c(UIKit::kText), 4);
     contents->setMaxWidth(540);
@@ -146,7 +136,7 @@ GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string
 
 GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
     GameObject* p = UIKit::object(layer, "UI_Option");
-    window(p, {560, 520}, 0, TavLocal::get("일시 정지"));
+    UIKit::window(p, {560, 520}, 0, TavLocal::get("일시 정지"));
     UIKit::label(p, "lblInfo", {0, 90}, TavLocal::get("전투가 멈춰 있습니다."), 28, c(UIKit::kTextDim), 4);
     UIButton* resume = UIKit::button(p, "btnClose", {0, -20}, {360, 84}, TavLocal::get("계속하기"), UIKit::kTeal, 5);
     resume->addOnClick([ui] { ui->hideUI("UI_Option"); });
@@ -163,7 +153,7 @@ GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScen
 
 GameObject* quitEvaluationPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
     GameObject* p = UIKit::object(layer, "UI_QuitEvaluation");
-    window(p, {600, 560}, 0, TavLocal::get("평가하기"));
+    UIKit::window(p, {600, 560}, 0, TavLocal::get("평가하기"));
     UIKit::label(p, "lblContents", {0, 110}, TavLocal::get("카르벨이 재미있으셨나요?\n별점으로 평가해 주세요."), 28,
                  c(UIKit::kText), 4);
     GameObject* stars = UIKit::object(p, "Stars", {0, 0});
@@ -431,5 +421,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     popups->mp_PopupOK = makePopup(popupLayer, popups, "PopupOK", false, false);
     popups->mp_PopupYESNO = makePopup(popupLayer, popups, "PopupYESNO", true, false);
     popups->mp_PopupArtefactOK = makePopup(popupLayer, popups, "PopupArtefactOK", false, true);
+
+    ShopManager::ensure(world);
+    GameOverUIBuilder::build({root, hud, screens, popupLayer}, ui, popups, battleScene);
     return root;
 }

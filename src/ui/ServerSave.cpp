@@ -2,7 +2,14 @@
 
 #include "engine/Log.h"
 
-void sendSave(const std::string& fields, engine::GameObject*, const std::string&, const std::string&,
-              const std::string& log) {
+namespace {
+std::function<void(const SaveRequest&)> gSender;
+}
+
+void setSaveSender(std::function<void(const SaveRequest&)> sender) { gSender = std::move(sender); }
+
+void sendSave(const std::string& fields, engine::GameObject* receiver, const std::string& success,
+              const std::string& fail, const std::string& log) {
+    if (gSender) return gSender({fields, receiver, success, fail, log});
     engine::logInfo(engine::format("save push {} ({})", fields, log));
 }

@@ -1,12 +1,21 @@
 #pragma once
+#include <functional>
 #include <string>
 
-namespace engine {
-class GameObject;
-}
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 
-// Pushes the field set `fields` ("SAVECNT|CASH") with a log line for the server's records, answering on the
-// receiver's handlers by name. Without a server (tests of one screen, a scene with no transport) nothing is
-// sent and no handler runs.
+// One save push: the field set ("SAVECNT|CASH"), the receiver with its handlers, and the log line.
+struct SaveRequest {
+    std::string fields;
+    engine::Handle<engine::GameObject> receiver;
+    std::string success, fail, log;
+};
+
+// Pushes the field set with a log line for the server's records, answering on the receiver's handlers by
+// name. Without a server (a scene with no transport) nothing is sent and no handler runs.
 void sendSave(const std::string& fields, engine::GameObject* receiver = nullptr, const std::string& success = "",
               const std::string& fail = "", const std::string& log = "");
+
+// Tests: takes the pushes in place of the server; an empty function gives them back to the transport.
+void setSaveSender(std::function<void(const SaveRequest&)> sender);

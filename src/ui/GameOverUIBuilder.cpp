@@ -99,13 +99,14 @@ void packageOffer(GameObject* popup) {
     auto* offer = holder->addComponent<PackageAD>();
     UIKit::sprite(holder, "Back", {}, {600, 150}, UIKit::kPanel, c(UIKit::kGold), 1);
     UIKit::sprite(holder, "Inner", {}, {592, 142}, UIKit::kPanel, c(UIKit::kNavyDeep, 0.97f), 2);
-    UIKit::label(holder, "lblOffer", {-110, 44}, TavLocal::get("추천 패키지"), 22, c(UIKit::kGold), 4);
+    UIKit::label(holder, "lblOffer", {-180, 44}, TavLocal::get("추천 패키지"), 22, c(UIKit::kGold), 4, TextAlign::Left);
     ShopManager* shop = ShopManager::getInstance();
     for (int i = 0, n = shop ? shop->getCount(SHOPITEMTYPE_PACKAGE) : 0; i < n; ++i) {
         const ShopItem* item = shop->getItem(SHOPITEMTYPE_PACKAGE, i);
         GameObject* screen = UIKit::object(holder, "Screen" + std::to_string(i));
         UIKit::sprite(screen, "Picture", {-240, 0}, {84, 84}, "icon_gem", c(UIKit::kGem), 4);
-        UIKit::label(screen, "lblName", {-110, -6}, TavLocal::get(item->mstr_Name), 28, c(UIKit::kText), 4)->setBold(true);
+        UIKit::label(screen, "lblName", {-180, -6}, TavLocal::get(item->mstr_Name), 28, c(UIKit::kText), 4, TextAlign::Left)
+            ->setBold(true);
         screen->setActive(false);
         offer->mp_Screen.push_back(screen);
     }

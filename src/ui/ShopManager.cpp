@@ -61,7 +61,10 @@ void markDelivered(const std::string& token) {
 
 ShopManager* ShopManager::ensure(engine::World& world) {
     if (ShopManager* shop = getInstance()) return shop;
-    return world.create("ShopManager")->addComponent<ShopManager>();
+    // Made while a scene loads, its awake may come later: the catalogue is there for the builders at once.
+    auto* shop = world.create("ShopManager")->addComponent<ShopManager>();
+    shop->becomeInstance();
+    return shop;
 }
 
 void ShopManager::awake() {
@@ -69,6 +72,11 @@ void ShopManager::awake() {
         world().destroy(gameObject());
         return;
     }
+    becomeInstance();
+}
+
+void ShopManager::becomeInstance() {
+    if (pInstance == this) return;
     pInstance = this;
     world().dontDestroyOnLoad(gameObject());
     std::vector<ShopItem> rows;

@@ -53,6 +53,7 @@ public:
 private:
     std::vector<std::unique_ptr<ShopItem>>* listOf(int type);
     const std::vector<std::unique_ptr<ShopItem>>* listOf(int type) const;
+    void becomeInstance();
     ShopItem* findProduct(const std::string& productId) const;
     void deliver(ShopItem& entry, const std::string& token);
 

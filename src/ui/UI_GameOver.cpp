@@ -39,6 +39,12 @@ void resetHud() {
     engine::sendCommand(scene(), "cmd_AutoPlay", GameData::getInstance().getAutoPlayDo() == 1 ? "1" : "0");
 }
 
+// The gems a continue costs. The HUD's refresh reaches this label only once the upgrade screen is there.
+void showCash() {
+    if (UIManager* ui = UIManager::getInstance(); ui && ui->mp_UICashGameOver)
+        ui->mp_UICashGameOver->setText(GameData::getInstance().getCashString());
+}
+
 }  // namespace
 
 std::string restartLog(const std::string& kind) {
@@ -54,7 +60,7 @@ std::string restartLog(const std::string& kind) {
 void UI_GameOver::open() {
     init();
     if (UIManager* ui = UIManager::getInstance()) {
-        ui->refresh_Cash();
+        showCash();
         ui->showUI(kName);
     }
 }
@@ -146,6 +152,7 @@ void UI_GameOver::cmd_Continue_Cash() {
     GameData& data = GameData::getInstance();
     if (data.getCash() >= 1) {
         data.spendCash(1);
+        showCash();
         data.save();
         const std::string log = restartLog("재시작:보석");
         data.save();
@@ -167,6 +174,7 @@ void UI_GameOver::cmd_Continue_Cash_Fail() {
     // The server did not take the payment and the run does not go on: the gem comes back.
     GameData& data = GameData::getInstance();
     data.addCash(1);
+    showCash();
     data.save();
     if (PopupManager* popup = PopupManager::getInstance())
         popup->show(POPUPTYPE_OK, TavLocal::get("이어하기"),

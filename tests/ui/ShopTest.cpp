@@ -232,6 +232,11 @@ TEST_F(PackageOfferTest, TheOfferChoosesAmongBuyablePackages) {
     package(1)->mlst_Purchased.push_back("x");
     EXPECT_EQ(offered(-1), 2) << "the only candidate";
     EXPECT_EQ(text(popup->mp_PopupYESNO, "PackageAD/btnBuy/lblPrice"), "₩1,000");
+    popup->show(POPUPTYPE_YESNO, "", "", nullptr, "", "");
+    popup->cmd_showAD(-1);
+    EXPECT_TRUE(popup->mp_PopupYESNO->find("PackageAD/Screen2")->activeInHierarchy()) << "its picture";
+    EXPECT_FALSE(popup->mp_PopupYESNO->find("PackageAD/Screen0")->activeInHierarchy());
+    popup->cmd_NO();
 
     package(2)->mlst_Purchased.push_back("x");
     popup->show(POPUPTYPE_YESNO, "", "", nullptr, "", "");

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "battle/BattleScene.h"
+#include "battle/SceneGame.h"
+#include "data/GameData.h"
+#include "engine/Commands.h"
+#include "engine/GameObject.h"
+#include "engine/Localization.h"
+#include "engine/MainLoop.h"
+#include "engine/SceneManager.h"
+#include "engine/platform/AdService.h"
+#include "engine/ui/UILabel.h"
+#include "ui/PopupManager.h"
+#include "ui/TavAdManager.h"
+#include "ui/UIManager.h"
+#include "ui/UI_GameOver.h"
+
+using namespace engine;
+
+namespace {
+
+// Runs the battle in a window, calls `at` on frame 30 and saves the last frame as screenshots/<name>.bmp.
+std::string shoot(const std::string& name, int frames, const std::function<void()>& at) {
+    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
+    const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/" + name + ".bmp";
+    std::filesystem::remove(shot);
+    MainLoopOptions options;
+    options.frames = frames;
+    options.seed = 1;
+    options.screenshot = shot;
+    options.beforeFrame = [&](int frame) {
+        if (frame == 30) at();
+    };
+    std::ostringstream out;
+    EXPECT_EQ(MainLoop::run(options, "SceneGame", out), 0);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    return shot;
+}
+
+void gameOver() { sendCommand(SceneGame::getInstance()->getPlayerUnit(), "GameOver"); }
+
+}  // namespace
+
+// The game-over screen counting down to its restart, the advert stand-in's panel, and the short-of-gems
+// popup with its package offer, each on the real battle in a window.
+TEST(WindowUI, GameOverAdvertAndPackageOffer) {
+    if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
+    Localization::instance().setLanguage("ko");
+    SceneManager::add("SceneGame", BattleScene::build);
+    GameData& data = GameData::getInstance();
+    data.setAutoStart(false);
+    data.setCash(12);
+
+    shoot("game_over_countdown", 90, [] { gameOver(); });
+
+    AdService::instance().setWatchedToday(0);
+    AdService::instance().setLength(5);
+    shoot("advert_panel", 70, [] {
+        gameOver();
+        sendCommand(UIManager::getInstance()->getUI(UI_GameOver::kName), "cmd_Continue_Ad");
+    });
+    AdService::instance().reset();
+    TavAdManager::getInstance().reset();
+
+    data.setCash(0);
+    shoot("popup_package_offer", 45, [] {
+        gameOver();
+        sendCommand(UIManager::getInstance()->getUI(UI_GameOver::kName), "cmd_Continue_Cash");
+        EXPECT_TRUE(PopupManager::getInstance()->mp_PopupYESNO->find("PackageAD/btnBuy")->activeInHierarchy());
+    });
+}

@@ -115,6 +115,9 @@ const std::vector<std::vector<const char*>> kSteps = {
     {
         "CREATE TABLE rank_counts (measure TEXT NOT NULL, bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (measure, bucket))",
     },
+    {
+        "CREATE TABLE purchase_tokens (token TEXT PRIMARY KEY, seq BIGINT NOT NULL, at BIGINT NOT NULL)",
+    },
 };
 
 std::string forDialect(std::string sql, DbDialect dialect) {

@@ -56,9 +56,6 @@ void SceneGame::awake() {
     msv_RecallTime.set(0);
 }
 
-void SceneGame::onApplicationPause(bool paused) {
-    if (paused) GameData::getInstance().save();
-}
 
 void SceneGame::onApplicationQuit() { GameData::getInstance().save(); }
 
@@ -91,6 +88,12 @@ const engine::CommandMap* SceneGame::commands() const {
         {"cmd_Recall_Cash", &SceneGame::cmd_Recall_Cash},
         {"cmd_RecallDo", &SceneGame::cmd_RecallDo},
         {"cmd_RecallFail", &SceneGame::cmd_RecallFail},
+        {"cmd_Resume_Normal", &SceneGame::cmd_Resume_Normal},
+        {"cmd_Resume_Login_Complete", &SceneGame::cmd_Resume_Login_Complete},
+        {"cmd_Resume_Login_Fail", &SceneGame::cmd_Resume_Login_Fail},
+        {"cmd_Resume_Normal_Complete", &SceneGame::cmd_Resume_Normal_Complete},
+        {"cmd_Resume_Normal_Fail", &SceneGame::cmd_Resume_Normal_Fail},
+        {"cmd_Resume_TocGame", &SceneGame::cmd_Resume_TocGame},
     });
     return &map;
 }
@@ -150,6 +153,7 @@ void SceneGame::start() {
 // --- Frame ------------------------------------------------------------------------------------
 
 void SceneGame::update() {
+    Update_ResumeFailed();
     Update_Pause();
     Update_Steering();
     if (engine::Input::backKeyReleased()) UI_Backkey::doBattleBackKey(gameObject());

@@ -109,6 +109,14 @@ public:
     void cmd_RecallFail();
     void make_OtherPlayer(bool force);
 
+    // Back from the background: log in again and synchronise the save before the battle goes on.
+    void cmd_Resume_Normal();
+    void cmd_Resume_Login_Complete();
+    void cmd_Resume_Login_Fail();
+    void cmd_Resume_Normal_Complete();
+    void cmd_Resume_Normal_Fail();
+    void cmd_Resume_TocGame();
+
 private:
     void Update_Pause();
     // The finger steers the base: it turns to it, is pushed towards it and lights its engines.
@@ -116,6 +124,8 @@ private:
     void Update_Boss();
     void Update_FixTime();
     void Update_RecallTime();
+    void Update_ResumeFailed();
+    bool mbln_ResumeFailed = false;  // the return from the background found no server
     void primePool(ObjectPooler& pool, const std::string& prefab);
 
     static inline SceneGame* pInstance = nullptr;

@@ -140,6 +140,8 @@ class GameData {
     std::string getShopString() const;
     void setShopString(const std::string& data);
     std::string mstr_ShopData;
+    // The store token of the purchase the shop delivered last; sent with its delivery push.
+    std::string mstr_PurchaseToken;
 
     // ---- Auto play ----
     int getCanAutoPlay() const { return msv_CanAutoPlay.get(); }

@@ -1,6 +1,6 @@
 #include "ui/ServerSave.h"
 
-#include "engine/Log.h"
+#include "net/NetworkManager.h"
 
 namespace {
 std::function<void(const SaveRequest&)> gSender;
@@ -11,5 +11,5 @@ void setSaveSender(std::function<void(const SaveRequest&)> sender) { gSender = s
 void sendSave(const std::string& fields, engine::GameObject* receiver, const std::string& success,
               const std::string& fail, const std::string& log) {
     if (gSender) return gSender({fields, receiver, success, fail, log});
-    engine::logInfo(engine::format("save push {} ({})", fields, log));
+    if (NetworkManager* network = NetworkManager::getInstance()) network->cmd_SendData(fields, receiver, success, fail, log);
 }

@@ -88,7 +88,9 @@ void ShopManager::becomeInstance() {
 void ShopManager::start() { deliverUnconsumed(); }
 
 ShopManager::~ShopManager() {
-    if (pInstance == this) pInstance = nullptr;
+    if (pInstance != this) return;
+    pInstance = nullptr;
+    GameData::getInstance().mstr_ShopData = getSaveString();  // the records outlive the shop's object
 }
 
 void ShopManager::setCatalogue(const std::vector<ShopItem>& rows) {
@@ -215,14 +217,14 @@ void ShopManager::deliver(ShopItem& entry, const std::string& token) {
         return;
     }
     mp_WorkingItem = &entry;
-    mstr_LastToken = token;
+    GameData::getInstance().mstr_PurchaseToken = token;
     entry.mlst_Purchased.push_back(purchaseTime());
     markDelivered(token);
     // The grant saves the state, and with it the delivered mark, in one write.
     ItemManager::getInstance().ApplyItemString(entry.mstr_Product);
     Store::instance().consume(token);
     playEffect("BUY");
-    GameData& data = GameData::getInstance();
+    const GameData& data = GameData::getInstance();
     std::string fields = kSaveFields;
     if (data.mn_DailyCount > 0) fields += "|DAILYREWARD|DAILYCOUNT|DAILYSTART";
     sendSave(fields + "|PURCHASE_TOKEN", gameObject(), "buyItem_Complete", "",

@@ -37,8 +37,6 @@ public:
     // Hands over what the store holds as paid but not yet delivered.
     void deliverUnconsumed();
 
-    // The token of the purchase the last delivery push carries.
-    const std::string& lastToken() const { return mstr_LastToken; }
     // Loads the catalogue from rows (tests); the default save string follows.
     void setCatalogue(const std::vector<ShopItem>& rows);
 
@@ -57,7 +55,6 @@ private:
     ShopItem* findProduct(const std::string& productId) const;
     void deliver(ShopItem& entry, const std::string& token);
 
-    std::string mstr_LastToken;
     static inline ShopManager* pInstance = nullptr;
 };
 

@@ -68,6 +68,8 @@ TEST_F(AdvertTest, EachVideoAnswersItsReceiverOnce) {
 
     ASSERT_TRUE(ads.show_VideoAds(answers->gameObject(), "cmd_Yes", "cmd_No"));
     EXPECT_EQ(ui->getLastUI()->name(), "UI_VideoAd");
+    EXPECT_TRUE(engine::Application::isPaused()) << "the advert takes the game to the background";
+    EXPECT_EQ(scene->m_ResumeMode, RESUMEMODE_VIDEOAD);
     seconds(2.1);
     ASSERT_TRUE(ads.show_VideoAds(answers->gameObject(), "cmd_Yes", "cmd_No"));
     frames(3);
@@ -77,7 +79,7 @@ TEST_F(AdvertTest, EachVideoAnswersItsReceiverOnce) {
     frames(1);
     EXPECT_EQ(answers->heard, (std::vector<std::string>{"yes", "no", "no"}));
     EXPECT_EQ(ui->showUICount(), 0);
-    EXPECT_EQ(scene->m_ResumeMode, RESUMEMODE_VIDEOAD);
+    EXPECT_EQ(scene->m_ResumeMode, RESUMEMODE_NORMAL) << "the advert's return to the game took the video mode";
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(ShopTest, APurchaseIsDeliveredThroughTheStoreAndAOneTimePackageOnlyOnce) 
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(pushes[0].fields, std::string(ShopManager::kSaveFields) + "|PURCHASE_TOKEN");
     EXPECT_EQ(pushes[0].success, "buyItem_Complete");
-    EXPECT_FALSE(shop->lastToken().empty());
+    EXPECT_FALSE(GameData::getInstance().mstr_PurchaseToken.empty());
     EXPECT_TRUE(Store::instance().unconsumed().empty());
 
     EXPECT_FALSE(shop->buyItem(package(0)));
@@ -136,12 +136,12 @@ TEST_F(ShopTest, APurchaseIsDeliveredThroughTheStoreAndAOneTimePackageOnlyOnce) 
     popup->cmd_OK();
 
     // Gem packs sell again, each with a token of its own.
-    const std::string first = shop->lastToken();
+    const std::string first = GameData::getInstance().mstr_PurchaseToken;
     ASSERT_TRUE(shop->buyItem(cash(0)));
     ASSERT_TRUE(shop->buyItem(cash(0)));
     EXPECT_EQ(data.getCash(), 400u);
     EXPECT_EQ(cash(0)->mlst_Purchased.size(), 2u);
-    EXPECT_NE(shop->lastToken(), first);
+    EXPECT_NE(GameData::getInstance().mstr_PurchaseToken, first);
 
     data.mn_DailyCount = 3;
     data.mstr_DailyReward = "DAILYCASH|15";

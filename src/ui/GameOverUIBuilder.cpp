@@ -153,12 +153,13 @@ void storePanel(GameObject* layer, UIManager* ui, UI_StoreConfirm* view) {
     ui->mPrefab_UIs.push_back(p);
 }
 
+// The smallest phone banner, anchored at the lower left of the screen.
 void bannerStrip(GameObject* hud) {
-    GameObject* holder = UIKit::object(hud, "AdBanner", {0, -655});
+    GameObject* holder = UIKit::object(hud, "AdBanner", {-195, -614});
     auto* banner = holder->addComponent<UI_AdBanner>();
-    UISprite* strip = UIKit::sprite(holder, "Strip", {}, {640, 100}, "", c(0xF4F1E8), 40);
-    UIKit::label(strip->gameObject(), "Label", {0, 12}, TavLocal::get("광고 · 테스트 배너"), 26, c(0x303848), 41);
-    UIKit::label(strip->gameObject(), "lblInfo", {0, -22}, TavLocal::get("실제 광고가 아닌 시험용 배너입니다."), 18,
+    UISprite* strip = UIKit::sprite(holder, "Strip", {}, {330, 52}, "", c(0xF4F1E8), 40);
+    UIKit::label(strip->gameObject(), "Label", {0, 9}, TavLocal::get("광고 · 테스트 배너"), 20, c(0x303848), 41);
+    UIKit::label(strip->gameObject(), "lblInfo", {0, -13}, TavLocal::get("실제 광고가 아닌 시험용 배너입니다."), 14,
                  c(0x606878), 41);
     strip->gameObject()->setActive(false);
     banner->mp_Strip = strip->gameObject();

@@ -45,7 +45,7 @@ void gameOver() { sendCommand(SceneGame::getInstance()->getPlayerUnit(), "GameOv
 
 }  // namespace
 
-// The game-over screen counting down to its restart, the advert stand-in's panel, and the short-of-gems
+// The battle's repair and intrusion buttons with the banner, the game-over screen counting down to its restart, the advert stand-in's panel, and the short-of-gems
 // popup with its package offer, each on the real battle in a window.
 TEST(WindowUI, GameOverAdvertAndPackageOffer) {
     if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
@@ -55,6 +55,7 @@ TEST(WindowUI, GameOverAdvertAndPackageOffer) {
     data.setAutoStart(false);
     data.setCash(12);
 
+    shoot("battle_repair_recall_banner", 45, [] {});
     shoot("game_over_countdown", 90, [] { gameOver(); });
 
     AdService::instance().setWatchedToday(0);

@@ -13,7 +13,7 @@ struct SaveRequest {
 };
 
 // Pushes the field set with a log line for the server's records, answering on the receiver's handlers by
-// name. Without a server (a scene with no transport) nothing is sent and no handler runs.
+// name. In a scene with no transport (offline play on the local save) the success handler runs at once.
 void sendSave(const std::string& fields, engine::GameObject* receiver = nullptr, const std::string& success = "",
               const std::string& fail = "", const std::string& log = "");
 

@@ -177,6 +177,8 @@ TEST_F(GameOverTest, AVideoContinuesOnlyWhenWatchedToTheEnd) {
 
 TEST_F(GameOverTest, PastTheDailyLimitOrWithAdsRemovedNoVideoPlays) {
     start();
+    engine::AdService::instance().setWatchedToday(engine::AdService::kDailyLimit - 1);
+    EXPECT_TRUE(TavAdManager::getInstance().can_VideoAds()) << "the 25th of the day still plays";
     engine::AdService::instance().setWatchedToday(engine::AdService::kDailyLimit);
     gameOver();
     GameObject* screen = ui->getUI(UI_GameOver::kName);

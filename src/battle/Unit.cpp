@@ -337,6 +337,8 @@ void Unit::checkDestroy() {
 void Unit::GameOver() {
     playEffect("VOICE_GAMEOVER");
     if (GameOverScreen* screen = GameOverScreen::get()) screen->open();
+    if (SceneGame* scene = SceneGame::getInstance())
+        engine::sendCommand(scene->gameObject(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_GAMEOVER));
 }
 void Unit::GameOverPVP() { playEffect("VOICE_GAMEOVER"); }
 

@@ -233,6 +233,7 @@ void UI_GameOver::cmd_Upgrade() {
     if (!ui) return;
     ui->showUI("UI_Upgrade");
     engine::sendCommand(ui->getUI("UI_Upgrade"), "cmd_Refresh");
+    engine::sendCommand(scene(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_ARTEFACT));
 }
 
 const engine::CommandMap* UI_GameOver::commands() const {

@@ -112,6 +112,3 @@ void SceneGame::cmd_Recall_Cash() {
 void SceneGame::cmd_RecallDo() { make_OtherPlayer(false); }
 
 void SceneGame::cmd_RecallFail() { refundGem(); }
-
-// Stand-in until the intrusion cycle lands.
-void SceneGame::make_OtherPlayer(bool) {}

@@ -5,7 +5,6 @@
 #include "battle/BaseFixture.h"
 #include "battle/BattleScene.h"
 #include "battle/SceneGame.h"
-#include "battle/WanderSteering.h"
 #include "engine/Commands.h"
 #include "engine/Localization.h"
 #include "engine/platform/AdService.h"
@@ -41,7 +40,6 @@ protected:
     void start() {
         BattleScene::build(world);
         scene = SceneGame::getInstance();
-        scene->gameObject()->getComponent<WanderSteering>()->mbln_Active = false;
         frames(1);
         ui = UIManager::getInstance();
         popup = PopupManager::getInstance();

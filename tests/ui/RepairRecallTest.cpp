@@ -3,6 +3,7 @@
 #include "BattleUIFixture.h"
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
+#include "progression/CannonManager.h"
 #include "engine/ui/UIGrid.h"
 
 using engine::GameObject;
@@ -102,6 +103,25 @@ TEST_F(RepairRecallTest, EightIntrudersOnTheFieldStopTheInstantIntrusion) {
     EXPECT_NE(popupText().find("난입된 유저가 가득찼습니다."), std::string::npos);
     EXPECT_TRUE(pushes.empty());
     EXPECT_EQ(GameData::getInstance().getCash(), 5u);
+}
+
+// Fetched other players wait in the scene's list; an instant intrusion brings the next one in at once.
+TEST_F(RepairRecallTest, InstantIntrusionBringsTheNextFetchedBaseIn) {
+    UnitManager* units = UnitManager::getInstance();
+    for (int64_t seq : {11, 12})
+        scene->mlst_OtherUserInfo.push_back({seq, "침입자", 4, CannonManager::getInstance().getMakeString()});
+    fillGauges();
+    press("cmd_Recall");
+    EXPECT_EQ(units->countOtherPlayer(), 1);
+    EXPECT_EQ(scene->msv_RecallTime.get(), 0.0f);
+
+    GameData::getInstance().setCash(1);
+    press("cmd_Recall");
+    popup->cmd_YES();
+    EXPECT_EQ(units->countOtherPlayer(), 1) << "waits for the server";
+    answer(true);
+    EXPECT_EQ(units->countOtherPlayer(), 2);
+    EXPECT_EQ(GameData::getInstance().getCash(), 0u);
 }
 
 TEST_F(RepairRecallTest, AnEarlyIntrusionIsPaidWithAGem) {

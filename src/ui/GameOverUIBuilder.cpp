@@ -133,6 +133,7 @@ void advertPanel(GameObject* layer, UIManager* ui, UI_VideoAd* view) {
     view->mlbl_Remain = UIKit::label(w, "lblRemain", {0, -120}, "", 26, c(UIKit::kText), 5);
     UIButton* close = UIKit::button(w, "btnClose", {0, -200}, {360, 72}, TavLocal::get("닫기 (보상 없음)"), UIKit::kRed, 6);
     close->addOnClick([] { AdService::instance().skip(); });
+    close->gameObject()->addComponent<UI_Backkey>();
     p->setActive(false);
     ui->mPrefab_UIs.push_back(p);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include "battle/BattleScene.h"
 #include "battle/SceneGame.h"
 #include "data/GameData.h"
+#include "engine/Application.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
@@ -73,4 +76,29 @@ TEST(WindowUI, GameOverAdvertAndPackageOffer) {
         sendCommand(UIManager::getInstance()->getUI(UI_GameOver::kName), "cmd_Continue_Cash");
         EXPECT_TRUE(PopupManager::getInstance()->mp_PopupYESNO->find("PackageAD/btnBuy")->activeInHierarchy());
     });
+}
+
+// The window losing its focus takes the game to the background, and getting it back returns it.
+TEST(WindowUI, LosingFocusIsTheBackground) {
+    if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
+    SceneManager::add("SceneGame", BattleScene::build);
+    std::vector<bool> paused;
+    MainLoopOptions options;
+    options.frames = 20;
+    options.seed = 1;
+    options.beforeFrame = [&](int frame) {
+        auto focus = [](Uint8 event) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = event;
+            SDL_PushEvent(&e);
+        };
+        if (frame == 5) focus(SDL_WINDOWEVENT_FOCUS_LOST);
+        if (frame == 8) paused.push_back(Application::isPaused());
+        if (frame == 10) focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+        if (frame == 13) paused.push_back(Application::isPaused());
+    };
+    std::ostringstream out;
+    EXPECT_EQ(MainLoop::run(options, "SceneGame", out), 0);
+    EXPECT_EQ(paused, (std::vector<bool>{true, false}));
 }

@@ -4,8 +4,6 @@
 #include "battle/EnemyManager.h"
 #include "engine/Time.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
-#include "ui/UIKit.h"
 
 using engine::GameObject;
 
@@ -29,12 +27,6 @@ protected:
         frames(1);
     }
     std::string restartText() const { return over->mp_AutoRestartLabel->text(); }
-    GameObject* upgradeStandIn() {
-        GameObject* panel = UIKit::object(ui->getUI(UI_GameOver::kName)->parent(), "UI_Upgrade");
-        panel->setActive(false);
-        ui->mPrefab_UIs.push_back(panel);
-        return panel;
-    }
 };
 
 TEST_F(GameOverTest, AutomaticContinueSpendsAGemAfterFiveSecondsOnlyWithGems) {
@@ -85,7 +77,8 @@ TEST_F(GameOverTest, WithoutGemsTheSwitchGoesOffAndTheFieldRestartsAfterThirtySe
 
 TEST_F(GameOverTest, TheRestartCountdownStandsStillWhileTheUpgradeScreenIsOnTop) {
     start();
-    GameObject* upgrade = upgradeStandIn();
+    GameObject* upgrade = ui->getUI("UI_Upgrade");
+    ASSERT_NE(upgrade, nullptr);
     gameOver();
     seconds(10);
     engine::sendCommand(ui->getUI(UI_GameOver::kName), "cmd_Upgrade");

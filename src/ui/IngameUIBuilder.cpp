@@ -14,8 +14,10 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
+#include "ui/ShopManager.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
 #include "ui/UIManager.h"
@@ -419,5 +421,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     popups->mp_PopupOK = makePopup(popupLayer, popups, "PopupOK", false, false);
     popups->mp_PopupYESNO = makePopup(popupLayer, popups, "PopupYESNO", true, false);
     popups->mp_PopupArtefactOK = makePopup(popupLayer, popups, "PopupArtefactOK", false, true);
+
+    ShopManager::ensure(world);
+    GameOverUIBuilder::build({root, hud, screens, popupLayer}, ui, popups, battleScene);
     return root;
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/UITweener.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneUI.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
 #include "ui/UIManager.h"
@@ -27,8 +28,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPanelDepth = 50;  // screens over the head-up display
-constexpr int kPopupDepth = 100;
 constexpr const char* kMessageTemplate = "MessageItem";
 constexpr const char* kItemEffectTemplate = "ItemEffect";
 constexpr const char* kOtherPlayerPositionTemplate = "OtherPlayerPositionItem";
@@ -100,53 +99,9 @@ UITweener* flame(GameObject* hud, const std::string& name, float side, uint32_t 
     return flicker;
 }
 
-// A panel's window: a dim backdrop that keeps clicks off the field, and a framed box.
-GameObject* window(GameObject* panel, Vec2 size, int depth, const std::string& title) {
-    UISprite* dim = UIKit::sprite(panel, "Dim", {}, {2000, 2400}, "", c(UIKit::kNavyDeep, 0.6f), depth);
-    dim->setHitTarget(true);
-    UISprite* frame = UIKit::sprite(panel, "Window", {}, size + Vec2{8, 8}, UIKit::kPanel, c(UIKit::kCyan), depth + 1);
-    UIKit::sprite(frame->gameObject(), "Inner", {}, size, UIKit::kPanel, c(UIKit::kNavy, 0.97f), depth + 2);
-    if (!title.empty())
-        UIKit::label(frame->gameObject(), "lblTitle", {0, size.y / 2 - 50}, title, 38, c(UIKit::kGold), depth + 3)
-            ->setBold(true);
-    return frame->gameObject();
-}
-
-GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string& name, bool yesNo, bool artefact) {
-    GameObject* p = UIKit::object(layer, name);
-    GameObject* w = window(p, {600, 420}, 0, TavLocal::get("알림"));
-    UILabel* contents =
-        UIKit::label(w, "lblContents", {0, 20}, "", 28, c(UIKit::kText), 4);
-    contents->setMaxWidth(540);
-    contents->setSpacing(4);
-    // The popup's children are found by name on the popup object: move the labels there, keeping the look.
-    w->find("lblTitle")->setParent(p);
-    contents->gameObject()->setParent(p);
-    GameObject* popupObject = popups->gameObject();
-    if (yesNo) {
-        UIButton* yes = UIKit::button(p, "btnYES", {-130, -150}, {220, 76}, TavLocal::get("예"), UIKit::kTeal, 5);
-        yes->addOnClick(popupObject, "cmd_YES");
-        UIButton* no = UIKit::button(p, "btnNO", {130, -150}, {220, 76}, TavLocal::get("아니오"), UIKit::kRed, 5);
-        no->addOnClick(popupObject, "cmd_NO");
-        no->gameObject()->addComponent<UI_Backkey>();
-    } else {
-        UIButton* ok = UIKit::button(p, "btnOK", {0, -150}, {260, 76}, TavLocal::get("확인"),
-                                     artefact ? UIKit::kGold : UIKit::kBlue, 5);
-        ok->addOnClick(popupObject, "cmd_OK");
-        ok->gameObject()->addComponent<UI_Backkey>();
-    }
-    if (!artefact) {
-        UILabel* autoClose = UIKit::label(p, "lblAutoClose", {0, -92}, "", 22, c(UIKit::kTextDim), 4);
-        autoClose->gameObject()->setActive(false);
-        UIKit::object(p, "PackageAD", {0, -260})->setActive(false);
-    }
-    p->setActive(false);
-    return p;
-}
-
 GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
     GameObject* p = UIKit::object(layer, "UI_Option");
-    window(p, {560, 520}, 0, TavLocal::get("일시 정지"));
+    UIKit::window(p, {560, 520}, 0, TavLocal::get("일시 정지"));
     UIKit::label(p, "lblInfo", {0, 90}, TavLocal::get("전투가 멈춰 있습니다."), 28, c(UIKit::kTextDim), 4);
     UIButton* resume = UIKit::button(p, "btnClose", {0, -20}, {360, 84}, TavLocal::get("계속하기"), UIKit::kTeal, 5);
     resume->addOnClick([ui] { ui->hideUI("UI_Option"); });
@@ -163,7 +118,7 @@ GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScen
 
 GameObject* quitEvaluationPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
     GameObject* p = UIKit::object(layer, "UI_QuitEvaluation");
-    window(p, {600, 560}, 0, TavLocal::get("평가하기"));
+    UIKit::window(p, {600, 560}, 0, TavLocal::get("평가하기"));
     UIKit::label(p, "lblContents", {0, 110}, TavLocal::get("카르벨이 재미있으셨나요?\n별점으로 평가해 주세요."), 28,
                  c(UIKit::kText), 4);
     GameObject* stars = UIKit::object(p, "Stars", {0, 0});
@@ -403,13 +358,9 @@ void IngameUIBuilder::registerTemplates() {
 
 GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     registerTemplates();
-    UIArt::paint();
-    GameObject* root = world.create("UI Root");
-    root->setLayer(Layer::UI);
-    auto* canvas = root->addComponent<UIRoot>();
-    auto* ui = UIKit::object(root, "UIManager")->addComponent<UIManager>();
-    ui->mp_UICamera = canvas;
-    auto* popups = UIKit::object(root, "PopupManager")->addComponent<PopupManager>();
+    const SceneUI scene = SceneUI::makeRoot(world);
+    GameObject* root = scene.root;
+    UIManager* ui = scene.ui;
 
     GameObject* hud = UIKit::object(root, "UI_Ingame");
     buildHud(hud, ui);
@@ -421,15 +372,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     ui->mPrefab_OtherPlayerNameItem = kOtherPlayerNameTemplate;
     ui->mPrefab_UIs.push_back(hud);
 
-    GameObject* screens = UIKit::object(root, "Screens");
-    screens->addComponent<UIPanel>()->setDepth(kPanelDepth);
+    GameObject* screens = SceneUI::addLayers(scene);
     ui->mPrefab_UIs.push_back(optionPanel(screens, ui, battleScene));
     ui->mPrefab_UIs.push_back(quitEvaluationPanel(screens, ui, battleScene));
-
-    GameObject* popupLayer = UIKit::object(root, "Popups");
-    popupLayer->addComponent<UIPanel>()->setDepth(kPopupDepth);
-    popups->mp_PopupOK = makePopup(popupLayer, popups, "PopupOK", false, false);
-    popups->mp_PopupYESNO = makePopup(popupLayer, popups, "PopupYESNO", true, false);
-    popups->mp_PopupArtefactOK = makePopup(popupLayer, popups, "PopupArtefactOK", false, true);
     return root;
 }

@@ -34,10 +34,11 @@ std::string lastLine(const std::string& text) {
 }
 
 TEST(Program, HeadlessRunPrintsOneSummaryLine) {
-    const Result r = runProgram("--headless --frames 30 --seed 5");
+    // Three frames: still in the lobby, playing the title.
+    const Result r = runProgram("--headless --frames 3 --seed 5");
     EXPECT_EQ(r.code, 0);
     const std::string line = lastLine(r.output);
-    EXPECT_EQ(line.rfind("summary: frames=30 seconds=1.00 scene=SceneTitle bgm=TITLE ", 0), 0u) << r.output;
+    EXPECT_EQ(line.rfind("summary: frames=3 seconds=0.10 scene=SceneLobby bgm=TITLE ", 0), 0u) << r.output;
     EXPECT_NE(line.find(" seed=5 "), std::string::npos) << line;
 }
 

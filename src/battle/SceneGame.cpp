@@ -1,5 +1,6 @@
 #include "battle/SceneGame.h"
 
+#include "net/TavAnalytics.h"
 #include "battle/Damage.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
@@ -232,6 +233,7 @@ void SceneGame::setBossMode(BOSSMODE mode) {
     UIManager* ui = UIManager::getInstance();
     if (mode == BOSSMODE_WAIT && m_BossMode != BOSSMODE_WAIT) {
         if (EnemyManager* enemies = EnemyManager::getInstance()) mp_Boss = enemies->MakeBoss();
+        TavAnalytics::getInstance().EventHit("GAME", "MAKE_BOSS");
         m_BossMode = BOSSMODE_WAIT;
         msv_BossTime.set(msv_BossWaitTimeMax.get());
         if (ui) ui->cmd_BossMode_Message(true);

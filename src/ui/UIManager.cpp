@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "net/TavAnalytics.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -380,6 +381,7 @@ void UIManager::cmd_LevelUpReward_Open() {
     if (GameData::getInstance().getLevelUpReward() > 0) {
         engine::sendCommand(getUI("UI_LevelUpReward"), "StartImmidiately");
         showUI("UI_LevelUpReward");
+        TavAnalytics::getInstance().ScreenHit("LevelUpReward");
         return;
     }
     if (PopupManager* popup = PopupManager::getInstance())
@@ -400,10 +402,12 @@ void UIManager::cmd_Ranking_OpenOnly() {
 void UIManager::cmd_Shop_Open() {
     playEffect("VOICE_STORE");
     playEffect("BUTTON");
+    TavAnalytics::getInstance().ScreenHit("Shop");
     showUI("UI_Shop");
 }
 
 void UIManager::cmd_Shop_Package_Open() {
+    TavAnalytics::getInstance().ScreenHit("Shop_Package");
     showUI("UI_Shop");
     if (PopupManager* popup = PopupManager::getInstance()) popup->cmd_Close();
 }
@@ -412,6 +416,7 @@ void UIManager::cmd_Shop_FreeArtefact_Open() {
     PopupManager* popup = PopupManager::getInstance();
     if (popup) popup->cmd_Close();
     if (engine::Localization::instance().currentLanguage() == engine::Localization::kSourceLanguage) {
+        TavAnalytics::getInstance().ScreenHit("Shop_Artefact");
         showUI("UI_Shop");
         return;
     }
@@ -421,6 +426,7 @@ void UIManager::cmd_Shop_FreeArtefact_Open() {
 
 void UIManager::cmd_Shop_Skin_Open() {
     playEffect("BUTTON");
+    TavAnalytics::getInstance().ScreenHit("Shop_Skin");
     showUI("UI_Shop");
 }
 

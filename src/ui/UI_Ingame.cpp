@@ -1,5 +1,7 @@
 #include "ui/UI_Ingame.h"
 
+#include "net/NetworkManager.h"
+#include "net/TavAnalytics.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -116,8 +118,20 @@ void UI_Ingame::cmd_Item_Overhit() {
 void UI_Ingame::cmd_Upgrade_Open() {
     playEffect("BUTTON");
     playEffect("VOICE_UPGRADE");
-    GameData::getInstance().save();
+    // Opening the upgrade screen always brings the battle's progress to the server.
+    GameData& data = GameData::getInstance();
+    const std::string log = fillFormat(
+        "업그레이드버튼:골드({0}) 보석({1}) 아이템({2},{3},{4}) 레벨({5}) 보스레벨({6}) 오토({7}) 배속({8})",
+        {std::to_string(data.getGold()), std::to_string(data.getCash()), std::to_string(data.getItem_Bomb()),
+         std::to_string(data.getItem_Electric()), std::to_string(data.getItem_Overhit()), std::to_string(data.getLevel()),
+         std::to_string(data.getBossLevel()), std::to_string(data.getAutoPlayDo()), std::to_string(data.getCurrentSpeed())});
+    data.save();
+    if (NetworkManager* net = NetworkManager::getInstance())
+        net->cmd_SendData("SAVECNT|GOLD|CASH|OPTION_DATA|ITEM_BOMB|ITEM_ELECTRO|ITEM_OVERHIT|OPTION_SEQ|USER_LEVEL|USER_KILL|"
+                          "USER_EXP|LEVELUP_REWARD|BOSSLEVEL",
+                          nullptr, "", "", log);
     if (UIManager* ui = UIManager::getInstance()) ui->showUI("UI_Upgrade");
+    TavAnalytics::getInstance().ScreenHit("Upgrade");
 }
 
 void UI_Ingame::cmd_TouchCheck_Enable() {

@@ -91,6 +91,15 @@ void NetworkManager::sendItem(bool post, const std::string& recvMethod, engine::
     sendNetworkItem(item);
 }
 
+std::string NetworkManager::makeQuery(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string query;
+    for (const auto& [name, value] : fields) {
+        if (!query.empty()) query += '&';
+        query += engine::Http::urlEncode(name) + "=" + engine::Http::urlEncode(value);
+    }
+    return query;
+}
+
 void NetworkManager::sendNetworkItem(const NetworkItem& item) {
     if (isBusy()) {
         mlst_Queue.push_back(item);

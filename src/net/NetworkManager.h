@@ -63,6 +63,8 @@ public:
     void sendMessageGet(const std::string& recvMethod, engine::GameObject* receiver, const std::string& completemethod,
                         const std::string& failmethod, const std::string& url, const std::string& page, const std::string& data);
     void sendNetworkItem(const NetworkItem& item);
+    // A GET query from names and values, each URL-encoded.
+    static std::string makeQuery(const std::vector<std::pair<std::string, std::string>>& fields);
     void LoadingOn();
     void LoadingOff();
     void cmd_Retry();

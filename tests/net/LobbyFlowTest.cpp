@@ -9,6 +9,7 @@
 #include "battle/BattleScene.h"
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/ui/UIInput.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
@@ -293,6 +294,26 @@ TEST_F(LobbyTest, TheBattleModeWaitsForLevelTenAndTheBarredPopupQuits) {
 
     engine::sendCommand(lobby->gameObject(), "cmd_Exit");
     EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(LobbyTest, TheTranslationSheetOpensInTheDisplayLanguageAndTheChatFromItsSetting) {
+    engine::LinkOpener::setHeadless(true);
+    engine::Settings::instance().setString(SceneLobby::kCommunitySetting, "https://chat.example/karbel");
+    struct Case {
+        const char* language;
+        std::vector<std::string> opened;
+    };
+    for (const Case& c : {Case{"en", {SceneLobby::kDefaultTranslateEnglish}}, Case{"ja", {SceneLobby::kDefaultTranslateJapanese}},
+                          Case{"ko", {}}}) {
+        engine::LinkOpener::clearOpened();
+        engine::Localization::instance().setLanguage(c.language);
+        lobby->cmd_TranslateDonate();
+        popup->cmd_YES();
+        EXPECT_EQ(engine::LinkOpener::opened(), c.opened) << c.language;
+    }
+    engine::LinkOpener::clearOpened();
+    lobby->cmd_KakaoOpenTalk();
+    EXPECT_EQ(engine::LinkOpener::opened(), std::vector<std::string>{"https://chat.example/karbel"});
 }
 
 }  // namespace

@@ -31,11 +31,11 @@ TEST_F(TransportTest, AWrappedAnswerReachesItsHandlerWithNullsEmptiedAndTextsInt
 TEST_F(TransportTest, AGetAnswerIsPassedAsItCameAndItsQueryAsGiven) {
     server.script = [](const std::string&, const std::string&) { return std::string(R"({"A":null, "B" : 1})"); };
     net->sendMessageGet("recv_Tap", caller, "cmd_OK", "cmd_Fail", server.root() + "promo/", "GetList.php",
-                        "id=" + engine::Http::urlEncode("a b&c"));
+                        NetworkManager::makeQuery({{"id", "a b&c=d"}, {"이름", "기지"}}));
     settle();
     ASSERT_EQ(tap->answers.size(), 1u);
     EXPECT_EQ(tap->answers[0], R"({"A":null, "B" : 1})");
-    EXPECT_EQ(server.requests()[0].body, "id=a%20b%26c");
+    EXPECT_EQ(server.requests()[0].body, "id=a%20b%26c%3Dd&%EC%9D%B4%EB%A6%84=%EA%B8%B0%EC%A7%80");
 }
 
 // Every way an answer can be unusable ends in the "네트워크" popup; the caller hears nothing, and OK
@@ -82,7 +82,9 @@ TEST_F(TransportTest, UnusableAnswersShowTheRetryPopupAndOKResendsTheSameBody) {
 }
 
 TEST_F(TransportTest, AnHttpErrorAndASlowAnswerPastTheTimeOutAreTransportFailures) {
-    engine::Http::setTimeout(0.2);
+    engine::Settings::instance().setFloat(NetworkManager::kTimeoutSetting, 0.2f);
+    NetworkManager::configure();
+    EXPECT_NEAR(engine::Http::timeout(), 0.2, 1e-6);
     server.delayMs = 700;
     server.script = [](const std::string&, const std::string&) { return ScriptedServer::wrapped(Json{{"RESULT", 0}}); };
     send("{}");

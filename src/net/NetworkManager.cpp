@@ -55,7 +55,7 @@ void NetworkManager::awake() {
     }
     pInstance = this;
     engine::dontDestroyOnLoad(gameObject());
-    mbln_Debug = engine::Settings::instance().getInt("NETWORK_DEBUG", 0) != 0;
+    mbln_Debug = engine::Settings::instance().getInt(kDebugSetting, 0) != 0;
 }
 
 void NetworkManager::onDestroy() {
@@ -201,8 +201,6 @@ void NetworkManager::LoadingOff() {
     if (UIManager* ui = UIManager::getInstance())
         if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(false);
 }
-
-bool NetworkManager::hasReceiver() const { return mp_WorkItem.mp_Receiver.get() != nullptr; }
 
 void NetworkManager::callerSuccess(const std::string& arg) const {
     if (engine::GameObject* receiver = mp_WorkItem.mp_Receiver.get(); receiver && !mp_WorkItem.mstr_CompleteMethod.empty())

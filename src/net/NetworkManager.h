@@ -45,12 +45,14 @@ public:
     static constexpr const char* kServerSetting = "SERVER_URL";
     static constexpr const char* kTimeoutSetting = "NETWORK_TIMEOUT";  // seconds; 20 when unset
     static constexpr const char* kMarketSetting = "MARKET_URL";
+    static constexpr const char* kDebugSetting = "NETWORK_DEBUG";
     static constexpr double kDefaultTimeout = 20;
     static constexpr const char* kDefaultMarket = "https://play.google.com/store/apps/details?id=com.palomint.qark2";
     // Applies the time-out setting to the HTTP client.
     static void configure();
 
-    bool mbln_Debug = true;
+    // Received answers go to the debug log (with the login key masked) while on: the setting NETWORK_DEBUG.
+    bool mbln_Debug = false;
     bool mbln_NetworkError = false;
     NetworkItem mp_WorkItem;
     engine::Handle<engine::GameObject> mp_OtherUserReceiver;
@@ -108,9 +110,6 @@ public:
     static const std::vector<std::string>& serverWinsKeys();
     static const std::vector<std::string>& deviceWinsKeys();
 
-    // Headless (tests): the request of the main channel in flight, for fault injection.
-    const std::shared_ptr<engine::HttpRequest>& currentRequest() const { return mp_Request; }
-
     void awake() override;
     void update() override;
     void onDestroy() override;
@@ -127,7 +126,6 @@ private:
     // Runs the work item's caller handler by name (nothing without a receiver or a name).
     void callerSuccess(const std::string& arg = {}) const;
     void callerFail() const;
-    bool hasReceiver() const;
 
     // The values of the last push the server acknowledged, by key: a push carrying "SAVECNT" adds every
     // pushable key whose value differs from them, so the server's copy never lags behind the counter.
@@ -139,7 +137,6 @@ private:
     bool mbln_RetryShown = false;  // the request failed and waits for the retry popup's OK
     std::string mstr_RetryMessage;
     std::shared_ptr<engine::HttpRequest> mp_Request;
-    std::shared_ptr<engine::HttpRequest> mp_OtherRequest;
 
     static inline NetworkManager* pInstance = nullptr;
 };

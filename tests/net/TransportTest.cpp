@@ -28,6 +28,25 @@ TEST_F(TransportTest, AWrappedAnswerReachesItsHandlerWithNullsEmptiedAndTextsInt
     EXPECT_FALSE(popup->isShow());
 }
 
+// The window build does not wait inside the poll: the answer arrives some frames later, the loading cover
+// stays up until then, and the frames go on meanwhile.
+TEST_F(TransportTest, WithoutWaitingInThePollTheAnswerComesInALaterFrame) {
+    engine::Http::setWaitInPoll(false);
+    server.delayMs = 50;
+    server.script = [](const std::string&, const std::string&) { return ScriptedServer::wrapped(Json{{"RESULT", 0}}); };
+    send("{}");
+    frames(1);
+    EXPECT_TRUE(tap->answers.empty());
+    EXPECT_TRUE(net->isBusy());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (tap->answers.empty() && std::chrono::steady_clock::now() < until) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(tap->answers.size(), 1u);
+    EXPECT_FALSE(net->isBusy());
+}
+
 TEST_F(TransportTest, AGetAnswerIsPassedAsItCameAndItsQueryAsGiven) {
     server.script = [](const std::string&, const std::string&) { return std::string(R"({"A":null, "B" : 1})"); };
     net->sendMessageGet("recv_Tap", caller, "cmd_OK", "cmd_Fail", server.root() + "promo/", "GetList.php",

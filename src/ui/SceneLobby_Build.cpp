@@ -182,7 +182,7 @@ GameObject* gameModePanel(GameObject* layer) {
         UIKit::label(o, "lblReward", bonus ? Vec2{110, 0} : Vec2{22, -18}, reward.substr(bar + 1), 24,
                      c(gold ? UIKit::kGold : UIKit::kGem), 5);
         // A claimed place: covered, its day still readable, stamped in place of the reward.
-        UISprite* done = UIKit::sprite(o, "Complete", {}, size, UIKit::kPanel, c(UIKit::kNavyDeep, 0.9f), 6);
+        UISprite* done = UIKit::sprite(o, "Complete", {}, size, UIKit::kPanel, c(UIKit::kNavyDeep, 0.97f), 6);
         UIKit::label(done->gameObject(), "lblDay", bonus ? Vec2{-170, 0} : Vec2{0, 34}, day, 24, c(UIKit::kTextDim, 0.6f), 7);
         UIKit::label(done->gameObject(), "lblDone", bonus ? Vec2{80, 0} : Vec2{0, -18}, TavLocal::get("받음"), 28,
                      c(UIKit::kTeal), 7)

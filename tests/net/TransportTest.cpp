@@ -151,22 +151,41 @@ TEST_F(TransportTest, RequestsSentWhileOneIsInFlightWaitTheirTurnInOrder) {
 
 TEST_F(TransportTest, TheRetryPopupOutlastsLaterPopupsWhichOpenAfterIt) {
     server.script = [](const std::string&, const std::string&) { return std::string("broken"); };
+    popup->show(POPUPTYPE_OK, "먼저 온 알림", "", caller, "", "");  // open before: it waits too
     send("{}");
     settle();
     ASSERT_TRUE(retryShown());
     popup->show(POPUPTYPE_OK, "다른 알림", "나중에", caller, "cmd_Exit", "");
     EXPECT_TRUE(retryShown()) << "a later popup does not drop the retry popup";
     EXPECT_EQ(popupText("lblTitle"), "네트워크");
-    EXPECT_EQ(popup->waitingCount(), 1u);
+    EXPECT_EQ(popup->waitingCount(), 2u);
 
     server.script = [](const std::string&, const std::string&) { return ScriptedServer::wrapped(Json{{"RESULT", 0}}); };
-    popup->cmd_OK();  // resends, then the waiting popup opens
-    EXPECT_TRUE(popup->isShow());
-    EXPECT_EQ(popupText("lblTitle"), "다른 알림");
+    popup->cmd_OK();  // resends, then the waiting popups open in turn: the one it covered first
+    EXPECT_EQ(popupText("lblTitle"), "먼저 온 알림");
     settle();
     EXPECT_EQ(tap->answers.size(), 1u);
     popup->cmd_OK();
+    EXPECT_EQ(popupText("lblTitle"), "다른 알림");
+    popup->cmd_OK();
     EXPECT_EQ(journal, std::vector<std::string>{"exit"});
+    EXPECT_FALSE(popup->isShow());
+}
+
+TEST_F(TransportTest, TheRetryPopupComesBackOnTheNextScenesPopupManager) {
+    server.script = [](const std::string&, const std::string&) { return std::string("broken"); };
+    send("{}");
+    settle();
+    ASSERT_TRUE(retryShown());
+    engine::destroy(popup->gameObject());  // the scene changes; the manager stays
+    engine::GameObject* next = world.create("PopupManager");
+    auto* nextPopup = next->addComponent<PopupManager>();
+    nextPopup->mp_PopupOK = world.create("PopupOK", next);
+    for (const char* child : {"lblTitle", "lblContents"}) world.create(child, nextPopup->mp_PopupOK)->addComponent<engine::UILabel>();
+    frames(2);
+    EXPECT_TRUE(nextPopup->isPinnedFor(net->gameObject()));
+    EXPECT_EQ(nextPopup->mp_PopupOK->find("lblContents")->getComponent<engine::UILabel>()->text(),
+              "데이터에 오류가 있습니다. 다시 시도합니다.");
 }
 
 TEST_F(TransportTest, TheOtherBaseChannelIsQuietAndRunsBesideTheMainOne) {

@@ -58,6 +58,7 @@ void SceneGame::awake() {
 
 void SceneGame::onApplicationPause(bool paused) {
     if (paused) GameData::getInstance().save();
+    else TavAnalytics::getInstance().ScreenHit("RESUME");
 }
 
 void SceneGame::onApplicationQuit() { GameData::getInstance().save(); }

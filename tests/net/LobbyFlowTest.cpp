@@ -296,6 +296,25 @@ TEST_F(LobbyTest, TheBattleModeWaitsForLevelTenAndTheBarredPopupQuits) {
     EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+TEST_F(LobbyTest, ARefusedSignInStillPlaysTheTitleAndTheStartButtonOffersItAgain) {
+    engine::GameService::instance().reset();
+    SocialManager::getInstance().reset();
+    engine::GameService::instance().setRefuseSignIn(true);
+    openLobby();
+    EXPECT_FALSE(SocialManager::getInstance().isLogin());
+    EXPECT_FALSE(shown("UI_Loading"));
+    lobby->cmd_GameMode_Open();
+    EXPECT_EQ(popupText(), "구글 플레이에 로그인을 해야 게임을 할 수 있습니다.(13)");
+    EXPECT_FALSE(NetworkManager::getInstance()->isBusy()) << "no login without a sign-in";
+
+    engine::GameService::instance().setRefuseSignIn(false);
+    popup->cmd_OK();  // signs in again
+    EXPECT_TRUE(SocialManager::getInstance().isLogin());
+    lobby->cmd_GameMode_Open();
+    frames(2);
+    EXPECT_TRUE(shown("UI_Terms"));
+}
+
 TEST_F(LobbyTest, TheTranslationSheetOpensInTheDisplayLanguageAndTheChatFromItsSetting) {
     engine::LinkOpener::setHeadless(true);
     engine::Settings::instance().setString(SceneLobby::kCommunitySetting, "https://chat.example/karbel");

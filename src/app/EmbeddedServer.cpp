@@ -9,8 +9,12 @@
 EmbeddedServer::EmbeddedServer() = default;
 
 EmbeddedServer::~EmbeddedServer() {
-    if (mp_Server) mp_Server->stop();
-    if (m_Thread.joinable()) m_Thread.join();
+    if (!m_Thread.joinable()) return;
+    // A stop that comes before the serving loop has begun is not seen by it: ask until it ends.
+    do {
+        mp_Server->stop();
+    } while (m_Served.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout);
+    m_Thread.join();
 }
 
 bool EmbeddedServer::start(const std::filesystem::path& folder, std::string& error) {
@@ -29,6 +33,11 @@ bool EmbeddedServer::start(const std::filesystem::path& folder, std::string& err
         return false;
     }
     mstr_Root = "http://127.0.0.1:" + std::to_string(port) + "/";
-    m_Thread = std::thread([this] { mp_Server->serve(); });
+    std::promise<void> served;
+    m_Served = served.get_future();
+    m_Thread = std::thread([this, served = std::move(served)]() mutable {
+        mp_Server->serve();
+        served.set_value();
+    });
     return true;
 }

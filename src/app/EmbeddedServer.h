@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,5 +31,6 @@ private:
     std::unique_ptr<server::Database> mp_Db;
     std::unique_ptr<server::GameServer> mp_Server;
     std::thread m_Thread;
+    std::future<void> m_Served;  // ready once serving has ended
     std::string mstr_Root;
 };

@@ -51,6 +51,18 @@ void shoot(const Shot& s) {
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+void pushText(Uint32 type, const char* utf8) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_TEXTINPUT) {
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    } else {
+        SDL_strlcpy(e.edit.text, utf8, sizeof e.edit.text);
+        e.edit.length = 1;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
 bool shown(const char* panel) {
     GameObject* o = UIManager::getInstance()->getUI(panel);
     return o && o->activeSelf();
@@ -98,8 +110,9 @@ TEST(WindowUI, LobbyScreensTakeClicksAndHangulTyping) {
                if (frame == 3) UIManager::getInstance()->showUI("UI_Nickname");
                if (frame == 5) pushClick({0, -10}, true);  // the name field
                if (frame == 6) pushClick({0, -10}, false);
-               if (frame == 8) UIRoot::current()->feedText("카르벨");
-               if (frame == 9) UIRoot::current()->feedComposition("기");
+               // Typed through the window's text events, as the system's Hangul input sends them.
+               if (frame == 8) pushText(SDL_TEXTINPUT, "카르벨");
+               if (frame == 9) pushText(SDL_TEXTEDITING, "기");
                if (frame == 12) {
                    typed = SceneLobby::getInstance()->mlbl_Nickname->value();
                    shownText = SceneLobby::getInstance()->mlbl_Nickname->gameObject()->find("Label")->getComponent<UILabel>()->text();

@@ -55,7 +55,7 @@ void NetworkManager::awake() {
     }
     pInstance = this;
     engine::dontDestroyOnLoad(gameObject());
-    mbln_Debug = engine::Settings::instance().getInt(kDebugSetting, 0) != 0;
+    mbln_Debug = engine::Settings::instance().getInt(kDebugSetting, 1) != 0;
 }
 
 void NetworkManager::onDestroy() {

@@ -51,8 +51,9 @@ public:
     // Applies the time-out setting to the HTTP client.
     static void configure();
 
-    // Received answers go to the debug log (with the login key masked) while on: the setting NETWORK_DEBUG.
-    bool mbln_Debug = false;
+    // Received answers go to the debug log while on, the login key masked; the setting NETWORK_DEBUG = 0
+    // turns it off.
+    bool mbln_Debug = true;
     bool mbln_NetworkError = false;
     NetworkItem mp_WorkItem;
     engine::Handle<engine::GameObject> mp_OtherUserReceiver;

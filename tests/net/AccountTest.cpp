@@ -246,9 +246,8 @@ TEST_F(ScriptedAccountTest, AFinishedAttendanceCycleStartsAgainOnANewDay) {
     EXPECT_EQ(GameData::getInstance().mstr_DailyRewardDo, "") << "a null reads as empty";
 }
 
-TEST_F(ScriptedAccountTest, TheDebugLogOfAnswersIsOffByDefaultAndNeverShowsTheLoginKey) {
-    EXPECT_FALSE(net->mbln_Debug);
-    net->mbln_Debug = true;
+TEST_F(ScriptedAccountTest, TheDebugLogOfAnswersNeverShowsTheLoginKey) {
+    EXPECT_TRUE(net->mbln_Debug);
     engine::LogCapture log;
     answerLogin(loginAnswer(0, 0, 1));
     ASSERT_FALSE(log.lines().empty());

@@ -95,7 +95,8 @@ void SceneLoading::build(World& world) {
     UIKit::label(scene.root, "lblLoading", {0, 120}, TavLocal::get("전장으로 이동 중"), 44, UIKit::color(UIKit::kText), 5)
         ->setBold(true);
     UISprite* back = UIKit::sprite(scene.root, "Bar", {0, 20}, {560, 40}, UIKit::kBar, UIKit::color(UIKit::kNavyDeep, 0.95f), 5);
-    UISprite* fill = UIKit::sprite(back->gameObject(), "Fill", {}, {552, 32}, UIKit::kBar, UIKit::color(UIKit::kCyan), 6);
+    // A plain band: a rounded picture squeezed by the fill would end in a point.
+    UISprite* fill = UIKit::sprite(back->gameObject(), "Fill", {}, {540, 22}, "", UIKit::color(UIKit::kCyan), 6);
     fill->setType(SpriteType::Filled);
 
     UIKit::label(scene.root, "lblTipTitle", {0, -200}, TavLocal::get("도움말"), 30, UIKit::color(UIKit::kGold), 5)->setBold(true);

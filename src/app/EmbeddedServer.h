@@ -1,13 +1,10 @@
 #pragma once
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace server {
-class Database;
-class GameServer;
+class LocalGameServer;
 }  // namespace server
 
 // The game server that a player gets without asking: karbel-server's pages inside the game's own
@@ -28,9 +25,6 @@ public:
     static constexpr const char* kDatabaseFile = "karbel-server.db";
 
 private:
-    std::unique_ptr<server::Database> mp_Db;
-    std::unique_ptr<server::GameServer> mp_Server;
-    std::thread m_Thread;
-    std::future<void> m_Served;  // ready once serving has ended
+    std::unique_ptr<server::LocalGameServer> mp_Server;
     std::string mstr_Root;
 };

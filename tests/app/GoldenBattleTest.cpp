@@ -12,8 +12,9 @@ namespace {
 
 // When a change is meant to alter how the battle plays, run
 //   build/debug/src/karbel --headless --seconds 120 --seed 7 --home "$(mktemp -d)"
-// and put the state= value of its summary line here (the test's failure prints it too).
-constexpr const char* kGoldenState = "448d5c9320915ed0";
+// and put the state= value of its summary line here (the test's failure prints it too). The run starts in
+// the lobby, which plays itself through as a new player and leads through the loading screen into the battle.
+constexpr const char* kGoldenState = "deab1849000dfb76";
 
 std::string lastLine(FILE* pipe) {
     std::array<char, 4096> buffer;

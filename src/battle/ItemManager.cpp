@@ -1,6 +1,5 @@
 #include "battle/ItemManager.h"
 
-#include "net/NetworkManager.h"
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "engine/Templates.h"
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "net/NetworkManager.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonManager.h"
 #include "ui/UIFormat.h"

@@ -1,6 +1,5 @@
 #include "battle/SceneGame.h"
 
-#include "net/TavAnalytics.h"
 #include "battle/Damage.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/window/Input.h"
+#include "net/TavAnalytics.h"
 #include "progression/CannonManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"

@@ -1,6 +1,7 @@
 #include "ui/IngameUIBuilder.h"
 
 #include "battle/ItemEffect.h"
+#include "battle/SceneGame.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -22,6 +23,7 @@
 #include "ui/UI_Backkey.h"
 #include "ui/UI_Counter.h"
 #include "ui/UI_Ingame.h"
+#include "ui/UpgradeUIBuilder.h"
 #include "util/TavLocal.h"
 
 using namespace engine;
@@ -56,23 +58,6 @@ void itemPictures(GameObject* parent, Vec2 at, float size, int depth) {
                       c(kItemIcons[i].color), depth)
             ->gameObject()
             ->setActive(false);
-}
-
-UI_Counter* badge(GameObject* parent, Vec2 at, int depth) {
-    UISprite* back = UIKit::sprite(parent, "Counter", at, {40, 40}, UIKit::kRound, c(UIKit::kRed), depth);
-    auto* counter = back->gameObject()->addComponent<UI_Counter>();
-    counter->mlbl_Text = UIKit::label(back->gameObject(), "Label", {0, 1}, "", 22, c(UIKit::kText), depth + 1);
-    counter->mlbl_Text->setBold(true);
-    auto* wobble = back->gameObject()->addComponent<TweenRotation>();
-    wobble->from = -12;
-    wobble->to = 12;
-    wobble->timeline.duration = 0.35f;
-    wobble->timeline.style = TweenStyle::PingPong;
-    wobble->timeline.method = TweenMethod::EaseInOut;
-    wobble->setEnabled(false);
-    counter->mp_Rotation = wobble;
-    back->gameObject()->setActive(false);
-    return counter;
 }
 
 // A label with a picture before it: the gold and gem counts of the top bar.
@@ -186,7 +171,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     UIButton* reward = UIKit::button(hud, "btnLevelUpReward", {300, 470}, {100, 60}, TavLocal::get("보상"),
                                      UIKit::kGold, 12);
     reward->addOnClick(ui->gameObject(), "cmd_LevelUpReward_Open");
-    ui->mp_Counters[UIManager::COUNTER_LEVELUP] = badge(reward->gameObject(), {44, 24}, 16);
+    ui->mp_Counters[UIManager::COUNTER_LEVELUP] = UIKit::badge(reward->gameObject(), {44, 24}, 16);
 
     auto* messages = UIKit::object(hud, "MessageGrid", {0, 400})->addComponent<UIGrid>();
     messages->cellHeight = 58;
@@ -216,7 +201,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     for (int i = 0; i < 3; ++i) {
         UIButton* b = itemButton(hud, items[i].name, {-260.0f + 128.0f * i, -570}, items[i].picture, items[i].color);
         b->addOnClick(hud, items[i].command);
-        ui->mp_Counters[items[i].counter] = badge(b->gameObject(), {40, 40}, 16);
+        ui->mp_Counters[items[i].counter] = UIKit::badge(b->gameObject(), {40, 40}, 16);
         *cooldowns[i] = b->gameObject()->find("Cooldown")->getComponent<UISprite>();
     }
 
@@ -247,7 +232,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     UIButton* upgrade = UIKit::button(hud, "btnUpgrade", {230, -570}, {220, 90}, TavLocal::get("업그레이드"),
                                       UIKit::kTeal, 12);
     upgrade->addOnClick(hud, "cmd_Upgrade_Open");
-    ui->mp_Counters[UIManager::COUNTER_INGAME_UPGRADE] = badge(upgrade->gameObject(), {100, 38}, 16);
+    ui->mp_Counters[UIManager::COUNTER_INGAME_UPGRADE] = UIKit::badge(upgrade->gameObject(), {100, 38}, 16);
 
     // Banners and flames, hidden until called.
     UISprite* boss = UIKit::sprite(hud, "BossMessage", {0, 250}, {600, 110}, UIKit::kPanel, c(UIKit::kRed, 0.9f), 20);
@@ -279,6 +264,18 @@ void buildHud(GameObject* hud, UIManager* ui) {
 
     ui->mPrefab_MessageItem = kMessageTemplate;
     ui->mPrefab_ItemEffect = kItemEffectTemplate;
+}
+
+// What the HUD shows only in one game mode: the boss gauge in the normal mode, the score in the battle mode.
+void modeObjects(GameObject* hud, GameObject* battleScene) {
+    auto* scene = battleScene ? battleScene->getComponent<SceneGame>() : nullptr;
+    if (!scene) return;
+    UILabel* score = UIKit::label(hud, "lblPVPScore", {0, 520}, "", 34, c(UIKit::kGold), 13);
+    score->setBold(true);
+    score->gameObject()->setActive(false);
+    scene->mUI_PVPScore = score;
+    scene->mp_UIGameMode_Normal.push_back(Handle<GameObject>::of(hud->find("BossGauge")));
+    scene->mp_UIGameMode_PVP.push_back(Handle<GameObject>::of(score->gameObject()));
 }
 
 GameObject* buildMessageItem(World& world) {
@@ -350,6 +347,7 @@ GameObject* buildOtherPlayerName(World& world) {
 }  // namespace
 
 void IngameUIBuilder::registerTemplates() {
+    UpgradeUIBuilder::registerTemplates();
     Templates::add(kMessageTemplate, buildMessageItem);
     Templates::add(kItemEffectTemplate, buildItemEffect);
     Templates::add(kOtherPlayerPositionTemplate, buildOtherPlayerPosition);
@@ -364,6 +362,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
 
     GameObject* hud = UIKit::object(root, "UI_Ingame");
     buildHud(hud, ui);
+    modeObjects(hud, battleScene);
     // Markers of what flies off screen (the boss: its template comes with the enemies).
     ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
     ui->mp_UIOtherPLayerName = UIKit::object(hud, "UIOtherPlayerName");
@@ -375,5 +374,6 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     GameObject* screens = SceneUI::addLayers(scene);
     ui->mPrefab_UIs.push_back(optionPanel(screens, ui, battleScene));
     ui->mPrefab_UIs.push_back(quitEvaluationPanel(screens, ui, battleScene));
+    UpgradeUIBuilder::build(screens, ui);
     return root;
 }

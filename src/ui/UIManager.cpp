@@ -1,11 +1,11 @@
 #include "ui/UIManager.h"
 
-#include "net/TavAnalytics.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "data/GameData.h"
+#include "net/TavAnalytics.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
 #include "progression/CannonRemodelingInfo.h"
@@ -335,8 +335,9 @@ void UIManager::cmd_RefreshCounter_CannonMain() {
     setExclamation(COUNTER_CANNON_MAIN, affordable);
 }
 
-// Owned option cannons carry no new-mark yet, so nothing lights this badge.
-void UIManager::cmd_RefreshCounter_CannonOption() { setExclamation(COUNTER_CANNON_OPTION, false); }
+void UIManager::cmd_RefreshCounter_CannonOption() {
+    setExclamation(COUNTER_CANNON_OPTION, CannonManager::getInstance().hasNewCannonOption());
+}
 
 void UIManager::cmd_RefreshCounter_CannonRemodeling() {
     uint64_t gold = GameData::getInstance().getGold();

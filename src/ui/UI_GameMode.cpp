@@ -5,9 +5,9 @@
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
-#include "net/NetworkManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneLobby.h"
+#include "ui/ServerSave.h"
 #include "ui/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
@@ -96,10 +96,9 @@ void UI_GameMode::grant(int index, const char* log, const char* message) {
     data.mn_AttentionLast.set(data.mn_Today);
     data.save();
     cmd_Refresh_Attention();
-    if (NetworkManager* net = NetworkManager::getInstance())
-        net->cmd_SendData("SAVECNT|GOLD|CASH|ATTENTION|ATTENTIONLAST", nullptr, "", "",
-                          fillFormat(log, {std::to_string(data.getGold()), std::to_string(data.getCash()),
-                                           std::to_string(data.mn_Attention.get()), granted}));
+    sendSave("SAVECNT|GOLD|CASH|ATTENTION|ATTENTIONLAST", nullptr, "", "",
+             fillFormat(log, {std::to_string(data.getGold()), std::to_string(data.getCash()),
+                              std::to_string(data.mn_Attention.get()), granted}));
     popupOK("출석체크", fillFormat(TavLocal::get(message), {granted}));
 }
 

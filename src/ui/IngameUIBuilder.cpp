@@ -14,9 +14,11 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneUI.h"
+#include "ui/ShopManager.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
 #include "ui/UIManager.h"
@@ -375,5 +377,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     ui->mPrefab_UIs.push_back(optionPanel(screens, ui, battleScene));
     ui->mPrefab_UIs.push_back(quitEvaluationPanel(screens, ui, battleScene));
     UpgradeUIBuilder::build(screens, ui);
+
+    ShopManager::ensure(world);
+    GameOverUIBuilder::build({root, hud, screens, root->find("Popups")}, ui, scene.popups, battleScene);
     return root;
 }

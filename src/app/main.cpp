@@ -9,7 +9,6 @@
 
 #include "app/EmbeddedServer.h"
 #include "battle/BattleScene.h"
-#include "data/GameData.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
@@ -17,7 +16,8 @@
 #include "engine/net/Http.h"
 #include "net/NetworkManager.h"
 #include "ui/BalanceBot.h"
-#include "ui/SceneTitle.h"
+#include "ui/SceneLoading.h"
+#include "ui/SceneLobby.h"
 
 namespace {
 
@@ -111,17 +111,21 @@ int main(int argc, char** argv) {
     }
     NetworkManager::useServer(server);
     NetworkManager::configure();
+    // A run on the fixed clock waits for each answer within its frame, so it plays out the same frames.
+    const bool headless = options.headless || !engine::MainLoop::displayAvailable();
+    engine::Http::setWaitInPoll(headless || options.frames > 0 || options.seconds > 0);
 
-    // The player's state is read once, before any scene: the title stands in for the lobby.
-    GameData::getInstance().load();
-    engine::SceneManager::add("SceneTitle", SceneTitle::build);
+    // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle.
+    engine::SceneManager::add("SceneLobby", SceneLobby::build);
+    engine::SceneManager::add("SceneLoading", SceneLoading::build);
     engine::SceneManager::add("SceneGame", [bot, report](engine::World& world) {
         BattleScene::build(world);
         if (bot) BalanceBot::attach(world, report);
     });
-    // Until the lobby signs in and synchronises, the battle plays on the local save.
-    GameData::getInstance().load();
-    const int code = engine::MainLoop::run(options, "SceneTitle", std::cout);
+    // Without a window nobody presses the lobby's buttons: it plays itself through as a new player would
+    // (so does a balance run, window or not).
+    SceneLobby::mbln_AutoPlay = headless || bot;
+    const int code = engine::MainLoop::run(options, "SceneLobby", std::cout);
     engine::Http::closeConnections();  // our own server stops at once, with no connection left to wait for
     embedded.reset();
     if (bot) {

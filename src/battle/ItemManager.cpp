@@ -18,6 +18,7 @@
 #include "engine/Templates.h"
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "net/NetworkManager.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonManager.h"
 #include "ui/TavAdManager.h"
@@ -191,10 +192,15 @@ void ItemManager::checkDailyItem() {
     for (int i = 0; i < days; ++i) ApplyItemString(grant);
     // Paid: a second battle before the next login must not pay these days again.
     data.mn_DailyCountDo = 0;
-    engine::logInfo(fillFormat("정액제 상품:골드({0}) 보석({1}) 상품({2})x{3}",
-                               {std::to_string(data.getGold()), std::to_string(data.getCash()), grant,
-                                std::to_string(days)}));
+    const std::string log = fillFormat("정액제 상품:골드({0}) 보석({1}) 상품({2})x{3}",
+                                       {std::to_string(data.getGold()), std::to_string(data.getCash()), grant,
+                                        std::to_string(days)});
     data.save();
+    if (NetworkManager* net = NetworkManager::getInstance()) {
+        SceneGame* scene = SceneGame::getInstance();
+        net->cmd_SendData("SAVECNT|CASH|FREE_ARTEFACT", scene ? scene->gameObject() : nullptr, "cmd_DailyItemComplete", "",
+                          log);
+    }
     if (UIManager* ui = UIManager::getInstance()) {
         ui->refresh_Gold();
         ui->refresh_Cash();

@@ -25,6 +25,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/window/Input.h"
+#include "net/TavAnalytics.h"
 #include "progression/CannonManager.h"
 #include "ui/PopupManager.h"
 #include "ui/TavAdManager.h"
@@ -258,6 +259,7 @@ void SceneGame::setBossMode(BOSSMODE mode) {
     UIManager* ui = UIManager::getInstance();
     if (mode == BOSSMODE_WAIT && m_BossMode != BOSSMODE_WAIT) {
         if (EnemyManager* enemies = EnemyManager::getInstance()) mp_Boss = enemies->MakeBoss();
+        TavAnalytics::getInstance().EventHit("GAME", "MAKE_BOSS");
         m_BossMode = BOSSMODE_WAIT;
         msv_BossTime.set(msv_BossWaitTimeMax.get());
         if (ui) ui->cmd_BossMode_Message(true);

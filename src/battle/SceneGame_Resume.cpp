@@ -5,6 +5,7 @@
 #include "battle/SceneGame.h"
 #include "data/GameData.h"
 #include "net/NetworkManager.h"
+#include "net/TavAnalytics.h"
 #include "ui/PopupManager.h"
 #include "util/TavLocal.h"
 
@@ -16,6 +17,7 @@ void SceneGame::onApplicationPause(bool paused) {
     if (m_ResumeMode == RESUMEMODE_TOCGAME) cmd_Resume_TocGame();
     if (m_ResumeMode == RESUMEMODE_NORMAL) cmd_Resume_Normal();
     m_ResumeMode = RESUMEMODE_NORMAL;
+    TavAnalytics::getInstance().ScreenHit("RESUME");
 }
 
 void SceneGame::cmd_Resume_Normal() {

@@ -55,7 +55,7 @@ void NetworkManager::awake() {
     }
     pInstance = this;
     engine::dontDestroyOnLoad(gameObject());
-    mbln_Debug = engine::Settings::instance().getInt("NETWORK_DEBUG", 0) != 0;
+    mbln_Debug = engine::Settings::instance().getInt(kDebugSetting, 1) != 0;
 }
 
 void NetworkManager::onDestroy() {
@@ -89,6 +89,15 @@ void NetworkManager::sendItem(bool post, const std::string& recvMethod, engine::
     item.mstr_CompleteMethod = completemethod;
     item.mstr_FailMethod = failmethod;
     sendNetworkItem(item);
+}
+
+std::string NetworkManager::makeQuery(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string query;
+    for (const auto& [name, value] : fields) {
+        if (!query.empty()) query += '&';
+        query += engine::Http::urlEncode(name) + "=" + engine::Http::urlEncode(value);
+    }
+    return query;
 }
 
 void NetworkManager::sendNetworkItem(const NetworkItem& item) {
@@ -192,8 +201,6 @@ void NetworkManager::LoadingOff() {
     if (UIManager* ui = UIManager::getInstance())
         if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(false);
 }
-
-bool NetworkManager::hasReceiver() const { return mp_WorkItem.mp_Receiver.get() != nullptr; }
 
 void NetworkManager::callerSuccess(const std::string& arg) const {
     if (engine::GameObject* receiver = mp_WorkItem.mp_Receiver.get(); receiver && !mp_WorkItem.mstr_CompleteMethod.empty())

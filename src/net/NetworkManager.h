@@ -45,11 +45,14 @@ public:
     static constexpr const char* kServerSetting = "SERVER_URL";
     static constexpr const char* kTimeoutSetting = "NETWORK_TIMEOUT";  // seconds; 20 when unset
     static constexpr const char* kMarketSetting = "MARKET_URL";
+    static constexpr const char* kDebugSetting = "NETWORK_DEBUG";
     static constexpr double kDefaultTimeout = 20;
     static constexpr const char* kDefaultMarket = "https://play.google.com/store/apps/details?id=com.palomint.qark2";
     // Applies the time-out setting to the HTTP client.
     static void configure();
 
+    // Received answers go to the debug log while on, the login key masked; the setting NETWORK_DEBUG = 0
+    // turns it off.
     bool mbln_Debug = true;
     bool mbln_NetworkError = false;
     NetworkItem mp_WorkItem;
@@ -63,6 +66,8 @@ public:
     void sendMessageGet(const std::string& recvMethod, engine::GameObject* receiver, const std::string& completemethod,
                         const std::string& failmethod, const std::string& url, const std::string& page, const std::string& data);
     void sendNetworkItem(const NetworkItem& item);
+    // A GET query from names and values, each URL-encoded.
+    static std::string makeQuery(const std::vector<std::pair<std::string, std::string>>& fields);
     void LoadingOn();
     void LoadingOff();
     void cmd_Retry();
@@ -113,9 +118,6 @@ public:
     static const std::vector<std::string>& serverWinsKeys();
     static const std::vector<std::string>& deviceWinsKeys();
 
-    // Headless (tests): the request of the main channel in flight, for fault injection.
-    const std::shared_ptr<engine::HttpRequest>& currentRequest() const { return mp_Request; }
-
     void awake() override;
     void update() override;
     void onDestroy() override;
@@ -132,7 +134,6 @@ private:
     // Runs the work item's caller handler by name (nothing without a receiver or a name).
     void callerSuccess(const std::string& arg = {}) const;
     void callerFail() const;
-    bool hasReceiver() const;
 
     // The values of the last push the server acknowledged, by key: a push carrying "SAVECNT" adds every
     // pushable key whose value differs from them, so the server's copy never lags behind the counter.
@@ -144,7 +145,6 @@ private:
     bool mbln_RetryShown = false;  // the request failed and waits for the retry popup's OK
     std::string mstr_RetryMessage;
     std::shared_ptr<engine::HttpRequest> mp_Request;
-    std::shared_ptr<engine::HttpRequest> mp_OtherRequest;
 
     static inline NetworkManager* pInstance = nullptr;
 };

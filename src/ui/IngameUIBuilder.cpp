@@ -17,6 +17,7 @@
 #include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneUI.h"
 #include "ui/ShopManager.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
@@ -31,8 +32,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPanelDepth = 50;  // screens over the head-up display
-constexpr int kPopupDepth = 100;
 constexpr const char* kMessageTemplate = "MessageItem";
 constexpr const char* kItemEffectTemplate = "ItemEffect";
 constexpr const char* kOtherPlayerPositionTemplate = "OtherPlayerPositionItem";
@@ -85,38 +84,6 @@ UITweener* flame(GameObject* hud, const std::string& name, float side, uint32_t 
     slide->setEnabled(false);
     *move = slide;
     return flicker;
-}
-
-GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string& name, bool yesNo, bool artefact) {
-    GameObject* p = UIKit::object(layer, name);
-    GameObject* w = UIKit::window(p, {600, 420}, 0, TavLocal::get("알림"));
-    UILabel* contents =
-        UIKit::label(w, "lblContents", {0, 20}, "", 28, c(UIKit::kText), 4);
-    contents->setMaxWidth(540);
-    contents->setSpacing(4);
-    // The popup's children are found by name on the popup object: move the labels there, keeping the look.
-    w->find("lblTitle")->setParent(p);
-    contents->gameObject()->setParent(p);
-    GameObject* popupObject = popups->gameObject();
-    if (yesNo) {
-        UIButton* yes = UIKit::button(p, "btnYES", {-130, -150}, {220, 76}, TavLocal::get("예"), UIKit::kTeal, 5);
-        yes->addOnClick(popupObject, "cmd_YES");
-        UIButton* no = UIKit::button(p, "btnNO", {130, -150}, {220, 76}, TavLocal::get("아니오"), UIKit::kRed, 5);
-        no->addOnClick(popupObject, "cmd_NO");
-        no->gameObject()->addComponent<UI_Backkey>();
-    } else {
-        UIButton* ok = UIKit::button(p, "btnOK", {0, -150}, {260, 76}, TavLocal::get("확인"),
-                                     artefact ? UIKit::kGold : UIKit::kBlue, 5);
-        ok->addOnClick(popupObject, "cmd_OK");
-        ok->gameObject()->addComponent<UI_Backkey>();
-    }
-    if (!artefact) {
-        UILabel* autoClose = UIKit::label(p, "lblAutoClose", {0, -92}, "", 22, c(UIKit::kTextDim), 4);
-        autoClose->gameObject()->setActive(false);
-        UIKit::object(p, "PackageAD", {0, -260})->setActive(false);
-    }
-    p->setActive(false);
-    return p;
 }
 
 GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
@@ -391,13 +358,9 @@ void IngameUIBuilder::registerTemplates() {
 
 GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     registerTemplates();
-    UIArt::paint();
-    GameObject* root = world.create("UI Root");
-    root->setLayer(Layer::UI);
-    auto* canvas = root->addComponent<UIRoot>();
-    auto* ui = UIKit::object(root, "UIManager")->addComponent<UIManager>();
-    ui->mp_UICamera = canvas;
-    auto* popups = UIKit::object(root, "PopupManager")->addComponent<PopupManager>();
+    const SceneUI scene = SceneUI::makeRoot(world);
+    GameObject* root = scene.root;
+    UIManager* ui = scene.ui;
 
     GameObject* hud = UIKit::object(root, "UI_Ingame");
     buildHud(hud, ui);
@@ -410,19 +373,12 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     ui->mPrefab_OtherPlayerNameItem = kOtherPlayerNameTemplate;
     ui->mPrefab_UIs.push_back(hud);
 
-    GameObject* screens = UIKit::object(root, "Screens");
-    screens->addComponent<UIPanel>()->setDepth(kPanelDepth);
+    GameObject* screens = SceneUI::addLayers(scene);
     ui->mPrefab_UIs.push_back(optionPanel(screens, ui, battleScene));
     ui->mPrefab_UIs.push_back(quitEvaluationPanel(screens, ui, battleScene));
     UpgradeUIBuilder::build(screens, ui);
 
-    GameObject* popupLayer = UIKit::object(root, "Popups");
-    popupLayer->addComponent<UIPanel>()->setDepth(kPopupDepth);
-    popups->mp_PopupOK = makePopup(popupLayer, popups, "PopupOK", false, false);
-    popups->mp_PopupYESNO = makePopup(popupLayer, popups, "PopupYESNO", true, false);
-    popups->mp_PopupArtefactOK = makePopup(popupLayer, popups, "PopupArtefactOK", false, true);
-
     ShopManager::ensure(world);
-    GameOverUIBuilder::build({root, hud, screens, popupLayer}, ui, popups, battleScene);
+    GameOverUIBuilder::build({root, hud, screens, root->find("Popups")}, ui, scene.popups, battleScene);
     return root;
 }

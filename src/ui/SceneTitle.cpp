@@ -16,6 +16,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/SceneManager.h"
 #include "engine/window/Input.h"
+#include "ui/UIManager.h"
 #include "util/SoundManager.h"
 
 using engine::Color;
@@ -110,8 +111,6 @@ void SceneTitle::build(engine::World& world) {
     addText(world, root, "TitleShadow", "카르벨", 120, {0.05f, -1.75f}, Color::rgb(0x1f5bd6, 0.8f), 10)
         ->setBold(true);
     addText(world, root, "Title", "카르벨", 120, {0, -1.7f}, Color::rgb(0xffffff), 11)->setBold(true);
-    addText(world, root, "Version", (std::string("버전 ") + kVersion).c_str(), 28, {0, -2.75f},
-            Color::rgb(0x9fb3d9), 11);
     scene->mlbl_Hint =
         addText(world, root, "Hint", "Esc 키를 누르면 종료합니다", 26, {0, -3.9f}, Color::rgb(0xd8e4ff), 11);
 
@@ -129,19 +128,15 @@ void SceneTitle::start() {
 }
 
 void SceneTitle::update() {
-    if (engine::Input::backKeyReleased()) {
+    // The back key quits from the bare title; over a screen or a popup it belongs to them.
+    const UIManager* ui = UIManager::getInstance();
+    if (engine::Input::backKeyReleased() && (!ui || (ui->showUICount() == 0 && !ui->isPopupShown()))) {
         engine::Application::quit();
         return;
     }
-    const float dt = engine::Time::deltaTime();
-    const float t = engine::Time::time();
-    // A tap, or a few seconds of nobody doing anything, goes on into the battle (where one is built).
-    mf_ShownTime += dt;
-    if ((engine::Input::pointerUp() || mf_ShownTime >= kBattleAfterSeconds) && engine::SceneManager::has(kBattleScene) &&
-        !mbln_Leaving) {
-        mbln_Leaving = true;
-        engine::SceneManager::load(kBattleScene);
-    }
+    // Unscaled: the lobby's story speeds its own time up.
+    const float dt = engine::Time::unscaledDeltaTime();
+    const float t = engine::Time::unscaledTime();
     for (Star& star : mlst_Stars) {
         Vec2 p = star.object->localPosition();
         p.y -= star.speed * dt;

@@ -12,16 +12,13 @@ class TextMesh;
 class World;
 }  // namespace engine
 
-// The title screen: a field of drifting stars, a cluster of hexagon blocks, the game's name and version,
-// and the title music through the SoundManager (made here when no scene has made it yet). The back key quits;
-// a tap, or a few idle seconds, goes on into the battle.
+// The title's art under the lobby: a field of drifting stars, a cluster of hexagon blocks and the game's
+// name, and the title music through the SoundManager (made here when no scene has made it yet). The back
+// key quits while no screen or popup is open.
 class SceneTitle : public engine::Component {
   public:
-    static constexpr const char* kVersion = "0.1.0";
     static constexpr int kStarCount = 60;
     static constexpr int kRings = 2;  // rings of blocks around the centre block
-    static constexpr const char* kBattleScene = "SceneGame";
-    static constexpr float kBattleAfterSeconds = 5;
 
     // Builds the scene's objects into the world (registered as the scene "SceneTitle").
     static void build(engine::World& world);
@@ -41,6 +38,4 @@ class SceneTitle : public engine::Component {
     engine::GameObject* mp_Cluster = nullptr;
     engine::TextMesh* mlbl_Hint = nullptr;
     int mn_Blocks = 0;
-    float mf_ShownTime = 0;
-    bool mbln_Leaving = false;
 };

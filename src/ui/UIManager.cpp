@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/GameData.h"
+#include "net/TavAnalytics.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
 #include "progression/CannonRemodelingInfo.h"
@@ -384,6 +385,7 @@ void UIManager::cmd_LevelUpReward_Open() {
     if (GameData::getInstance().getLevelUpReward() > 0) {
         engine::sendCommand(getUI("UI_LevelUpReward"), "StartImmidiately");
         showUI("UI_LevelUpReward");
+        TavAnalytics::getInstance().ScreenHit("LevelUpReward");
         return;
     }
     if (PopupManager* popup = PopupManager::getInstance())
@@ -404,10 +406,12 @@ void UIManager::cmd_Ranking_OpenOnly() {
 void UIManager::cmd_Shop_Open() {
     playEffect("VOICE_STORE");
     playEffect("BUTTON");
+    TavAnalytics::getInstance().ScreenHit("Shop");
     showUI("UI_Shop");
 }
 
 void UIManager::cmd_Shop_Package_Open() {
+    TavAnalytics::getInstance().ScreenHit("Shop_Package");
     showUI("UI_Shop");
     if (PopupManager* popup = PopupManager::getInstance()) popup->cmd_Close();
 }
@@ -416,6 +420,7 @@ void UIManager::cmd_Shop_FreeArtefact_Open() {
     PopupManager* popup = PopupManager::getInstance();
     if (popup) popup->cmd_Close();
     if (engine::Localization::instance().currentLanguage() == engine::Localization::kSourceLanguage) {
+        TavAnalytics::getInstance().ScreenHit("Shop_Artefact");
         showUI("UI_Shop");
         return;
     }
@@ -425,6 +430,7 @@ void UIManager::cmd_Shop_FreeArtefact_Open() {
 
 void UIManager::cmd_Shop_Skin_Open() {
     playEffect("BUTTON");
+    TavAnalytics::getInstance().ScreenHit("Shop_Skin");
     showUI("UI_Shop");
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "net/TavAnalytics.h"
 #include "ui/PopupManager.h"
 #include "ui/SaveAndPush.h"
 #include "ui/UIFormat.h"
@@ -131,6 +132,7 @@ void UI_Ingame::cmd_Upgrade_Open() {
     UIManager* ui = UIManager::getInstance();
     if (!ui) return;
     ui->showUI("UI_Upgrade");
+    TavAnalytics::getInstance().ScreenHit("Upgrade");
     engine::sendCommand(ui->getUI("UI_Upgrade"), "cmd_Refresh");
     if (SceneGame* scene = SceneGame::getInstance())
         engine::sendCommand(scene->gameObject(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_ARTEFACT));

@@ -12,8 +12,9 @@ namespace {
 
 // When a change is meant to alter how the battle plays, run
 //   build/debug/src/karbel --headless --seconds 120 --seed 7 --home "$(mktemp -d)"
-// and put the state= value of its summary line here (the test's failure prints it too).
-constexpr const char* kGoldenState = "bf7ff0a78ebae646";
+// and put the state= value of its summary line here (the test's failure prints it too). The run starts in
+// the lobby, which plays itself through as a new player and leads through the loading screen into the battle.
+constexpr const char* kGoldenState = "9d7228073fbf861a";
 
 std::string lastLine(FILE* pipe) {
     std::array<char, 4096> buffer;

@@ -130,9 +130,9 @@ TEST_F(TitleRun, HeadlessRunEndsWithItsSummary) {
     EXPECT_NE(line.find(" scene=SceneTitle bgm=TITLE bgm_time=3.00 stars=60 blocks=19 seed=3 "),
               std::string::npos)
         << line;
-    // Every star, block and cannon dot, the sparks alive, and the four texts were drawn.
+    // Every star, block and cannon dot, the sparks alive, and the three texts were drawn.
     EXPECT_GE(std::stoi(engine::Summary::get("drawn_images")), 60 + 19 * 2) << line;
-    EXPECT_EQ(engine::Summary::get("drawn_texts"), "4");
+    EXPECT_EQ(engine::Summary::get("drawn_texts"), "3");
     EXPECT_EQ(run(options), line) << "the same seed runs the same";
 }
 

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -34,10 +36,11 @@ std::string lastLine(const std::string& text) {
 }
 
 TEST(Program, HeadlessRunPrintsOneSummaryLine) {
-    const Result r = runProgram("--headless --frames 30 --seed 5");
+    // Three frames: still in the lobby, playing the title.
+    const Result r = runProgram("--headless --frames 3 --seed 5");
     EXPECT_EQ(r.code, 0);
     const std::string line = lastLine(r.output);
-    EXPECT_EQ(line.rfind("summary: frames=30 seconds=1.00 scene=SceneTitle bgm=TITLE ", 0), 0u) << r.output;
+    EXPECT_EQ(line.rfind("summary: frames=3 seconds=0.10 scene=SceneLobby bgm=TITLE ", 0), 0u) << r.output;
     EXPECT_NE(line.find(" seed=5 "), std::string::npos) << line;
 }
 
@@ -45,6 +48,17 @@ TEST(Program, WithoutADisplayItRunsHeadlessByItself) {
     const Result r = runProgram("--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(lastLine(r.output).rfind("summary: frames=3 seconds=0.10 ", 0), 0u) << r.output;
+}
+
+// A server named on the command line replaces the game's own: no database is made in the data folder,
+// and a server that does not answer leaves the lobby retrying, never crashing.
+TEST(Program, ANamedServerReplacesTheGamesOwn) {
+    const std::string home = std::string(std::getenv("KARBEL_HOME")) + "/named-server";
+    const Result r = runProgram("--headless --frames 20 --server http://127.0.0.1:1/", "KARBEL_HOME='" + home + "'");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(lastLine(r.output).rfind("summary: frames=20 ", 0), 0u) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(home + "/karbel-server.db"));
+    EXPECT_EQ(runProgram("--server ftp://example.com/").code, 2);
 }
 
 TEST(Program, BadOptionsExitWithUsage) {

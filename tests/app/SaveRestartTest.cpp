@@ -35,22 +35,25 @@ void storeState(const std::filesystem::path& home, const nlohmann::ordered_json&
     ASSERT_TRUE(engine::ProtectedSettings::setString("DATA", TavText::Base64Encode(state.dump())));
 }
 
-// A battle is played (the title goes on into it by itself), the program quits; started again, it
+// A battle is played (the headless lobby plays itself into it), the program quits; started again, it
 // comes back with every figure as it was and saves it unchanged when it quits once more.
 TEST(SaveRestart, AQuitBattleComesBackExactlyOnTheNextStart) {
     const auto home = std::filesystem::temp_directory_path() / ("karbel-restart-" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
 
-    ASSERT_EQ(play(home, 150 + 30 * 90), 0);  // five idle seconds on the title, then ninety of battle
+    ASSERT_EQ(play(home, 30 * 90), 0);  // the lobby, the loading screen and about ninety seconds of battle
     const auto first = savedState(home);
     ASSERT_TRUE(first.is_object());
-    EXPECT_NE(first["GOLD"], "0") << "the battle paid something";
+    EXPECT_NE(first["GOLD"], 0) << "the battle paid something";
 
-    // Just into the battle and out: too short for anything to happen, long enough to save again.
-    ASSERT_EQ(play(home, 152), 0);
+    // Just into the battle and out: too short for anything to happen, long enough to save again. A
+    // returning player's lobby and loading screen take 53 frames (headless runs wait for each answer in
+    // its frame, so this holds on every run).
+    ASSERT_EQ(play(home, 53 + 2), 0);
     auto second = savedState(home);
     ASSERT_TRUE(second.is_object());
-    EXPECT_EQ(second["SAVECNT"].get<int>(), first["SAVECNT"].get<int>() + 1);
+    // Saved twice: by the lobby after the synchronisation and by the battle when it quits.
+    EXPECT_EQ(second["SAVECNT"].get<int>(), first["SAVECNT"].get<int>() + 2);
     second["SAVECNT"] = first["SAVECNT"];
     for (const char* key : {"GOLD", "CASH", "USER_LEVEL", "USER_EXP", "ITEM_BOMB", "ITEM_ELECTRO", "ITEM_OVERHIT",
                             "OPTION_DATA", "OPTION_SEQ", "CANNON_DATA", "LEVELUP_REWARD"})
@@ -71,7 +74,7 @@ TEST(SaveRestart, PaidBoostsRunOnAfterARestart) {
     state["FORCEGOLD2X"] = 450.0;
     storeState(home, state);
 
-    ASSERT_EQ(play(home, 150 + 30 * 10), 0);  // ten seconds of battle
+    ASSERT_EQ(play(home, 53 + 30 * 10), 0);  // the returning player's lobby and loading screen, ten seconds of battle
     const auto after = savedState(home);
     ASSERT_TRUE(after.is_object());
     for (auto [key, bought] : {std::pair{"FORCEOVERHIT", 600.0}, std::pair{"FORCEGOLD2X", 450.0}}) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Opens the title window on a virtual display, saves its 45th frame and checks the picture:
+# Opens the lobby's title window on a virtual display, saves its 45th frame and checks the picture:
 # portrait size, and the bright title text drawn where it belongs (a missing font draws nothing there).
 # Usage: title_screenshot.sh KARBEL_BINARY OUT.bmp
 set -euo pipefail
@@ -9,7 +9,7 @@ mkdir -p "$(dirname "$out")"
 rm -f "$out"
 summary=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$binary" --frames 45 --seed 1 --screenshot "$out" 2>/dev/null | tail -n 1)
 echo "$summary"
-[[ "$summary" == summary:*"frames=45"*"scene=SceneTitle"*"bgm=TITLE"* ]] || { echo "bad summary"; exit 1; }
+[[ "$summary" == summary:*"frames=45"*"scene=SceneLobby"*"bgm=TITLE"* ]] || { echo "bad summary"; exit 1; }
 [ -s "$out" ] || { echo "no screenshot"; exit 1; }
 # BMP header: width at byte 18, height at byte 22 (little endian; height may be negative = top down).
 width=$(od -An -t d4 -j 18 -N 4 "$out" | tr -d ' ')

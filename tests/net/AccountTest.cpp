@@ -3,6 +3,7 @@
 
 #include "NetFixture.h"
 #include "ServerProcess.h"
+#include "engine/Log.h"
 #include "engine/platform/LinkOpener.h"
 
 using Json = nlohmann::ordered_json;
@@ -243,6 +244,16 @@ TEST_F(ScriptedAccountTest, AFinishedAttendanceCycleStartsAgainOnANewDay) {
     }
     EXPECT_EQ(GameData::getInstance().getUserSeq(), 17) << "numbers may come as numeric strings";
     EXPECT_EQ(GameData::getInstance().mstr_DailyRewardDo, "") << "a null reads as empty";
+}
+
+TEST_F(ScriptedAccountTest, TheDebugLogOfAnswersNeverShowsTheLoginKey) {
+    EXPECT_TRUE(net->mbln_Debug);
+    engine::LogCapture log;
+    answerLogin(loginAnswer(0, 0, 1));
+    ASSERT_FALSE(log.lines().empty());
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find(R"("LOGINKEY":99)"), std::string::npos) << line;
+    EXPECT_TRUE(log.contains(R"("LOGINKEY":"***")"));
+    EXPECT_EQ(GameData::getInstance().getLoginKey(), 99);
 }
 
 TEST_F(ScriptedAccountTest, ABarredStateStopsAtAPopupWhoseOKQuitsFromTheLobby) {

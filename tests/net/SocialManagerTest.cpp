@@ -57,4 +57,19 @@ TEST_F(SocialTest, TheLocalProfileIsTheSamePlayerOnEveryStartAndCanRefuseOrDrop)
     EXPECT_FALSE(social.isWorking());
 }
 
+TEST_F(SocialTest, ASignInWhileThePushIdWaitsTakesOverTheOneReceiverSlot) {
+    std::vector<std::string> other;
+    engine::GameObject* pusher = world.create("Pusher");
+    pusher->addComponent<Caller>(&other);
+    service.setHoldPush(true);
+    social.ready_PushNotification(pusher, "cmd_OK", "cmd_Fail");
+    EXPECT_TRUE(social.isWorking());
+    social.login(caller, "cmd_OK", "cmd_Fail");
+    EXPECT_EQ(journal, std::vector<std::string>{"ok"});
+    service.releasePush();
+    EXPECT_EQ(journal, (std::vector<std::string>{"ok", "ok"})) << "the push answer went to the sign-in's receiver";
+    EXPECT_TRUE(other.empty());
+    EXPECT_FALSE(social.isWorking());
+}
+
 }  // namespace

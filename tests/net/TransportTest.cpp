@@ -28,14 +28,33 @@ TEST_F(TransportTest, AWrappedAnswerReachesItsHandlerWithNullsEmptiedAndTextsInt
     EXPECT_FALSE(popup->isShow());
 }
 
+// The window build does not wait inside the poll: the answer arrives some frames later, the loading cover
+// stays up until then, and the frames go on meanwhile.
+TEST_F(TransportTest, WithoutWaitingInThePollTheAnswerComesInALaterFrame) {
+    engine::Http::setWaitInPoll(false);
+    server.delayMs = 50;
+    server.script = [](const std::string&, const std::string&) { return ScriptedServer::wrapped(Json{{"RESULT", 0}}); };
+    send("{}");
+    frames(1);
+    EXPECT_TRUE(tap->answers.empty());
+    EXPECT_TRUE(net->isBusy());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (tap->answers.empty() && std::chrono::steady_clock::now() < until) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(tap->answers.size(), 1u);
+    EXPECT_FALSE(net->isBusy());
+}
+
 TEST_F(TransportTest, AGetAnswerIsPassedAsItCameAndItsQueryAsGiven) {
     server.script = [](const std::string&, const std::string&) { return std::string(R"({"A":null, "B" : 1})"); };
     net->sendMessageGet("recv_Tap", caller, "cmd_OK", "cmd_Fail", server.root() + "promo/", "GetList.php",
-                        "id=" + engine::Http::urlEncode("a b&c"));
+                        NetworkManager::makeQuery({{"id", "a b&c=d"}, {"이름", "기지"}}));
     settle();
     ASSERT_EQ(tap->answers.size(), 1u);
     EXPECT_EQ(tap->answers[0], R"({"A":null, "B" : 1})");
-    EXPECT_EQ(server.requests()[0].body, "id=a%20b%26c");
+    EXPECT_EQ(server.requests()[0].body, "id=a%20b%26c%3Dd&%EC%9D%B4%EB%A6%84=%EA%B8%B0%EC%A7%80");
 }
 
 // Every way an answer can be unusable ends in the "네트워크" popup; the caller hears nothing, and OK
@@ -82,7 +101,9 @@ TEST_F(TransportTest, UnusableAnswersShowTheRetryPopupAndOKResendsTheSameBody) {
 }
 
 TEST_F(TransportTest, AnHttpErrorAndASlowAnswerPastTheTimeOutAreTransportFailures) {
-    engine::Http::setTimeout(0.2);
+    engine::Settings::instance().setFloat(NetworkManager::kTimeoutSetting, 0.2f);
+    NetworkManager::configure();
+    EXPECT_NEAR(engine::Http::timeout(), 0.2, 1e-6);
     server.delayMs = 700;
     server.script = [](const std::string&, const std::string&) { return ScriptedServer::wrapped(Json{{"RESULT", 0}}); };
     send("{}");
@@ -130,22 +151,41 @@ TEST_F(TransportTest, RequestsSentWhileOneIsInFlightWaitTheirTurnInOrder) {
 
 TEST_F(TransportTest, TheRetryPopupOutlastsLaterPopupsWhichOpenAfterIt) {
     server.script = [](const std::string&, const std::string&) { return std::string("broken"); };
+    popup->show(POPUPTYPE_OK, "먼저 온 알림", "", caller, "", "");  // open before: it waits too
     send("{}");
     settle();
     ASSERT_TRUE(retryShown());
     popup->show(POPUPTYPE_OK, "다른 알림", "나중에", caller, "cmd_Exit", "");
     EXPECT_TRUE(retryShown()) << "a later popup does not drop the retry popup";
     EXPECT_EQ(popupText("lblTitle"), "네트워크");
-    EXPECT_EQ(popup->waitingCount(), 1u);
+    EXPECT_EQ(popup->waitingCount(), 2u);
 
     server.script = [](const std::string&, const std::string&) { return ScriptedServer::wrapped(Json{{"RESULT", 0}}); };
-    popup->cmd_OK();  // resends, then the waiting popup opens
-    EXPECT_TRUE(popup->isShow());
-    EXPECT_EQ(popupText("lblTitle"), "다른 알림");
+    popup->cmd_OK();  // resends, then the waiting popups open in turn: the one it covered first
+    EXPECT_EQ(popupText("lblTitle"), "먼저 온 알림");
     settle();
     EXPECT_EQ(tap->answers.size(), 1u);
     popup->cmd_OK();
+    EXPECT_EQ(popupText("lblTitle"), "다른 알림");
+    popup->cmd_OK();
     EXPECT_EQ(journal, std::vector<std::string>{"exit"});
+    EXPECT_FALSE(popup->isShow());
+}
+
+TEST_F(TransportTest, TheRetryPopupComesBackOnTheNextScenesPopupManager) {
+    server.script = [](const std::string&, const std::string&) { return std::string("broken"); };
+    send("{}");
+    settle();
+    ASSERT_TRUE(retryShown());
+    engine::destroy(popup->gameObject());  // the scene changes; the manager stays
+    engine::GameObject* next = world.create("PopupManager");
+    auto* nextPopup = next->addComponent<PopupManager>();
+    nextPopup->mp_PopupOK = world.create("PopupOK", next);
+    for (const char* child : {"lblTitle", "lblContents"}) world.create(child, nextPopup->mp_PopupOK)->addComponent<engine::UILabel>();
+    frames(2);
+    EXPECT_TRUE(nextPopup->isPinnedFor(net->gameObject()));
+    EXPECT_EQ(nextPopup->mp_PopupOK->find("lblContents")->getComponent<engine::UILabel>()->text(),
+              "데이터에 오류가 있습니다. 다시 시도합니다.");
 }
 
 TEST_F(TransportTest, TheOtherBaseChannelIsQuietAndRunsBesideTheMainOne) {

@@ -19,33 +19,10 @@
 #include "ui/IngameUIBuilder.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/WindowInput.h"
 
 using namespace engine;
 
-namespace {
-
-// Sends a mouse button through SDL's queue at a canvas point, as the window system would.
-void pushClick(Vec2 canvas, bool down) {
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
-    ASSERT_NE(window, nullptr);
-    SDL_Renderer* renderer = SDL_GetRenderer(window);
-    ASSERT_NE(renderer, nullptr);
-    Vec2 screen = UIRoot::current()->canvas().canvasToScreen(canvas);
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer, screen.x, static_cast<float>(Screen::height()) - screen.y, &wx, &wy);
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = SDL_GetWindowID(window);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = wx;
-    e.button.y = wy;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-}
-
-}  // namespace
 
 // The battle UI in a real window of several sizes (the portrait screen letterboxed in it): the pause panel
 // is open; a click on "계속하기" closes it, a click on the pause button opens it again, and the last frame is

@@ -138,8 +138,6 @@ void Http::poll() {
     std::erase_if(c.pending, [](const std::shared_ptr<HttpRequest>& r) { return !r->pending(); });
 }
 
-int Http::pendingCount() { return static_cast<int>(client().pending.size()); }
-
 void Http::closeConnections() {
     HttpClientState& c = client();
     for (auto& r : c.pending) {

@@ -44,7 +44,6 @@ public:
     // Moves every transfer on and completes the finished ones. Cheap when nothing is pending; waiting
     // routines call it once per frame.
     static void poll();
-    static int pendingCount();
 
     // A request not answered within this many seconds fails. Applies to requests started afterwards.
     static void setTimeout(double seconds);

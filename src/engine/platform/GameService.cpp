@@ -51,14 +51,27 @@ std::string GameService::playerId() const {
 }
 
 void GameService::requestPushId(const std::function<void(bool, const std::string&)>& answer) {
+    if (mbln_HoldPush) {
+        m_HeldPush = answer;
+        return;
+    }
     if (mbln_RefusePush) answer(false, "");
     else answer(true, storedId(kPushIdKey, 32));
+}
+
+void GameService::releasePush() {
+    mbln_HoldPush = false;
+    if (auto answer = std::move(m_HeldPush)) {
+        m_HeldPush = nullptr;
+        requestPushId(answer);
+    }
 }
 
 void GameService::reset() {
     m_State = STATE_UNDEFINED;
     mn_LastResult = 0;
-    mbln_RefuseSignIn = mbln_RefusePush = false;
+    mbln_RefuseSignIn = mbln_RefusePush = mbln_HoldPush = false;
+    m_HeldPush = nullptr;
     onConnected = nullptr;
     onDisconnected = nullptr;
 }

@@ -30,9 +30,11 @@ public:
     std::function<void()> onConnected;
     std::function<void()> onDisconnected;
 
-    // Tests: refusals, a dropped connection, a fresh state.
+    // Tests: refusals, a push id that answers only when released, a dropped connection, a fresh state.
     void setRefuseSignIn(bool refuse) { mbln_RefuseSignIn = refuse; }
     void setRefusePush(bool refuse) { mbln_RefusePush = refuse; }
+    void setHoldPush(bool hold) { mbln_HoldPush = hold; }
+    void releasePush();
     void dropConnection();
     void reset();
 
@@ -47,6 +49,8 @@ private:
     int mn_LastResult = 0;
     bool mbln_RefuseSignIn = false;
     bool mbln_RefusePush = false;
+    bool mbln_HoldPush = false;
+    std::function<void(bool, const std::string&)> m_HeldPush;
 };
 
 }  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+class UIInput;
+class UILabel;
+class UITweener;
+class World;
+}  // namespace engine
+
+// The first scene: it loads the local save, gets the push id, signs the player in, plays the title, and
+// on start logs in to the game server; a new player goes through the terms, the opening story and the
+// choice of a base name; then the save is synchronised and the game-mode screen opens. The desktop takes
+// the phone flow whose game service needs a sign-in.
+class SceneLobby : public engine::Component {
+public:
+    static SceneLobby* getInstance() { return pInstance; }
+    // Registered as the scene "SceneLobby": the title's art, this controller and the lobby's screens.
+    static void build(engine::World& world);
+    // Headless runs: the lobby plays itself through (LobbyAutoPlay).
+    static inline bool mbln_AutoPlay = false;
+
+    engine::UIInput* mlbl_Nickname = nullptr;  // the base-name field
+    engine::UILabel* mlbl_Version = nullptr;
+    engine::GameObject* mp_Story = nullptr;
+    engine::UITweener* mp_StoryTween = nullptr;
+    engine::GameObject* mp_StorySpeedUp = nullptr;
+    engine::GameObject* mp_UIIngameHide = nullptr;
+    std::vector<engine::UITweener*> mlst_TitleTweens;
+    bool blnSendNickname = false;
+
+    // Links opened from the lobby: settings, with these defaults.
+    static constexpr const char* kCommunitySetting = "COMMUNITY_URL";
+    static constexpr const char* kTranslateEnglishSetting = "TRANSLATE_EN_URL";
+    static constexpr const char* kTranslateJapaneseSetting = "TRANSLATE_JA_URL";
+    static constexpr const char* kDefaultCommunity = "https://karbel.example/community";
+    static constexpr const char* kDefaultTranslateEnglish = "https://karbel.example/translate/en";
+    static constexpr const char* kDefaultTranslateJapanese = "https://karbel.example/translate/ja";
+
+    void cmd_Loading_On();
+    void cmd_Loading_Off();
+    void cmd_PushSuccess();
+    void cmd_PushFail();
+    void cmd_SocialLogin();
+    void cmd_SocialComplete();
+    void cmd_SocialFail();
+    void cmd_TitleTweenStart();
+    void cmd_GameMode_Open();
+    void cmd_Login();
+    void cmd_Login_Complete();
+    void cmd_Login_Fail();
+    void cmd_getAllData_Success();
+    void cmd_getAllData_Fail();
+    void cmd_ShowTerms();
+    void cmd_StoryStart();
+    void cmd_StoryEnd();
+    void cmd_StorySpeed();
+    void cmd_NicknameComplete();
+    void cmd_NicknameComplete_Fail();
+    void cmd_KakaoOpenTalk();
+    void cmd_TranslateDonate();
+    void cmd_TranslateDonate_Open();
+    // The barred-account popup's OK: the game ends.
+    void cmd_Exit();
+
+    // The title has played and the player may press start.
+    bool titleReady() const { return mbln_TitleReady; }
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void onApplicationQuit() override;
+    const engine::CommandMap* commands() const override;
+
+private:
+    // The login of the start button and of the login after a registration: while the game service is
+    // busy nothing happens, without a sign-in the player is asked to sign in.
+    void loginWhenSignedIn();
+
+    bool mbln_TitleReady = false;
+    static inline SceneLobby* pInstance = nullptr;
+};

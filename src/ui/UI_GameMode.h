@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The lobby's game-mode panel "UI_GameMode": the normal game, the battle mode from level 10, and the daily
+// attendance of seven days and a bonus.
+class UI_GameMode : public engine::Component {
+public:
+    static constexpr int kPlaces = 8;
+    // Places 0 to 6 are days 1 to 7, place 7 the bonus; each has the children "Complete" and "CanReceive".
+    std::array<engine::GameObject*, kPlaces> mp_DailyRewards{};
+    // The grant string of each place.
+    std::array<std::string, kPlaces> mstr_Rewards = {"GOLD|3000", "CASH|10",   "GOLD|6000", "CASH|20",
+                                                     "GOLD|12000", "CASH|30", "GOLD|25000", "CASH|100"};
+    engine::GameObject* mp_LevelLimit_PVPMODE = nullptr;
+
+    void cmd_Refresh_Attention();
+    void cmd_NormalMode();
+    void cmd_PVPMode();
+    void cmd_Close();
+    void cmd_DailyReward(int nDay);
+    void cmd_DailyReward_1() { cmd_DailyReward(1); }
+    void cmd_DailyReward_2() { cmd_DailyReward(2); }
+    void cmd_DailyReward_3() { cmd_DailyReward(3); }
+    void cmd_DailyReward_4() { cmd_DailyReward(4); }
+    void cmd_DailyReward_5() { cmd_DailyReward(5); }
+    void cmd_DailyReward_6() { cmd_DailyReward(6); }
+    void cmd_DailyReward_7() { cmd_DailyReward(7); }
+    void cmd_DailyReward_Bonus() { cmd_DailyReward(8); }
+
+    void onEnable() override;
+    const engine::CommandMap* commands() const override;
+
+private:
+    // Pays the reward of place `index`, moves the count on and saves, locally and on the server.
+    void grant(int index, const char* log, const char* message);
+};

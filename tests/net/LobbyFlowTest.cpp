@@ -1,0 +1,338 @@
+// The lobby's flow against a real karbel-server: new and returning players, the base-name rules, the
+// terms and the story, the game-mode screen with attendance, and on into the battle.
+#include <signal.h>
+
+#include <fstream>
+
+#include "NetFixture.h"
+#include "ServerProcess.h"
+#include "battle/BattleScene.h"
+#include "engine/Application.h"
+#include "engine/SceneManager.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/ui/UIInput.h"
+#include "ui/SceneLoading.h"
+#include "ui/SceneLobby.h"
+#include "ui/UIManager.h"
+#include "ui/UI_GameMode.h"
+#include "ui/UI_Term.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class LobbyTest : public EngineTest {
+protected:
+    LobbyTest() {
+        engine::Settings::useFolder(home.path());
+        engine::Localization::instance().setLanguage("ko");
+        engine::Http::setWaitInPoll(true);
+        engine::Application::reset();
+        engine::GameService::instance().reset();
+        SocialManager::getInstance().reset();
+        GameData::getInstance() = GameData();
+        CannonManager::getInstance().load();
+        const std::string clock = (home.path() / "clock").string();
+        std::ofstream(clock) << 1767225600 << "\n";
+        server = std::make_unique<ServerProcess>("sqlite:" + (home.path() / "server.db").string(), clock);
+        NetworkManager::useServer("http://127.0.0.1:" + std::to_string(server->port()) + "/");
+        engine::SceneManager::clear();
+        engine::SceneManager::add("SceneLobby", SceneLobby::build);
+        engine::SceneManager::add("SceneLoading", SceneLoading::build);
+        engine::SceneManager::add("SceneGame", BattleScene::build);
+        openLobby();
+    }
+    ~LobbyTest() override {
+        engine::Http::closeConnections();
+        engine::Http::setWaitInPoll(false);
+        engine::SceneManager::clear();
+    }
+
+    // A start of the game: the lobby scene from the beginning, up to the played title.
+    void openLobby() {
+        engine::SceneManager::loadNow(world, "SceneLobby");
+        frames(3);
+        lobby = SceneLobby::getInstance();
+        ui = UIManager::getInstance();
+        popup = PopupManager::getInstance();
+        ASSERT_TRUE(lobby && lobby->titleReady());
+    }
+    bool shown(const char* panel) const {
+        const engine::GameObject* o = ui->getUI(panel);
+        return o && o->activeSelf();
+    }
+    std::string popupText() const {
+        return popup->mp_PopupOK->find("lblContents")->getComponent<engine::UILabel>()->text();
+    }
+    void typeName(const std::string& name) {
+        lobby->mlbl_Nickname->setValue(name);
+        lobby->cmd_NicknameComplete();
+        frames(3);
+    }
+    // Start → (terms) → story → name → registration → login → synchronisation → mode screen.
+    void newPlayer(const std::string& name) {
+        lobby->cmd_GameMode_Open();
+        frames(2);
+        ASSERT_TRUE(shown("UI_Terms"));
+        auto* term = ui->getUI("UI_Terms")->getComponent<UI_Term>();
+        term->toggleTerm1();
+        term->toggleTerm2();
+        term->Confirm();
+        ASSERT_TRUE(shown("UI_Story"));
+        lobby->cmd_StoryEnd();
+        ASSERT_TRUE(shown("UI_Nickname"));
+        typeName(name);
+        ASSERT_TRUE(shown("UI_GameMode")) << popupText();
+    }
+    Json lastRequest() const { return Json::parse(NetworkManager::getInstance()->mp_WorkItem.mstr_Data); }
+
+    TempDir home;
+    std::unique_ptr<ServerProcess> server;
+    SceneLobby* lobby = nullptr;
+    UIManager* ui = nullptr;
+    PopupManager* popup = nullptr;
+};
+
+TEST_F(LobbyTest, ANewPlayerGoesFromTheTermsToTheBattle) {
+    newPlayer("새기지");
+    GameData& data = GameData::getInstance();
+    EXPECT_EQ(data.mstr_Name, "새기지");
+    EXPECT_GT(data.getUserSeq(), 0);
+    EXPECT_FALSE(shown("UI_Loading"));
+    EXPECT_FALSE(popup->isShow());
+    EXPECT_GT(data.getSaveCnt(), data.mn_SaveCntServer) << "saved past the server's counter";
+
+    engine::sendCommand(ui->getUI("UI_GameMode"), "cmd_NormalMode");
+    frames(2);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "SceneLoading");
+    int framesOfLoading = 0;
+    while (engine::SceneManager::activeSceneName() == "SceneLoading" && framesOfLoading < 200) {
+        frames(1);
+        ++framesOfLoading;
+    }
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "SceneGame");
+    EXPECT_GE(framesOfLoading, 45) << "at least a second of fixed steps, however fast the load";
+    EXPECT_NE(world.find("NetworkManager"), nullptr) << "the manager came along";
+}
+
+TEST_F(LobbyTest, AReturningPlayerWhoseDeviceIsAheadPushesAndOneWhoseServerIsAheadFetches) {
+    newPlayer("돌아온자");
+    GameData& data = GameData::getInstance();
+    data.setGold(123456789);
+    data.save();
+
+    openLobby();  // the next start of the game on this device: it is ahead of the server
+    lobby->cmd_GameMode_Open();
+    frames(3);
+    EXPECT_TRUE(shown("UI_GameMode"));
+    const Json pushed = lastRequest();
+    EXPECT_EQ(pushed["PUSHDATA"]["GOLD"], 123456789u);
+    EXPECT_EQ(pushed["LOGDATA"], "로그인");
+
+    // Another device of the same player, with nothing saved: the server's copy is ahead.
+    engine::Settings::instance().deleteKey(GameData::kSaveKey);
+    GameData::getInstance() = GameData();
+    openLobby();
+    lobby->cmd_GameMode_Open();
+    frames(3);
+    EXPECT_TRUE(shown("UI_GameMode"));
+    EXPECT_FALSE(lastRequest().contains("PUSHDATA"));
+    EXPECT_EQ(GameData::getInstance().getGold(), 123456789u);
+    EXPECT_EQ(GameData::getInstance().mstr_Name, "돌아온자");
+    EXPECT_GT(GameData::getInstance().getSaveCnt(), GameData::getInstance().mn_SaveCntServer)
+        << "the local counter caught up with the server's and the save counted past it";
+}
+
+TEST_F(LobbyTest, BaseNamesFollowTheirRulesAndARefusalLetsThePlayerTryAgain) {
+    engine::Localization::instance().setLanguage("en");  // a new English player goes straight to the story
+    lobby->cmd_GameMode_Open();
+    frames(2);
+    EXPECT_FALSE(shown("UI_Terms"));
+    ASSERT_TRUE(shown("UI_Story"));
+    lobby->cmd_StoryEnd();
+    engine::Localization::instance().setLanguage("ko");
+
+    struct Case {
+        const char* name;
+        const char* refusal;
+    };
+    for (const Case c : {Case{"기지 하나", "기지이름은 한글만 사용가능합니다."}, Case{"ㄱ기지", "기지이름은 한글만 사용가능합니다."},
+                         Case{"기지!", "기지이름은 한글만 사용가능합니다."},
+                         Case{"가나다라마바사아자", "기지이름은 최대 8글자까지 가능합니다."}}) {
+        popup->cmd_Close();
+        lobby->mlbl_Nickname->setValue(c.name);
+        lobby->cmd_NicknameComplete();
+        EXPECT_EQ(popupText(), c.refusal) << c.name;
+        EXPECT_FALSE(lobby->blnSendNickname) << c.name;
+        EXPECT_FALSE(NetworkManager::getInstance()->isBusy()) << c.name << ": nothing sent";
+    }
+    popup->cmd_Close();
+    // An empty name passes the rules and is sent: the server refuses it, and the player may try again.
+    typeName("");
+    EXPECT_EQ(popup->mp_PopupOK->find("lblTitle")->getComponent<engine::UILabel>()->text(), "기지이름 등록");
+    EXPECT_FALSE(lobby->blnSendNickname);
+    EXPECT_TRUE(shown("UI_Nickname"));
+    popup->cmd_OK();
+
+    // Eight syllables are taken; a second tap while the registration is under way does nothing.
+    lobby->mlbl_Nickname->setValue("가나다라마바사아");
+    lobby->cmd_NicknameComplete();
+    lobby->cmd_NicknameComplete();
+    EXPECT_EQ(NetworkManager::getInstance()->queuedCount(), 0u);
+    frames(3);
+    EXPECT_TRUE(shown("UI_GameMode")) << popupText();
+    EXPECT_EQ(GameData::getInstance().mstr_Name, "가나다라마바사아");
+}
+
+TEST_F(LobbyTest, TheTermsComeBackUntilBothAreAgreedAndTheStoryTapTogglesItsSpeed) {
+    lobby->cmd_ShowTerms();
+    auto* term = ui->getUI("UI_Terms")->getComponent<UI_Term>();
+    term->toggleTerm1();
+    term->Confirm();
+    EXPECT_FALSE(shown("UI_Terms"));
+    EXPECT_EQ(popupText(), "약관에 모두 동의해야 게임을 플레이 할 수 있습니다.");
+    popup->cmd_OK();
+    EXPECT_TRUE(shown("UI_Terms"));
+    EXPECT_FALSE(shown("UI_Story"));
+
+    term->toggleTerm2();
+    term->Confirm();
+    ASSERT_TRUE(shown("UI_Story"));
+    EXPECT_FALSE(lobby->mp_UIIngameHide->activeSelf());
+    lobby->cmd_StorySpeed();
+    EXPECT_EQ(engine::Time::timeScale(), 4);
+    EXPECT_TRUE(lobby->mp_StorySpeedUp->activeSelf());
+    lobby->cmd_StorySpeed();
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FALSE(lobby->mp_StorySpeedUp->activeSelf());
+    // The story's tween ends it: the base-name screen follows.
+    frames(static_cast<int>(30 * 30));
+    EXPECT_FALSE(shown("UI_Story"));
+    EXPECT_TRUE(shown("UI_Nickname"));
+}
+
+TEST_F(LobbyTest, AttendanceGrantsOneDayAtATimeAndTheBonusOnTheSeventhsDay) {
+    newPlayer("출석왕");
+    GameData& data = GameData::getInstance();
+    engine::GameObject* panel = ui->getUI("UI_GameMode");
+    auto claim = [&](const char* command) {
+        popup->cmd_Close();
+        engine::sendCommand(panel, command);
+        const std::string text = popupText();
+        frames(2);  // the push is answered
+        return text;
+    };
+    data.mn_Today = 42;
+    data.mn_Attention.set(3);
+    data.mn_AttentionLast.set(41);
+    const uint64_t cash = data.getCash();
+    EXPECT_EQ(claim("cmd_DailyReward_4").rfind("출석 보상 지급 완료", 0), 0u);
+    EXPECT_EQ(data.getCash(), cash + 20);
+    EXPECT_EQ(data.mn_Attention.get(), 4);
+    EXPECT_EQ(data.mn_AttentionLast.get(), 42);
+    EXPECT_EQ(lastRequest()["LOGDATA"].get<std::string>().rfind("출석체크 : 골드(", 0), 0u);
+    EXPECT_EQ(claim("cmd_DailyReward_5"), "아직 지급 받을 수 없습니다.");
+    EXPECT_EQ(claim("cmd_DailyReward_2"), "이미 지급 받았습니다.");
+
+    data.mn_Attention.set(6);
+    EXPECT_EQ(claim("cmd_DailyReward_Bonus"), "출석 체크를 모두 하면 지급 받을 수 있습니다.");
+
+    data.mn_Attention.set(7);
+    data.mn_AttentionLast.set(42);
+    panel->setActive(false);
+    panel->setActive(true);
+    EXPECT_FALSE(panel->find("Window/Day8/CanReceive")->activeSelf()) << "no new day: the bonus place does not glow";
+    EXPECT_TRUE(panel->find("Window/Day7/Complete")->activeSelf());
+    EXPECT_EQ(claim("cmd_DailyReward_Bonus").rfind("개근 보상 지급 완료", 0), 0u);
+    EXPECT_EQ(data.mn_Attention.get(), 8);
+}
+
+TEST_F(LobbyTest, AServerStoppedMidSessionIsRetriedUntilItIsBackAndTheGameGoesOn) {
+    newPlayer("끈기");
+    const int port = server->port();
+    engine::Http::closeConnections();
+    server->kill(SIGTERM);
+
+    openLobby();
+    lobby->cmd_GameMode_Open();
+    frames(2);
+    ASSERT_TRUE(popup->isPinnedFor(NetworkManager::getInstance()->gameObject()));
+    EXPECT_EQ(popupText(), "통신을 실패 했습니다.");
+    const std::string body = NetworkManager::getInstance()->mp_WorkItem.mstr_Data;
+    popup->cmd_OK();  // still down: the popup comes back
+    frames(2);
+    EXPECT_TRUE(popup->isPinnedFor(NetworkManager::getInstance()->gameObject()));
+
+    const std::string clock = (home.path() / "clock").string();
+    server = std::make_unique<ServerProcess>("sqlite:" + (home.path() / "server.db").string(), clock,
+                                             std::vector<std::string>{"--listen", "127.0.0.1:" + std::to_string(port)});
+    ASSERT_EQ(server->port(), port);
+    popup->cmd_OK();
+    EXPECT_EQ(NetworkManager::getInstance()->mp_WorkItem.mstr_Data, body) << "the same request goes again";
+    frames(3);
+    EXPECT_FALSE(popup->isShow());
+    EXPECT_TRUE(shown("UI_GameMode"));
+}
+
+TEST_F(LobbyTest, TheBattleModeWaitsForLevelTenAndTheBarredPopupQuits) {
+    newPlayer("레벨");
+    GameData& data = GameData::getInstance();
+    engine::GameObject* panel = ui->getUI("UI_GameMode");
+    engine::GameObject* lock = panel->getComponent<UI_GameMode>()->mp_LevelLimit_PVPMODE;
+    for (const int shownLevel : {9, 10}) {
+        data.setLevel(shownLevel - 1);
+        panel->setActive(false);
+        panel->setActive(true);
+        EXPECT_EQ(lock->activeSelf(), shownLevel < 10);
+        popup->cmd_Close();
+        engine::sendCommand(panel, "cmd_PVPMode");
+        EXPECT_EQ(popupText().rfind("대전 모드 입장은 기지 레벨 10 이상부터", 0) == 0, shownLevel < 10) << shownLevel;
+    }
+    engine::sendCommand(panel, "cmd_Close");
+    EXPECT_FALSE(shown("UI_GameMode"));
+    EXPECT_TRUE(lobby->mp_UIIngameHide->activeSelf());
+
+    engine::sendCommand(lobby->gameObject(), "cmd_Exit");
+    EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(LobbyTest, ARefusedSignInStillPlaysTheTitleAndTheStartButtonOffersItAgain) {
+    engine::GameService::instance().reset();
+    SocialManager::getInstance().reset();
+    engine::GameService::instance().setRefuseSignIn(true);
+    openLobby();
+    EXPECT_FALSE(SocialManager::getInstance().isLogin());
+    EXPECT_FALSE(shown("UI_Loading"));
+    lobby->cmd_GameMode_Open();
+    EXPECT_EQ(popupText(), "구글 플레이에 로그인을 해야 게임을 할 수 있습니다.(13)");
+    EXPECT_FALSE(NetworkManager::getInstance()->isBusy()) << "no login without a sign-in";
+
+    engine::GameService::instance().setRefuseSignIn(false);
+    popup->cmd_OK();  // signs in again
+    EXPECT_TRUE(SocialManager::getInstance().isLogin());
+    lobby->cmd_GameMode_Open();
+    frames(2);
+    EXPECT_TRUE(shown("UI_Terms"));
+}
+
+TEST_F(LobbyTest, TheTranslationSheetOpensInTheDisplayLanguageAndTheChatFromItsSetting) {
+    engine::LinkOpener::setHeadless(true);
+    engine::Settings::instance().setString(SceneLobby::kCommunitySetting, "https://chat.example/karbel");
+    struct Case {
+        const char* language;
+        std::vector<std::string> opened;
+    };
+    for (const Case& c : {Case{"en", {SceneLobby::kDefaultTranslateEnglish}}, Case{"ja", {SceneLobby::kDefaultTranslateJapanese}},
+                          Case{"ko", {}}}) {
+        engine::LinkOpener::clearOpened();
+        engine::Localization::instance().setLanguage(c.language);
+        lobby->cmd_TranslateDonate();
+        popup->cmd_YES();
+        EXPECT_EQ(engine::LinkOpener::opened(), c.opened) << c.language;
+    }
+    engine::LinkOpener::clearOpened();
+    lobby->cmd_KakaoOpenTalk();
+    EXPECT_EQ(engine::LinkOpener::opened(), std::vector<std::string>{"https://chat.example/karbel"});
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "ui/SceneTitle.h"
+#include "ui/UI_Tutorial.h"
 
 int main(int argc, char** argv) {
     engine::MainLoopOptions options;
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n");
         return wantsHelp ? 0 : 2;
     }
+    UI_Tutorial::setReader(!options.headless && engine::MainLoop::displayAvailable());
     // The player's state is read once, before any scene: the title stands in for the lobby.
     GameData::getInstance().load();
     engine::SceneManager::add("SceneTitle", SceneTitle::build);

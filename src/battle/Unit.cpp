@@ -201,6 +201,7 @@ void Unit::setOverhit2X() {
     if (isPlayer()) {
         if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_On();
         playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_OverhitEffect : "", "OVERHIT2XON");
+        if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_Tutorial_Show(TUTORIALTYPE_OVERHIT);
     }
     calcAbility();
     msv_OverHitMax.set(overhitChargeNeeded());
@@ -334,7 +335,10 @@ void Unit::checkDestroy() {
 
 // The game-over screens come with the game-over flow; these are the named points it is reached
 // through, 1.5 s after the player's base is gone.
-void Unit::GameOver() { playEffect("VOICE_GAMEOVER"); }
+void Unit::GameOver() {
+    playEffect("VOICE_GAMEOVER");
+    if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_Tutorial_Show(TUTORIALTYPE_GAMEOVER);
+}
 void Unit::GameOverPVP() { playEffect("VOICE_GAMEOVER"); }
 
 void Unit::Rader_Find(GameObject* obj) { mlst_Targets.emplace_back(obj); }

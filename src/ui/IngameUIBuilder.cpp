@@ -1,6 +1,7 @@
 #include "ui/IngameUIBuilder.h"
 
 #include "battle/ItemEffect.h"
+#include "battle/SceneGame.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -14,7 +15,9 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
 #include "ui/MessageItem.h"
+#include "ui/OptionPanels.h"
 #include "ui/PopupManager.h"
+#include "ui/TutorialPanel.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
 #include "ui/UIManager.h"
@@ -28,6 +31,7 @@ using namespace engine;
 namespace {
 
 constexpr int kPanelDepth = 50;  // screens over the head-up display
+constexpr int kTutorialDepth = 80;
 constexpr int kPopupDepth = 100;
 constexpr const char* kMessageTemplate = "MessageItem";
 constexpr const char* kItemEffectTemplate = "ItemEffect";
@@ -59,23 +63,6 @@ void itemPictures(GameObject* parent, Vec2 at, float size, int depth) {
             ->setActive(false);
 }
 
-UI_Counter* badge(GameObject* parent, Vec2 at, int depth) {
-    UISprite* back = UIKit::sprite(parent, "Counter", at, {40, 40}, UIKit::kRound, c(UIKit::kRed), depth);
-    auto* counter = back->gameObject()->addComponent<UI_Counter>();
-    counter->mlbl_Text = UIKit::label(back->gameObject(), "Label", {0, 1}, "", 22, c(UIKit::kText), depth + 1);
-    counter->mlbl_Text->setBold(true);
-    auto* wobble = back->gameObject()->addComponent<TweenRotation>();
-    wobble->from = -12;
-    wobble->to = 12;
-    wobble->timeline.duration = 0.35f;
-    wobble->timeline.style = TweenStyle::PingPong;
-    wobble->timeline.method = TweenMethod::EaseInOut;
-    wobble->setEnabled(false);
-    counter->mp_Rotation = wobble;
-    back->gameObject()->setActive(false);
-    return counter;
-}
-
 // A label with a picture before it: the gold and gem counts of the top bar.
 UILabel* currency(GameObject* parent, const std::string& name, Vec2 at, const char* picture, uint32_t color) {
     UIKit::sprite(parent, name + "Icon", at, {40, 40}, picture, c(color), 12);
@@ -100,21 +87,9 @@ UITweener* flame(GameObject* hud, const std::string& name, float side, uint32_t 
     return flicker;
 }
 
-// A panel's window: a dim backdrop that keeps clicks off the field, and a framed box.
-GameObject* window(GameObject* panel, Vec2 size, int depth, const std::string& title) {
-    UISprite* dim = UIKit::sprite(panel, "Dim", {}, {2000, 2400}, "", c(UIKit::kNavyDeep, 0.6f), depth);
-    dim->setHitTarget(true);
-    UISprite* frame = UIKit::sprite(panel, "Window", {}, size + Vec2{8, 8}, UIKit::kPanel, c(UIKit::kCyan), depth + 1);
-    UIKit::sprite(frame->gameObject(), "Inner", {}, size, UIKit::kPanel, c(UIKit::kNavy, 0.97f), depth + 2);
-    if (!title.empty())
-        UIKit::label(frame->gameObject(), "lblTitle", {0, size.y / 2 - 50}, title, 38, c(UIKit::kGold), depth + 3)
-            ->setBold(true);
-    return frame->gameObject();
-}
-
 GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string& name, bool yesNo, bool artefact) {
     GameObject* p = UIKit::object(layer, name);
-    GameObject* w = window(p, {600, 420}, 0, TavLocal::get("알림"));
+    GameObject* w = UIKit::window(p, {600, 420}, 0, TavLocal::get("알림"));
     UILabel* contents =
         UIKit::label(w, "lblContents", {0, 20}, "", 28, c(UIKit::kText), 4);
     contents->setMaxWidth(540);
@@ -140,46 +115,6 @@ GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string
         autoClose->gameObject()->setActive(false);
         UIKit::object(p, "PackageAD", {0, -260})->setActive(false);
     }
-    p->setActive(false);
-    return p;
-}
-
-GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
-    GameObject* p = UIKit::object(layer, "UI_Option");
-    window(p, {560, 520}, 0, TavLocal::get("일시 정지"));
-    UIKit::label(p, "lblInfo", {0, 90}, TavLocal::get("전투가 멈춰 있습니다."), 28, c(UIKit::kTextDim), 4);
-    UIButton* resume = UIKit::button(p, "btnClose", {0, -20}, {360, 84}, TavLocal::get("계속하기"), UIKit::kTeal, 5);
-    resume->addOnClick([ui] { ui->hideUI("UI_Option"); });
-    resume->gameObject()->addComponent<UI_Backkey>();
-    UIButton* quit = UIKit::button(p, "btnQuit", {0, -130}, {360, 84}, TavLocal::get("게임 종료"), UIKit::kRed, 5);
-    quit->addOnClick([battleScene] {
-        if (PopupManager* popup = PopupManager::getInstance())
-            popup->show(POPUPTYPE_YESNO, TavLocal::get("그만 하실거에요?"), TavLocal::get("카르벨을 종료하겠습니까?"),
-                        battleScene, "cmd_Exit", "");
-    });
-    p->setActive(false);
-    return p;
-}
-
-GameObject* quitEvaluationPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
-    GameObject* p = UIKit::object(layer, "UI_QuitEvaluation");
-    window(p, {600, 560}, 0, TavLocal::get("평가하기"));
-    UIKit::label(p, "lblContents", {0, 110}, TavLocal::get("카르벨이 재미있으셨나요?\n별점으로 평가해 주세요."), 28,
-                 c(UIKit::kText), 4);
-    GameObject* stars = UIKit::object(p, "Stars", {0, 0});
-    for (int i = 0; i < 5; ++i) {
-        UISprite* off = UIKit::sprite(stars, "Star" + std::to_string(i + 1), {-200.0f + 100.0f * i, 0}, {80, 80},
-                                      "star", c(UIKit::kTextDim, 0.5f), 4);
-        UIKit::sprite(off->gameObject(), "On", {}, {80, 80}, "star", c(UIKit::kGold), 5);
-        off->gameObject()->addComponent<UIButton>()->addOnClick(p, "setStar_" + std::to_string(i + 1));
-    }
-    UIButton* rate = UIKit::button(p, "btnEvaluation", {-130, -170}, {230, 80}, TavLocal::get("평가하기"), UIKit::kTeal, 5);
-    rate->addOnClick(p, "cmd_QuitEvaluation");
-    UIButton* exit = UIKit::button(p, "btnExit", {130, -170}, {230, 80}, TavLocal::get("종료"), UIKit::kRed, 5);
-    exit->addOnClick(battleScene, "cmd_Exit");
-    UIButton* close = UIKit::button(p, "btnClose", {250, 230}, {64, 64}, "X", UIKit::kBlue, 6);
-    close->addOnClick([ui] { ui->hideUI("UI_QuitEvaluation"); });
-    close->gameObject()->addComponent<UI_Backkey>();
     p->setActive(false);
     return p;
 }
@@ -221,6 +156,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
 
     UIButton* option = UIKit::button(hud, "btnOption", {310, 598}, {76, 76}, "II", UIKit::kBlue, 12);
     option->addOnClick(ui->gameObject(), "cmd_Option_Open");
+    ui->mp_Counters[UIManager::COUNTER_EVALUATION_2] = UIKit::badge(option->gameObject(), {32, 32}, 16);
 
     UISprite* bossBack = UIKit::sprite(hud, "BossGauge", {0, 520}, {480, 30}, UIKit::kBar, c(UIKit::kNavyDeep, 0.9f), 11);
     ui->mUI_BossGauge =
@@ -231,7 +167,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     UIButton* reward = UIKit::button(hud, "btnLevelUpReward", {300, 470}, {100, 60}, TavLocal::get("보상"),
                                      UIKit::kGold, 12);
     reward->addOnClick(ui->gameObject(), "cmd_LevelUpReward_Open");
-    ui->mp_Counters[UIManager::COUNTER_LEVELUP] = badge(reward->gameObject(), {44, 24}, 16);
+    ui->mp_Counters[UIManager::COUNTER_LEVELUP] = UIKit::badge(reward->gameObject(), {44, 24}, 16);
 
     auto* messages = UIKit::object(hud, "MessageGrid", {0, 400})->addComponent<UIGrid>();
     messages->cellHeight = 58;
@@ -261,7 +197,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     for (int i = 0; i < 3; ++i) {
         UIButton* b = itemButton(hud, items[i].name, {-260.0f + 128.0f * i, -570}, items[i].picture, items[i].color);
         b->addOnClick(hud, items[i].command);
-        ui->mp_Counters[items[i].counter] = badge(b->gameObject(), {40, 40}, 16);
+        ui->mp_Counters[items[i].counter] = UIKit::badge(b->gameObject(), {40, 40}, 16);
         *cooldowns[i] = b->gameObject()->find("Cooldown")->getComponent<UISprite>();
     }
 
@@ -292,7 +228,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     UIButton* upgrade = UIKit::button(hud, "btnUpgrade", {230, -570}, {220, 90}, TavLocal::get("업그레이드"),
                                       UIKit::kTeal, 12);
     upgrade->addOnClick(hud, "cmd_Upgrade_Open");
-    ui->mp_Counters[UIManager::COUNTER_INGAME_UPGRADE] = badge(upgrade->gameObject(), {100, 38}, 16);
+    ui->mp_Counters[UIManager::COUNTER_INGAME_UPGRADE] = UIKit::badge(upgrade->gameObject(), {100, 38}, 16);
 
     // Banners and flames, hidden until called.
     UISprite* boss = UIKit::sprite(hud, "BossMessage", {0, 250}, {600, 110}, UIKit::kPanel, c(UIKit::kRed, 0.9f), 20);
@@ -423,8 +359,13 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
 
     GameObject* screens = UIKit::object(root, "Screens");
     screens->addComponent<UIPanel>()->setDepth(kPanelDepth);
-    ui->mPrefab_UIs.push_back(optionPanel(screens, ui, battleScene));
-    ui->mPrefab_UIs.push_back(quitEvaluationPanel(screens, ui, battleScene));
+    OptionPanels::build(screens, ui, battleScene);
+    // Tutorial pages explain any screen, so they lie over all of them.
+    GameObject* tutorials = UIKit::object(root, "Tutorials");
+    tutorials->addComponent<UIPanel>()->setDepth(kTutorialDepth);
+    GameObject* tutorial = TutorialPanel::build(tutorials);
+    ui->mPrefab_UIs.push_back(tutorial);
+    if (auto* game = battleScene ? battleScene->getComponent<SceneGame>() : nullptr) game->mp_Tutorial = tutorial;
 
     GameObject* popupLayer = UIKit::object(root, "Popups");
     popupLayer->addComponent<UIPanel>()->setDepth(kPopupDepth);

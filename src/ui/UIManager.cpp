@@ -401,6 +401,7 @@ void UIManager::cmd_Shop_Open() {
     playEffect("VOICE_STORE");
     playEffect("BUTTON");
     showUI("UI_Shop");
+    engine::sendCommand(battleScene(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_SHOP));
 }
 
 void UIManager::cmd_Shop_Package_Open() {

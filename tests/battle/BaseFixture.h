@@ -12,7 +12,12 @@
 // A battle world with fresh player state, and bases of hexagon blocks made on demand.
 class BaseFixture : public BattleFixture {
 protected:
-    BaseFixture() { GameData::getInstance() = GameData(); }
+    // The player has read every tutorial page: no page holds the battle.
+    BaseFixture() {
+        GameData::getInstance() = GameData();
+        for (int type = TUTORIALTYPE_BEGIN; type <= TUTORIALTYPE_GAMEOVER; ++type)
+            GameData::getInstance().setTutorialState(type, TUTORIALSTATE_COMPLETE);
+    }
     ~BaseFixture() override { GameData::getInstance() = GameData(); }
 
     // A base on the side's layer with one block (10 HP) at each local position; every block has an

@@ -81,8 +81,8 @@ TEST(WindowUI, ClicksThroughTheWindowReachTheWidgetsUnderThem) {
         options.beforeFrame = [&](int frame) {
             UIManager* ui = UIManager::getInstance();
             if (frame == 5) shown.push_back(ui->showUICount());
-            if (frame == 6) pushClick({0, -20}, true);  // "계속하기"
-            if (frame == 7) pushClick({0, -20}, false);
+            if (frame == 6) pushClick({0, -420}, true);  // "계속하기"
+            if (frame == 7) pushClick({0, -420}, false);
             if (frame == 10) shown.push_back(ui->showUICount());
             if (frame == 11) pushClick({310, 598}, true);  // the pause button
             if (frame == 12) pushClick({310, 598}, false);
@@ -102,6 +102,8 @@ TEST(WindowUI, EscapeOnTheFieldAsksToQuitAndHoldsTheBattle) {
     Localization::instance().setLanguage("ko");
     GameData::getInstance().setLevel(0);
     GameData::getInstance().setStar(-1);
+    for (int type = TUTORIALTYPE_BEGIN; type <= TUTORIALTYPE_GAMEOVER; ++type)
+        GameData::getInstance().setTutorialState(type, TUTORIALSTATE_COMPLETE);  // no page on the field
     SceneManager::add("SceneGame", BattleScene::build);
     std::filesystem::create_directories(KARBEL_SCREENSHOTS);
     const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/battle_quit_question.bmp";

@@ -60,17 +60,17 @@ GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScen
     option->mp_Grid = grid;
     struct Entry {
         const char* name;
-        const char* caption;
+        std::string caption;
         uint32_t color;
         const char* command;
     } entries[] = {
-        {"btnRank", "랭킹", UIKit::kTeal, "cmd_Rank"},
-        {"btnCoupon", "쿠폰", UIKit::kTeal, "cmd_Coupon"},
-        {"btnEvaluation", "평가하기", UIKit::kGold, "cmd_Evaluation"},
-        {"btnMainmenu", "로비로", UIKit::kBlue, "cmd_Mainmenu"},
+        {"btnRank", TavLocal::get("랭킹"), UIKit::kTeal, "cmd_Rank"},
+        {"btnCoupon", TavLocal::get("쿠폰"), UIKit::kTeal, "cmd_Coupon"},
+        {"btnEvaluation", TavLocal::get("평가하기"), UIKit::kGold, "cmd_Evaluation"},
+        {"btnMainmenu", TavLocal::get("로비로"), UIKit::kBlue, "cmd_Mainmenu"},
     };
     for (const Entry& e : entries) {
-        UIButton* b = UIKit::button(gridObject, e.name, {}, {250, 96}, TavLocal::get(e.caption), e.color, 5);
+        UIButton* b = UIKit::button(gridObject, e.name, {}, {250, 96}, e.caption, e.color, 5);
         b->addOnClick(p, e.command);
         if (std::string(e.name) == "btnEvaluation")
             ui->mp_Counters[UIManager::COUNTER_EVALUATION_1] = UIKit::badge(b->gameObject(), {110, 36}, 16);

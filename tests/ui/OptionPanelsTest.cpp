@@ -173,3 +173,36 @@ TEST_F(OptionPanelsTest, TheEventPackageClosesAndLeadsToTheShop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The language button changes every shown text at once, is kept in the settings, and comes back to Korean
+// with the Korean line breaks.
+TEST_F(OptionPanelsTest, TheLanguageChoiceChangesTheShownTextsAtOnce) {
+    GameData::getInstance().setLevel(2);
+    ui->refresh_Exp();
+    ui->showUI("UI_Option");
+    GameObject* hud = ui->getUI("UI_Ingame");
+    const std::string ratingText = text(rating, "lblContents");
+    EXPECT_EQ(text(option, "btnResume/Label"), "계속하기");
+
+    press(option, "btnLanguage_en");
+    EXPECT_EQ(engine::Settings::instance().getString("LANGUAGE"), "en");
+    EXPECT_EQ(text(option, "btnResume/Label"), "Resume");
+    EXPECT_EQ(text(option, "Window/lblTitle"), "Options");
+    EXPECT_EQ(text(rating, "lblContents"), "Enjoying Karbel?\nTap the stars to rate it.") << "hidden panels too";
+    EXPECT_EQ(text(hud, "btnUpgrade/Label"), "Upgrade");
+    EXPECT_EQ(text(hud, "lblLevel"), "Level 3") << "texts made from a format are made again";
+    EXPECT_TRUE(option->find("btnLanguage_en/Check")->activeSelf());
+    EXPECT_FALSE(option->find("btnLanguage_ko/Check")->activeSelf());
+    EXPECT_EQ(text(option, "btnLanguage_ko/Label"), "한국어") << "a language keeps its own name";
+
+    press(option, "btnLanguage_ko");
+    EXPECT_EQ(engine::Settings::instance().getString("LANGUAGE"), "ko");
+    EXPECT_EQ(text(option, "btnResume/Label"), "계속하기");
+    EXPECT_EQ(text(rating, "lblContents"), ratingText);
+    EXPECT_EQ(text(hud, "lblLevel"), "레벨 3");
+    EXPECT_TRUE(option->find("btnLanguage_ko/Check")->activeSelf());
+}
+
+}  // namespace

@@ -52,7 +52,7 @@ struct Servers {
         server::ServerLimits limits;
         limits.mn_Threads = kThreads;
         limits.mbln_LogRequests = false;
-        game = std::make_unique<server::GameServer>(*db, server::ServerClock(), limits);
+        game = std::make_unique<server::GameServer>(*db, server::ServerClock(), server::DailyPackages(), limits);
         gamePort = game->bind("127.0.0.1", 0);
         gameThread = std::thread([this] { game->serve(); });
 

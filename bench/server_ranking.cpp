@@ -74,10 +74,11 @@ void BM_Ranking(benchmark::State& state, const std::string& backend, const char*
     Filled& f = filled(backend);
     const nlohmann::json request = {{"SEQ", best ? f.best : f.worst}, {"RANKTYPE", type}, {"MYVALUE", 0}};
     server::ServerClock clock;
+    const server::DailyPackages packages;
     for (auto _ : state) {
         std::string error;
         f.db->transact(server::TxMode::READ, [&](server::DbTx& tx) {
-            server::PageContext ctx{request, tx, clock, "127.0.0.1"};
+            server::PageContext ctx{request, tx, clock, "127.0.0.1", packages};
             benchmark::DoNotOptimize(server::pageRanking(ctx));
         }, error);
     }

@@ -1,8 +1,25 @@
 #!/usr/bin/env bash
-# Set up, build with the sanitizers and run every test.
+# Set up, build with the sanitizers and run every test; then build every target of the optimised build
+# and run each benchmark once, briefly (a smoke run: no figures are judged), so no program rots unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug "$@"
+
+cmake --preset release >/dev/null
+cmake --build --preset release
+failed=0
+for bench in build/release/bench/bench_*; do
+  [ -x "$bench" ] || continue
+  log="build/release/bench/$(basename "$bench").smoke.log"
+  if "$bench" --benchmark_min_time=0.01 >"$log" 2>&1; then
+    echo "smoke run passed: $(basename "$bench")"
+  else
+    echo "smoke run FAILED: $(basename "$bench") (log: $log)" >&2
+    tail -n 20 "$log" >&2
+    failed=1
+  fi
+done
+exit "$failed"

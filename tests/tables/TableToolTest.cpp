@@ -124,3 +124,11 @@ TEST_F(TableTool, DumpRefusesFilesThatAreNotGameTables) {
     std::ofstream(m_folder / "qark_stars") << "xyz";
     EXPECT_NE(tablefiles::tool("dump '" + (m_folder / "qark_stars").string() + "'").status, 0);
 }
+
+TEST(TableToolUsage, HelpSucceedsAndAWrongCallFails) {
+    const tablefiles::Run help = tablefiles::tool("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("karbel-tables build"), std::string::npos) << help.output;
+    EXPECT_EQ(tablefiles::tool("").status, 2);
+    EXPECT_EQ(tablefiles::tool("build only-one-folder").status, 2);
+}

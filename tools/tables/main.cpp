@@ -10,11 +10,15 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: karbel-tables build SOURCE_FOLDER DATAS_FOLDER   check every source and write every table\n"
+    "       karbel-tables check DATAS_FOLDER                 check the rules on built tables\n"
+    "       karbel-tables dump FILE                          print a built table back as source rows\n"
+    "       karbel-tables --help                             this text\n";
+
+// A wrong call: the usage on stderr and exit code 2.
 int usage() {
-    std::fputs("usage: karbel-tables build SOURCE_FOLDER DATAS_FOLDER\n"
-               "       karbel-tables check DATAS_FOLDER\n"
-               "       karbel-tables dump FILE\n",
-               stderr);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -25,6 +29,10 @@ int main(int argc, char** argv) {
         return usage();
     }
     const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     Diagnostics diagnostics;
     if (command == "build" && argc == 4) {
         GameTables tables;

@@ -6,6 +6,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
 #include "ui/PopupManager.h"
 #include "ui/UIKit.h"
@@ -21,6 +22,9 @@ using namespace engine;
 namespace {
 
 Color c(uint32_t rgb, float a = 1) { return UIKit::color(rgb, a); }
+
+// The rating panel opens over the options: its own drawing depth, above the other screens.
+constexpr int kRatingDepth = 60;
 
 UIButton* closeCross(GameObject* panel, Vec2 at, const char* command) {
     UIButton* close = UIKit::button(panel, "btnClose", at, {64, 64}, "X", UIKit::kBlue, 6);
@@ -123,6 +127,7 @@ void stars(GameObject* p, UI_Evaluation* rating, float y) {
 
 GameObject* evaluationPanel(GameObject* layer) {
     GameObject* p = UIKit::object(layer, "UI_Evaluation");
+    p->addComponent<UIPanel>()->setDepth(kRatingDepth);
     UIKit::window(p, {600, 560}, 0, TavLocal::get("평가하기"));
     auto* rating = p->addComponent<UI_Evaluation>();
     UILabel* text = UIKit::label(p, "lblContents", {0, 120},
@@ -139,6 +144,7 @@ GameObject* evaluationPanel(GameObject* layer) {
 
 GameObject* quitEvaluationPanel(GameObject* layer) {
     GameObject* p = UIKit::object(layer, "UI_QuitEvaluation");
+    p->addComponent<UIPanel>()->setDepth(kRatingDepth);
     UIKit::window(p, {600, 560}, 0, TavLocal::get("평가하기"));
     auto* rating = p->addComponent<UI_Evaluation>();
     UILabel* text = UIKit::label(p, "lblContents", {0, 120},

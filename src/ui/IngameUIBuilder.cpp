@@ -156,7 +156,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
 
     UIButton* option = UIKit::button(hud, "btnOption", {310, 598}, {76, 76}, "II", UIKit::kBlue, 12);
     option->addOnClick(ui->gameObject(), "cmd_Option_Open");
-    ui->mp_Counters[UIManager::COUNTER_EVALUATION_2] = UIKit::badge(option->gameObject(), {32, 32}, 16);
+    ui->mp_Counters[UIManager::COUNTER_EVALUATION_2] = UIKit::badge(option->gameObject(), {28, 18}, 16);
 
     UISprite* bossBack = UIKit::sprite(hud, "BossGauge", {0, 520}, {480, 30}, UIKit::kBar, c(UIKit::kNavyDeep, 0.9f), 11);
     ui->mUI_BossGauge =

@@ -1,27 +1,81 @@
 #include <iostream>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/EmbeddedServer.h"
 #include "battle/BattleScene.h"
 #include "data/GameData.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
+#include "engine/Settings.h"
+#include "engine/net/Http.h"
+#include "net/NetworkManager.h"
 #include "ui/SceneTitle.h"
 #include "ui/UI_Tutorial.h"
 
+namespace {
+
+// Takes "--server URL" out of the arguments; the rest are the main loop's.
+bool takeServerOption(int argc, char** argv, std::vector<char*>& rest, std::string& server, std::string& message) {
+    for (int i = 0; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--server") {
+            rest.push_back(argv[i]);
+            continue;
+        }
+        const std::string_view url = i + 1 < argc ? argv[i + 1] : "";
+        if (!url.starts_with("http://") && !url.starts_with("https://")) {
+            message = "--server needs the address of a karbel-server, such as http://example.com:8080/";
+            return false;
+        }
+        server = url;
+        ++i;
+    }
+    return true;
+}
+
+constexpr const char* kServerUsage =
+    "  --server URL  play against that karbel-server (default: the setting SERVER_URL, else a server\n"
+    "                inside the game on 127.0.0.1 over the data folder's karbel-server.db)\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     engine::MainLoopOptions options;
-    std::string message;
+    std::string message, server;
+    std::vector<char*> args;
     bool wantsHelp = false;
-    if (!engine::MainLoop::parseOptions(argc, argv, options, message, wantsHelp)) {
-        (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n");
+    if (!takeServerOption(argc, argv, args, server, message) ||
+        !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp)) {
+        (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n")
+                                             << (wantsHelp ? kServerUsage : "");
         return wantsHelp ? 0 : 2;
     }
     UI_Tutorial::setReader(!options.headless && engine::MainLoop::displayAvailable());
+
+    // The server: the one named, else the one of the settings, else our own on loopback.
+    if (server.empty()) server = engine::Settings::instance().getString(NetworkManager::kServerSetting);
+    std::unique_ptr<EmbeddedServer> embedded;
+    if (server.empty()) {
+        embedded = std::make_unique<EmbeddedServer>();
+        std::string error;
+        if (!embedded->start(engine::Settings::instance().folder(), error)) {
+            std::cerr << "the game's own server could not start: " << error << "\n";
+            return 1;
+        }
+        server = embedded->root();
+    }
+    NetworkManager::useServer(server);
+    NetworkManager::configure();
+
     // The player's state is read once, before any scene: the title stands in for the lobby.
     GameData::getInstance().load();
     engine::SceneManager::add("SceneTitle", SceneTitle::build);
     engine::SceneManager::add("SceneGame", BattleScene::build);
     // Until the lobby signs in and synchronises, the battle plays on the local save.
     GameData::getInstance().load();
-    return engine::MainLoop::run(options, "SceneTitle", std::cout);
+    const int code = engine::MainLoop::run(options, "SceneTitle", std::cout);
+    engine::Http::closeConnections();  // our own server stops at once, with no connection left to wait for
+    return code;
 }

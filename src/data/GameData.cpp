@@ -242,10 +242,12 @@ void GameData::load() {
 std::string GameData::save_string() const {
     Json doc = Json::object();
     doc["SAVECNT"] = mn_SaveCnt;
-    doc["GOLD"] = std::to_string(getGold());
-    doc["CASH"] = static_cast<double>(getCash());
+    // Amounts are exact whole numbers: a floating number would round them above 2^53. Older documents
+    // wrote gold as decimal text and gems and experience in floating form; the readers take all three.
+    doc["GOLD"] = getGold();
+    doc["CASH"] = getCash();
     doc["USER_LEVEL"] = getLevel();
-    doc["USER_EXP"] = static_cast<double>(getExp());
+    doc["USER_EXP"] = getExp();
     const CannonManager& cannons = CannonManager::getInstance();
     doc["CANNON_DATA"] = cannons.getMakeString_Cannon();
     doc["OPTION_DATA"] = cannons.getMakeString_Option();

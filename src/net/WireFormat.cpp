@@ -19,17 +19,13 @@ std::optional<std::string> unwrap(std::string_view body) {
     return TavText::Base64Decode(std::string_view(*base64));
 }
 
-std::string nullsToEmpty(std::string_view json) {
-    std::string out;
-    out.reserve(json.size());
-    constexpr std::string_view from = ":null";
-    size_t at = 0;
-    for (size_t hit = json.find(from); hit != std::string_view::npos; hit = json.find(from, at)) {
-        out.append(json.substr(at, hit - at)).append(":\"\"");
-        at = hit + from.size();
+void nullsToEmpty(nlohmann::ordered_json& value) {
+    if (value.is_null()) {
+        value = "";
+        return;
     }
-    out.append(json.substr(at));
-    return out;
+    if (value.is_structured())
+        for (auto& member : value) nullsToEmpty(member);
 }
 
 }  // namespace WireFormat

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 // The wrapped body that the client and the game server exchange (requests and answers alike):
 // the MD5 digest of the Base64 of the JSON text, "|", then that Base64 XOR-ed with the digest and
 // Base64-encoded once more. Shared by the client's transport and the server.
@@ -20,8 +22,8 @@ std::string wrap(std::string_view json);
 // The JSON text of a wrapped body; null when the body is malformed or its digest does not match.
 std::optional<std::string> unwrap(std::string_view body);
 
-// The answer's JSON text as the client hands it to its handlers: every ":null" becomes ":\"\"".
-std::string nullsToEmpty(std::string_view json);
+// Every null value inside a parsed answer becomes an empty string, as the client's handlers read them.
+void nullsToEmpty(nlohmann::ordered_json& value);
 
 }  // namespace WireFormat
 

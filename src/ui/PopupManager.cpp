@@ -49,7 +49,38 @@ void PopupManager::hideAll() {
 
 void PopupManager::show(POPUPTYPE type, const std::string& header, const std::string& content,
                         engine::GameObject* receiver, const std::string& cmdYes, const std::string& cmdNo) {
+    if (mbln_Show && mbln_Pinned) {
+        mlst_Waiting.push_back({type, header, content, engine::Handle<engine::GameObject>::of(receiver), cmdYes, cmdNo});
+        return;
+    }
+    open(type, header, content, receiver, cmdYes, cmdNo);
+}
+
+void PopupManager::showPinned(POPUPTYPE type, const std::string& header, const std::string& content,
+                              engine::GameObject* receiver, const std::string& cmdYes, const std::string& cmdNo) {
+    if (mbln_Show)
+        mlst_Waiting.push_front({m_PopupType, mstr_Header, mstr_Content, mp_Receiver, mstr_MessageYES, mstr_MessageNO});
+    open(type, header, content, receiver, cmdYes, cmdNo);
+    mbln_Pinned = true;
+}
+
+bool PopupManager::isPinnedFor(const engine::GameObject* receiver) const {
+    return mbln_Show && mbln_Pinned && mp_Receiver.get() == receiver;
+}
+
+void PopupManager::openNextWaiting() {
+    if (mbln_Show || mlst_Waiting.empty()) return;
+    Waiting next = std::move(mlst_Waiting.front());
+    mlst_Waiting.pop_front();
+    open(next.type, next.header, next.content, next.receiver.get(), next.cmdYes, next.cmdNo);
+}
+
+void PopupManager::open(POPUPTYPE type, const std::string& header, const std::string& content,
+                        engine::GameObject* receiver, const std::string& cmdYes, const std::string& cmdNo) {
     m_PopupType = type;
+    mbln_Pinned = false;
+    mstr_Header = header;
+    mstr_Content = content;
     mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
     mstr_MessageYES = cmdYes;
     mstr_MessageNO = cmdNo;
@@ -87,11 +118,14 @@ void PopupManager::cmd_AutoClose(int nTime) {
 
 void PopupManager::answer(const std::string& handler) {
     mbln_Show = false;
+    mbln_Pinned = false;
     mf_AutoCloseTime = 0;
     engine::GameObject* receiver = mp_Receiver.get();
-    if (!receiver || handler.empty()) return;
-    std::string name = handler;  // the handler may show the next popup, which replaces the names
-    engine::sendCommand(receiver, name);
+    if (receiver && !handler.empty()) {
+        std::string name = handler;  // the handler may show the next popup, which replaces the names
+        engine::sendCommand(receiver, name);
+    }
+    openNextWaiting();
 }
 
 void PopupManager::cmd_OK() {
@@ -117,7 +151,9 @@ void PopupManager::cmd_Close() {
     playEffect("BUTTON");
     hideAll();
     mbln_Show = false;
+    mbln_Pinned = false;
     mf_AutoCloseTime = 0;
+    openNextWaiting();
 }
 
 void PopupManager::update() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <string>
 
 #include "engine/Component.h"
@@ -42,11 +43,30 @@ public:
     void cmd_NO();
     void cmd_Close();
     bool isShow() const { return mbln_Show; }
+    // A popup that no later popup replaces: those wait and open, in turn, once it is answered. A popup open
+    // before it waits the same way.
+    void showPinned(POPUPTYPE type, const std::string& header, const std::string& content,
+                    engine::GameObject* receiver, const std::string& cmdYes, const std::string& cmdNo);
+    bool isPinnedFor(const engine::GameObject* receiver) const;
+    size_t waitingCount() const { return mlst_Waiting.size(); }
 
     void update() override;
     const engine::CommandMap* commands() const override;
 
 private:
+    struct Waiting {
+        POPUPTYPE type;
+        std::string header, content;
+        engine::Handle<engine::GameObject> receiver;
+        std::string cmdYes, cmdNo;
+    };
+    void open(POPUPTYPE type, const std::string& header, const std::string& content, engine::GameObject* receiver,
+              const std::string& cmdYes, const std::string& cmdNo);
+    void openNextWaiting();
+    bool mbln_Pinned = false;
+    std::string mstr_Header, mstr_Content;
+    std::deque<Waiting> mlst_Waiting;
+
     engine::GameObject* popupOf(POPUPTYPE type) const;
     void hideAll();
     // Closes first, so a handler that opens the next popup leaves that one open.

@@ -28,10 +28,13 @@ std::string lastLine(FILE* pipe) {
 
 // Nobody steers: the title goes on into the battle by itself and the base roams the field.
 TEST(BattleRun, AHeadlessBattleKillsEnemiesAndEndsTheSameForTheSameSeed) {
-    const std::string command = std::string(KARBEL_BINARY) + " --headless --seconds 60 --seed 3 2>/dev/null";
-    // Both runs at once: the test takes the time of one.
-    FILE* first = popen(command.c_str(), "r");
-    FILE* second = popen(command.c_str(), "r");
+    // Both runs at once (the test takes the time of one), each a new player in a data folder of its own.
+    auto command = [](const char* home) {
+        return "KARBEL_HOME=\"$KARBEL_HOME/" + std::string(home) + "\" " + std::string(KARBEL_BINARY) +
+               " --headless --seconds 60 --seed 3 2>/dev/null";
+    };
+    FILE* first = popen(command("first").c_str(), "r");
+    FILE* second = popen(command("second").c_str(), "r");
     ASSERT_TRUE(first && second);
     const std::string line = lastLine(first), again = lastLine(second);
     EXPECT_EQ(pclose(first), 0);

@@ -272,9 +272,10 @@ TEST_F(GameDataTest, DocumentKeysInOrder) {
         "TUTORIAL",         "FORCEGOLD2X",   "FORCEOVERHIT", "VIDEOADREMAIN",
         "STARNOTIFICATION", "STARSLEVEL"};
     EXPECT_EQ(keys, expected);
-    EXPECT_TRUE(doc["GOLD"].is_string());
-    EXPECT_TRUE(doc["CASH"].is_number_float());
-    EXPECT_TRUE(doc["USER_EXP"].is_number_float());
+    // Amounts as exact whole numbers, never floating (which rounds above 2^53).
+    EXPECT_TRUE(doc["GOLD"].is_number_unsigned());
+    EXPECT_TRUE(doc["CASH"].is_number_unsigned());
+    EXPECT_TRUE(doc["USER_EXP"].is_number_unsigned());
     EXPECT_TRUE(doc["USER_LEVEL"].is_number_integer());
 }
 

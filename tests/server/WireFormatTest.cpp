@@ -30,6 +30,8 @@ TEST(WireFormat, RefusesMalformedBodies) {
     for (const auto& c : cases) EXPECT_FALSE(WireFormat::unwrap(c.body).has_value()) << c.what;
 }
 
-TEST(WireFormat, NullsReadAsEmptyStrings) {
-    EXPECT_EQ(WireFormat::nullsToEmpty(R"({"NAME":null,"A":[1],"B":null})"), R"({"NAME":"","A":[1],"B":""})");
+TEST(WireFormat, NullsReadAsEmptyStringsAndTextsKeepTheirNull) {
+    auto answer = nlohmann::ordered_json::parse(R"({"NAME":null,"A":[1,null],"B":{"C":null},"T":"x\":null"})");
+    WireFormat::nullsToEmpty(answer);
+    EXPECT_EQ(answer.dump(), R"({"NAME":"","A":[1,""],"B":{"C":""},"T":"x\":null"})");
 }

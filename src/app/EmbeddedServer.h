@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace server {
+class Database;
+class GameServer;
+}  // namespace server
+
+// The game server that a player gets without asking: karbel-server's pages inside the game's own
+// process, on 127.0.0.1 at a free port, over the SQLite file of the data folder. Serves on threads of its
+// own until it is destroyed.
+class EmbeddedServer {
+public:
+    EmbeddedServer();
+    ~EmbeddedServer();
+    EmbeddedServer(const EmbeddedServer&) = delete;
+    EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+    // False, with the reason, when the database cannot be opened or no port bound.
+    bool start(const std::filesystem::path& folder, std::string& error);
+    // The server's root address, "http://127.0.0.1:PORT/".
+    const std::string& root() const { return mstr_Root; }
+
+    static constexpr const char* kDatabaseFile = "karbel-server.db";
+
+private:
+    std::unique_ptr<server::Database> mp_Db;
+    std::unique_ptr<server::GameServer> mp_Server;
+    std::thread m_Thread;
+    std::string mstr_Root;
+};

@@ -1,0 +1,244 @@
+#include "net/NetworkManager.h"
+
+#include "engine/Commands.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "engine/net/Http.h"
+#include "engine/platform/LinkOpener.h"
+#include "net/WireFormat.h"
+#include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+#include "util/TavLocal.h"
+
+std::string NetworkManager::mstr_BaseUrl = "http://127.0.0.1:8080/qar/v4/";
+std::string NetworkManager::mstr_CouponUrl = "http://127.0.0.1:8080/coupon/v2/";
+std::string NetworkManager::mstr_PromoUrl = "http://127.0.0.1:8080/promo/";
+
+namespace {
+
+constexpr const char* kTransportFailed = "통신을 실패 했습니다.";
+constexpr const char* kDataBroken = "데이터에 오류가 있습니다. 다시 시도합니다.";
+
+// The login key stays out of the debug log.
+std::string forLog(const std::string& json) {
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(json, nullptr, false);
+    if (!parsed.is_object()) return json;
+    if (parsed.contains("LOGINKEY")) parsed["LOGINKEY"] = "***";
+    return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+NetworkManager* NetworkManager::ensure(engine::World& world) {
+    if (pInstance) return pInstance;
+    engine::GameObject* object = world.create("NetworkManager");
+    world.dontDestroyOnLoad(object);
+    return object->addComponent<NetworkManager>();
+}
+
+void NetworkManager::useServer(std::string root) {
+    if (!root.empty() && root.back() != '/') root += '/';
+    mstr_BaseUrl = root + "qar/v4/";
+    mstr_CouponUrl = root + "coupon/v2/";
+    mstr_PromoUrl = root + "promo/";
+}
+
+void NetworkManager::configure() {
+    engine::Http::setTimeout(engine::Settings::instance().getFloat(kTimeoutSetting, static_cast<float>(kDefaultTimeout)));
+}
+
+void NetworkManager::awake() {
+    if (pInstance && pInstance != this) {
+        engine::destroy(gameObject());
+        return;
+    }
+    pInstance = this;
+    engine::dontDestroyOnLoad(gameObject());
+    mbln_Debug = engine::Settings::instance().getInt("NETWORK_DEBUG", 0) != 0;
+}
+
+void NetworkManager::onDestroy() {
+    if (pInstance == this) pInstance = nullptr;
+}
+
+// ---- Transport ----
+
+void NetworkManager::sendMessage(const std::string& recvMethod, engine::GameObject* receiver,
+                                 const std::string& completemethod, const std::string& failmethod,
+                                 const std::string& url, const std::string& page, const std::string& data) {
+    sendItem(true, recvMethod, receiver, completemethod, failmethod, url, page, data);
+}
+
+void NetworkManager::sendMessageGet(const std::string& recvMethod, engine::GameObject* receiver,
+                                    const std::string& completemethod, const std::string& failmethod,
+                                    const std::string& url, const std::string& page, const std::string& data) {
+    sendItem(false, recvMethod, receiver, completemethod, failmethod, url, page, data);
+}
+
+void NetworkManager::sendItem(bool post, const std::string& recvMethod, engine::GameObject* receiver,
+                              const std::string& completemethod, const std::string& failmethod, const std::string& url,
+                              const std::string& page, const std::string& data) {
+    NetworkItem item;
+    item.mbln_IsPost = post;
+    item.mstr_Url = url;
+    item.mstr_Page = page;
+    item.mstr_Data = data;
+    item.mstr_RecvMethod = recvMethod;
+    item.mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
+    item.mstr_CompleteMethod = completemethod;
+    item.mstr_FailMethod = failmethod;
+    sendNetworkItem(item);
+}
+
+void NetworkManager::sendNetworkItem(const NetworkItem& item) {
+    if (isBusy()) {
+        mlst_Queue.push_back(item);
+        return;
+    }
+    mp_WorkItem = item;
+    startWorkItem();
+}
+
+void NetworkManager::startWorkItem() {
+    mbln_InFlight = true;
+    mbln_NetworkError = false;
+    mbln_RetryShown = false;
+    if (mp_WorkItem.mbln_IsPost)
+        mp_Request = engine::Http::postForm(mp_WorkItem.getFullUrl(), WireFormat::FORM_FIELD, WireFormat::wrap(mp_WorkItem.mstr_Data));
+    else
+        mp_Request = engine::Http::get(mp_WorkItem.getFullUrl() + "?" + mp_WorkItem.mstr_Data);
+    LoadingOn();
+    engine::startRoutine(this, [this] { return waitMain(); });
+}
+
+bool NetworkManager::waitMain() {
+    engine::Http::poll();
+    if (!mp_Request || mp_Request->pending()) return true;
+    LoadingOff();
+    const std::shared_ptr<engine::HttpRequest> request = std::move(mp_Request);
+    if (request->failed()) {
+        if (mbln_Debug) engine::logInfo("RECV FAIL = " + request->error());
+        showRetry(kTransportFailed);
+        return false;
+    }
+    if (!mp_WorkItem.mbln_IsPost) {
+        answerMain(mp_WorkItem.mstr_RecvMethod, request->body());
+        return false;
+    }
+    const auto json = WireFormat::unwrap(request->body());
+    nlohmann::ordered_json parsed = json ? nlohmann::ordered_json::parse(*json, nullptr, false) : nlohmann::ordered_json();
+    if (!json || parsed.is_discarded()) {
+        if (mbln_Debug) engine::logInfo("RECV DATA = " + request->body());
+        showRetry(kDataBroken);
+        return false;
+    }
+    // Nulls become empty strings on the parsed answer, so a text that merely holds ":null" stays as sent.
+    WireFormat::nullsToEmpty(parsed);
+    const std::string text = parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (mbln_Debug) engine::logInfo("RECV DATA = " + forLog(text));
+    answerMain(mp_WorkItem.mstr_RecvMethod, text);
+    return false;
+}
+
+void NetworkManager::answerMain(const std::string& handler, const std::string& text) {
+    // Requests sent from inside the answer handler queue behind those already waiting.
+    engine::sendCommand(gameObject(), handler, text);
+    finishMain();
+}
+
+void NetworkManager::finishMain() {
+    mbln_InFlight = false;
+    if (mlst_Queue.empty()) return;
+    mp_WorkItem = std::move(mlst_Queue.front());
+    mlst_Queue.pop_front();
+    startWorkItem();
+}
+
+void NetworkManager::showRetry(const std::string& message) {
+    mbln_NetworkError = true;
+    mbln_RetryShown = true;
+    mstr_RetryMessage = message;
+    if (PopupManager* popup = PopupManager::getInstance())
+        popup->showPinned(POPUPTYPE_OK, TavLocal::get("네트워크"), TavLocal::get(message), gameObject(), "cmd_Retry", "");
+}
+
+void NetworkManager::update() {
+    // A scene change takes the scene's popup with it: the retry popup comes back on the next scene's.
+    if (!mbln_RetryShown) return;
+    PopupManager* popup = PopupManager::getInstance();
+    if (popup && !popup->isPinnedFor(gameObject()))
+        popup->showPinned(POPUPTYPE_OK, TavLocal::get("네트워크"),
+                          TavLocal::get(mstr_RetryMessage),
+                          gameObject(), "cmd_Retry", "");
+}
+
+void NetworkManager::cmd_Retry() {
+    // Only the request that the retry popup holds is sent again, unchanged.
+    if (!mbln_RetryShown) return;
+    startWorkItem();
+}
+
+void NetworkManager::cmd_Move_Market() {
+    engine::LinkOpener::open(engine::Settings::instance().getString(kMarketSetting, kDefaultMarket));
+}
+
+void NetworkManager::LoadingOn() {
+    if (UIManager* ui = UIManager::getInstance())
+        if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(true);
+}
+
+void NetworkManager::LoadingOff() {
+    if (UIManager* ui = UIManager::getInstance())
+        if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(false);
+}
+
+bool NetworkManager::hasReceiver() const { return mp_WorkItem.mp_Receiver.get() != nullptr; }
+
+void NetworkManager::callerSuccess(const std::string& arg) const {
+    if (engine::GameObject* receiver = mp_WorkItem.mp_Receiver.get(); receiver && !mp_WorkItem.mstr_CompleteMethod.empty())
+        engine::sendCommand(receiver, mp_WorkItem.mstr_CompleteMethod, arg);
+}
+
+void NetworkManager::callerFail() const {
+    if (engine::GameObject* receiver = mp_WorkItem.mp_Receiver.get(); receiver && !mp_WorkItem.mstr_FailMethod.empty())
+        engine::sendCommand(receiver, mp_WorkItem.mstr_FailMethod);
+}
+
+// ---- Other-base channel ----
+
+void NetworkManager::sendOtherUser(const nlohmann::ordered_json& data, engine::GameObject* receiver,
+                                   const std::string& success, const std::string& fail) {
+    mp_OtherUserReceiver = engine::Handle<engine::GameObject>::of(receiver);
+    mstr_OtherUserSuccess = success;
+    mstr_OtherUserFail = fail;
+    std::shared_ptr<engine::HttpRequest> request = engine::Http::postForm(
+        mstr_BaseUrl + "getotheruser.php", WireFormat::FORM_FIELD, WireFormat::wrap(data.dump()));
+    engine::startRoutine(this, [this, request] {
+        engine::Http::poll();
+        if (request->pending()) return true;
+        engine::GameObject* target = mp_OtherUserReceiver.get();
+        const auto json = request->failed() ? std::nullopt : WireFormat::unwrap(request->body());
+        nlohmann::ordered_json parsed = json ? nlohmann::ordered_json::parse(*json, nullptr, false) : nlohmann::ordered_json();
+        if (!json || parsed.is_discarded()) {
+            if (target && !mstr_OtherUserFail.empty()) engine::sendCommand(target, mstr_OtherUserFail);
+            return false;
+        }
+        WireFormat::nullsToEmpty(parsed);
+        if (target && !mstr_OtherUserSuccess.empty())
+            engine::sendCommand(target, mstr_OtherUserSuccess,
+                                parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        return false;
+    });
+}
+
+const engine::CommandMap* NetworkManager::commands() const {
+    static const engine::CommandMap map = engine::CommandMap::of<NetworkManager>({
+        {"cmd_Retry", &NetworkManager::cmd_Retry},
+        {"cmd_Move_Market", &NetworkManager::cmd_Move_Market},
+        {"recv_Login", &NetworkManager::recv_Login},
+        {"recv_NicknameRegist", &NetworkManager::recv_NicknameRegist},
+        {"recv_ExecuteData", &NetworkManager::recv_ExecuteData},
+    });
+    return &map;
+}

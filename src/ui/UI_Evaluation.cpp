@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "engine/Commands.h"
 #include "engine/World.h"
+#include "net/NetworkManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIFormat.h"
 #include "ui/UIManager.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr const char* kPanel = "UI_Evaluation";
 constexpr const char* kQuitPanel = "UI_QuitEvaluation";
+constexpr const char* kFields = "SAVECNT|STAR";
 constexpr int kStorePageAbove = 3;  // a grade above it is asked to say so in the store
 
 void refreshBadges() {
@@ -23,7 +25,10 @@ void hide(const char* panel) {
     if (UIManager* ui = UIManager::getInstance()) ui->hideUI(panel);
 }
 
-void openStorePage() {}
+// The game's page in the store, through the server side's own link (none without a network manager).
+void openStorePage() {
+    if (NetworkManager* net = NetworkManager::getInstance()) net->cmd_Move_Market();
+}
 
 // The battle scene answers "cmd_Exit": it schedules the planet's notification and quits.
 engine::GameObject* battleScene() { return engine::World::current().find("SceneGame"); }
@@ -57,10 +62,12 @@ void UI_Evaluation::rate(const std::string& success, const std::string& failure)
 }
 
 void UI_Evaluation::pushRating(const std::string& log, const std::string& success, const std::string& failure) {
-    // Without a server the push cannot go: the failure answer comes at once.
-    (void)log;
-    (void)success;
-    engine::sendCommand(gameObject(), failure);
+    // The rating is in the local save already; a push that does not go leaves it unacknowledged there, so the
+    // next save that moves the counter carries it.
+    if (NetworkManager* net = NetworkManager::getInstance())
+        net->cmd_SendData(kFields, gameObject(), success, failure, log);
+    else
+        engine::sendCommand(gameObject(), failure);  // no server in this scene: the failure answer at once
 }
 
 void UI_Evaluation::cmd_Evaluation() { rate("Network_Complete", "Network_Failed"); }

@@ -2,7 +2,9 @@
 
 #include "IngameUIFixture.h"
 #include "engine/ui/UIButton.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/ui/UIGrid.h"
+#include "net/NetworkManager.h"
 #include "ui/UI_Evaluation.h"
 #include "ui/UI_Option.h"
 
@@ -150,6 +152,34 @@ TEST_F(OptionPanelsTest, TheQuitPanelRatesThenItsThankYouQuits) {
     EXPECT_EQ(journal, (std::vector<std::string>{"cmd_Exit"}));
 }
 
+// A grade above 3 that reached the server asks for the store's rating too; the quit panel's thank-you
+// quits in every case, the options' one is left out when the store page opens.
+TEST_F(OptionPanelsTest, OnlyAGradeAboveThreeOpensTheStorePage) {
+    NetworkManager::ensure(world);
+    engine::LinkOpener::setHeadless(true);
+    for (int grade : {3, 4}) {
+        SCOPED_TRACE(grade);
+        GameData::getInstance().setStar(grade);
+        engine::LinkOpener::clearOpened();
+        journal.clear();
+        ui->showUI("UI_QuitEvaluation");
+        engine::sendCommand(quit, "Network_QuitComplete");
+        EXPECT_FALSE(quit->activeSelf());
+        EXPECT_EQ(engine::LinkOpener::opened().size(), grade > 3 ? 1u : 0u);
+        ASSERT_TRUE(popup->isShow());
+        popup->cmd_OK();
+        EXPECT_EQ(journal, (std::vector<std::string>{"cmd_Exit"}));
+
+        engine::LinkOpener::clearOpened();
+        ui->showUI("UI_Evaluation");
+        engine::sendCommand(rating, "Network_Complete");
+        EXPECT_FALSE(rating->activeSelf());
+        EXPECT_EQ(engine::LinkOpener::opened().size(), grade > 3 ? 1u : 0u);
+        EXPECT_EQ(popup->isShow(), grade <= 3);
+        popup->cmd_Close();
+    }
+}
+
 TEST_F(OptionPanelsTest, LeavingTheQuitPanelRatesNothing) {
     GameData::getInstance().setStar(-1);
     ui->showUI("UI_QuitEvaluation");
@@ -165,7 +195,7 @@ TEST_F(OptionPanelsTest, LeavingTheQuitPanelRatesNothing) {
     EXPECT_EQ(GameData::getInstance().getStar(), -1);
 }
 
-TEST_F(OptionPanelsTest, TheEventPackageClosesAndLeadsToTheShop) {
+TEST_F(OptionPanelsTest, TheEventPackageClosesByItsCross) {
     GameObject* offer = ui->getUI("UI_EventPackage");
     ui->showUI("UI_EventPackage");
     press(offer, "btnClose");

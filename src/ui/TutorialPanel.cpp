@@ -72,7 +72,7 @@ void pointer(GameObject* page, Vec2 target, Vec2 box) {
 GameObject* makePage(GameObject* pages, GameObject* panel, int type, const TutorialPanel::Page& p) {
     GameObject* page = UIKit::object(pages, "Tutorial_" + std::to_string(type));
     // The box stays clear of the control: below a control in the upper half, above one in the lower half.
-    Vec2 box = !p.target ? Vec2{0, 0} : p.target->y > 200 ? Vec2{0, 150} : Vec2{0, p.target->y < -200 ? -180.0f : 320.0f};
+    Vec2 box = !p.target ? Vec2{0, 0} : p.target->y > 200 ? Vec2{0, 150} : Vec2{0, p.target->y < -200 ? -180.0f : 250.0f};
     UISprite* frame = UIKit::sprite(page, "Window", box, kBoxSize + Vec2{8, 8}, UIKit::kPanel, c(UIKit::kGold), kDepth + 1);
     GameObject* w = frame->gameObject();
     UIKit::sprite(w, "Inner", {}, kBoxSize, UIKit::kPanel, c(UIKit::kNavy, 0.97f), kDepth + 2);

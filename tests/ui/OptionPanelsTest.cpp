@@ -2,6 +2,7 @@
 
 #include "IngameUIFixture.h"
 #include "engine/ui/UIButton.h"
+#include "engine/SceneManager.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/UIGrid.h"
 #include "net/NetworkManager.h"
@@ -78,6 +79,20 @@ TEST_F(OptionPanelsTest, ClosingSavesAndTheBackKeyCloses) {
     frames(1);
     EXPECT_TRUE(ui->doBackKey());
     EXPECT_EQ(ui->showUICount(), 0);
+}
+
+TEST_F(OptionPanelsTest, BackToTheLobbySavesFirst) {
+    engine::SceneManager::add("SceneLobby", [](engine::World& w) { w.create("Lobby"); });
+    ui->showUI("UI_Option");
+    GameData::getInstance().setGold(777);
+    press(option, "Grid/btnMainmenu");
+    GameData::getInstance().setGold(0);
+    GameData::getInstance().load();
+    EXPECT_EQ(GameData::getInstance().getGold(), 777u);
+    engine::SceneManager::processFrame(world);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "SceneLobby");
+    EXPECT_NE(world.find("Lobby"), nullptr);
+    engine::SceneManager::clear();
 }
 
 TEST_F(OptionPanelsTest, TheDesktopLaysOutTheAndroidButtonsInTheGrid) {

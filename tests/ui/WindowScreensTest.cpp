@@ -67,6 +67,8 @@ TEST(WindowUI, ScreensOfTheOptionsTheRatingATutorialPageAndTheEnglishHud) {
         sendCommand(ui.getUI("UI_Tutorial"), "cmd_Close");
         sendCommand(ui.getUI("UI_Ingame"), "cmd_Item_Bomb");
     }));
+    playerOnLevel(0, -1, false);
+    EXPECT_TRUE(shoot("tutorial_first_page_english", "en", [](UIManager&) {}));
     playerOnLevel(4, -1, true);
     EXPECT_TRUE(shoot("hud_english", "en", [](UIManager&) {}));
     playerOnLevel(9, -1, true);

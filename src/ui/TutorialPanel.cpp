@@ -17,7 +17,7 @@ using namespace engine;
 namespace {
 
 // Where the head-up controls sit on the canvas (the HUD's layout).
-constexpr Vec2 kField{0, 0};
+constexpr Vec2 kBase{0, 0};  // the camera keeps the player's base in the middle
 constexpr Vec2 kBossGauge{0, 520};
 constexpr Vec2 kOverhitGauge{0, -468};
 constexpr Vec2 kBombButton{-260, -570};
@@ -27,11 +27,11 @@ constexpr Vec2 kUpgradeButton{230, -570};
 constexpr Vec2 kRewardButton{300, 470};
 
 constexpr TutorialPanel::Page kPages[] = {
-    {"기지 조종", "화면을 누르고 있으면 기지가 손가락을 따라 날아가며 알아서 공격합니다.", kField},
-    {"아이템", "떨어진 아이템은 기지로 닿거나 손가락으로 눌러서 주울 수 있습니다.", kField},
+    {"기지 조종", "화면을 누르고 있으면 기지가 손가락을 따라 날아가며 알아서 공격합니다.", kBase},
+    {"아이템", "떨어진 아이템은 기지로 닿거나 손가락으로 눌러서 주울 수 있습니다.", std::nullopt},
     {"보스 출현", "보스가 나타났습니다! 위의 제한시간 안에 보스를 물리치세요.", kBossGauge},
     {"오버히트", "오버히트 게이지가 가득 차서 잠시 동안 공격이 두 배로 강해집니다.", kOverhitGauge},
-    {"침입자", "다른 플레이어의 기지가 침입했습니다. 부수면 옵션 캐논을 얻습니다.", kField},
+    {"침입자", "다른 플레이어의 기지가 침입했습니다. 부수면 옵션 캐논을 얻습니다.", std::nullopt},
     {"폭탄", "폭탄 버튼을 누르면 기지 둘레에 폭발이 퍼져 나갑니다.", kBombButton},
     {"전기 충격", "전기 충격 버튼을 누르면 회전하는 전기 고리가 적을 공격합니다.", kElectroButton},
     {"오버히트 아이템", "오버히트 아이템 버튼을 누르면 잠시 동안 공격이 다섯 배로 강해집니다.", kOverhitButton},

@@ -9,7 +9,8 @@ class GameObject;
 }
 
 // The pages of the tutorial overlay, one per TUTORIALTYPE in order: a title, one sentence of what to do, and
-// the canvas point of the control the page is about (none for a page about a whole screen).
+// the canvas point of the control the page is about (none for a page about a whole screen or something that
+// can be anywhere on the field).
 class TutorialPanel {
 public:
     struct Page {

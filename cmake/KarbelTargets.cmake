@@ -42,3 +42,14 @@ function(karbel_library name)
   endif()
   karbel_warnings(${name})
 endfunction()
+
+# karbel_missing_display_test(name) : stands in for a window test when xvfb-run was not found. Under CI
+# (CI set when the build is configured) it is a test that fails, so a machine without the virtual
+# display cannot pass by leaving the window tests out; elsewhere the test is left out with a warning.
+function(karbel_missing_display_test name)
+  if(DEFINED ENV{CI})
+    add_test(NAME ${name} COMMAND sh -c "echo 'xvfb-run was not found when the build was configured: ${name} cannot run' >&2; exit 1")
+  else()
+    message(WARNING "xvfb-run not found: the window test ${name} is left out")
+  endif()
+endfunction()

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,11 +112,14 @@ bool toInt(const std::string& s, int64_t& out) {
     return !s.empty() && *end == '\0' && errno == 0;
 }
 
+// "+HH:MM" or "+H": a sign, then digits only; a stray sign or trailing text would move the day unseen.
 bool zoneOffset(const std::string& text, int64_t& seconds) {
-    int h = 0, m = 0;
-    char sign = '+';
-    if (std::sscanf(text.c_str(), "%c%d:%d", &sign, &h, &m) < 2 || (sign != '+' && sign != '-') || h > 14 || m > 59) return false;
-    seconds = (sign == '-' ? -1 : 1) * (h * 3600 + m * 60);
+    static const std::regex form(R"(([+-])(\d{1,2})(?::(\d{2}))?)");
+    std::smatch parts;
+    if (!std::regex_match(text, parts, form)) return false;
+    const int h = std::stoi(parts[2].str()), m = parts[3].matched ? std::stoi(parts[3].str()) : 0;
+    if (h > 14 || m > 59) return false;
+    seconds = (parts[1].str() == "-" ? -1 : 1) * (h * 3600 + m * 60);
     return true;
 }
 

@@ -29,6 +29,12 @@ nlohmann::ordered_json savedState(const std::filesystem::path& home) {
     return nlohmann::ordered_json::parse(text.value_or(""), nullptr, false);
 }
 
+// Puts a changed local save in place, as the game would have written it.
+void storeState(const std::filesystem::path& home, const nlohmann::ordered_json& state) {
+    engine::Settings::useFolder(home);
+    ASSERT_TRUE(engine::ProtectedSettings::setString("DATA", TavText::Base64Encode(state.dump())));
+}
+
 // A battle is played (the title goes on into it by itself), the program quits; started again, it
 // comes back with every figure as it was and saves it unchanged when it quits once more.
 TEST(SaveRestart, AQuitBattleComesBackExactlyOnTheNextStart) {
@@ -50,6 +56,29 @@ TEST(SaveRestart, AQuitBattleComesBackExactlyOnTheNextStart) {
                             "OPTION_DATA", "OPTION_SEQ", "CANNON_DATA", "LEVELUP_REWARD"})
         EXPECT_EQ(second[key], first[key]) << key;
     EXPECT_EQ(second, first);
+    std::filesystem::remove_all(home);
+}
+
+// Both paid boosts bought just before the game was closed run on after the next start, from where they
+// stood, and count down only while the battle runs.
+TEST(SaveRestart, PaidBoostsRunOnAfterARestart) {
+    const auto home = std::filesystem::temp_directory_path() / ("karbel-boosts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ASSERT_EQ(play(home, 152), 0);
+    auto state = savedState(home);
+    ASSERT_TRUE(state.is_object());
+    state["FORCEOVERHIT"] = 600.0;
+    state["FORCEGOLD2X"] = 450.0;
+    storeState(home, state);
+
+    ASSERT_EQ(play(home, 150 + 30 * 10), 0);  // ten seconds of battle
+    const auto after = savedState(home);
+    ASSERT_TRUE(after.is_object());
+    for (auto [key, bought] : {std::pair{"FORCEOVERHIT", 600.0}, std::pair{"FORCEGOLD2X", 450.0}}) {
+        const double left = after[key].get<double>();
+        EXPECT_LT(left, bought) << key << " counted down in the battle";
+        EXPECT_GE(left, bought - 10.5) << key << " lost no more than the battle's time";
+    }
     std::filesystem::remove_all(home);
 }
 

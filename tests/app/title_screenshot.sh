@@ -22,6 +22,8 @@ if command -v convert >/dev/null 2>&1; then
   echo "white pixels in the title band: $white"
   awk -v n="$white" 'BEGIN { exit !(n > 3000) }' || { echo "no title text drawn"; exit 1; }
   convert "$out" "${out%.bmp}.png"
+elif [ -n "${CI:-}" ]; then
+  echo "ImageMagick's convert is missing: the title picture cannot be checked"; exit 1
 fi
 echo "screenshot: $out"
 

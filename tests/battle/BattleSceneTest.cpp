@@ -5,13 +5,18 @@
 #include "battle/ItemManager.h"
 #include "battle/PauseSource.h"
 #include "battle/SceneGame.h"
+#include "battle/ScreenCheck.h"
 #include "battle/UnitLayout.h"
 #include "battle/WanderSteering.h"
+#include "engine/Application.h"
+#include "engine/Commands.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UILabel.h"
+#include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/UI_Ingame.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/window/Input.h"
@@ -157,6 +162,108 @@ TEST_F(BattleSceneTest, AnIntruderOffScreenIsMarkedAtTheEdgeWithItsNameAndDistan
     frames(1);
     EXPECT_FALSE(markerHandle.alive());
     EXPECT_FALSE(name.alive());
+}
+
+TEST_F(BattleSceneTest, TheItemCommandsReachThePlayersBaseByName) {
+    GameObject* controller = scene->gameObject();
+    Unit* player = scene->getPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(engine::sendCommand(controller, "cmd_UseItem_Bomb"), 1);
+    EXPECT_EQ(player->mlst_Attack.size(), 64u);
+    EXPECT_EQ(engine::sendCommand(controller, "cmd_UseItem_Electro"), 1);
+    EXPECT_EQ(player->mlst_Attack.size(), 128u);
+    EXPECT_EQ(engine::sendCommand(controller, "cmd_UseItem_Overhit"), 1);
+    EXPECT_GT(player->msv_OverHit5xTime.get(), 0.0f);
+    EXPECT_TRUE(player->getAbilityOverhit());
+
+    // The shots go off around the base as the player's bullets.
+    frames(1);
+    size_t blasts = 0;
+    for (GameObject* bullet : scene->mtrans_Bullets->children())
+        if (bullet->activeSelf() && bullet->name() == "Bullet_Bomb") {
+            ++blasts;
+            EXPECT_EQ(bullet->layer(), Layer::PLAYER_BULLET);
+            EXPECT_NEAR(distance(bullet->position(), scene->getPlayerUnit()->position()), 1, 0.2f);
+        }
+    EXPECT_EQ(blasts, 8u) << "the first ring";
+}
+
+TEST_F(BattleSceneTest, AHitOnAnIntruderShowsTheNumberOfItsKind) {
+    // The player's shots on an intruder above it, with every hit critical, or a one-shot kill, or
+    // neither: the numbers that rise from the intruder's block are all of that kind.
+    struct Case {
+        const char* what;
+        bool critical, death;
+        std::string number;
+    };
+    const Case cases[] = {{"plain", false, false, scene->mPrefab_Damage},
+                          {"critical", true, false, scene->mPrefab_CriticalDamage},
+                          {"one-shot kill", false, true, scene->mPrefab_Death}};
+    scene->cmd_Enemy_Clear();  // no enemy takes hits near the intruder
+    Unit* player = scene->getPlayer();
+    for (const Case& c : cases) {
+        Unit* intruder = makeBase(UNITSIDE_OTHERPLAYER, {{0, 0}}, 100000);
+        intruder->gameObject()->setPosition(scene->getPlayerUnit()->position() + Vec2{0, 4});
+        frames(1);
+        const Vec2 at = intruder->mlst_SubBlocks[0]->position();
+        ASSERT_TRUE(ScreenCheck::isOnScreen(at));
+        player->mpt_AbilitiesSum[ABILITYTYPE_MORE_CRITICAL].set(c.critical ? 10001 : 0);
+        player->mpt_AbilitiesSum[ABILITYTYPE_DEATH].set(c.death ? 101 : 0);
+        engine::Handle<GameObject> base(intruder->gameObject()), target(intruder->mlst_SubBlocks[0].get());
+        scene->cmd_UseItem_Electro();
+        for (int i = 0; i < 60 && target.activeAlive() && block(intruder, 0)->getHP() == 100000; ++i) frames(1);
+        int shown = 0;
+        for (GameObject* number : scene->mtrans_Damages->children())
+            if (number->activeSelf() && distance(number->position(), at) < 1.5f) {
+                ++shown;
+                EXPECT_EQ(number->name(), c.number) << c.what;
+            }
+        EXPECT_GT(shown, 0) << c.what;
+        player->mlst_Attack.clear();
+        if (base.alive()) world.destroy(base.get());  // a one-shot kill has destroyed it already
+        seconds(2);  // the numbers go back to their pools
+    }
+}
+
+TEST_F(BattleSceneTest, TheHudsBombAndTheQuitQuestionReachTheBattle) {
+    GameData& data = GameData::getInstance();
+    data.setItem_Bomb(1);
+    UI_Ingame* hud = UIManager::getInstance()->getUI("UI_Ingame")->getComponent<UI_Ingame>();
+    hud->cmd_Item_Bomb();
+    EXPECT_EQ(data.getItem_Bomb(), 0);
+    EXPECT_EQ(scene->getPlayer()->mlst_Attack.size(), 64u);
+
+    // Back on the bare field asks; YES quits the game through the scene's own handler.
+    Input::releaseBackKey();
+    frames(1);
+    PopupManager* popup = PopupManager::getInstance();
+    ASSERT_TRUE(popup->isShow());
+    EXPECT_FALSE(engine::Application::quitRequested());
+    popup->cmd_YES();
+    EXPECT_TRUE(engine::Application::quitRequested());
+    engine::Application::reset();
+}
+
+TEST_F(BattleSceneTest, GoingToTheBackgroundOrQuittingSavesThePlayersState) {
+    GameData& data = GameData::getInstance();
+    auto stored = [] {
+        GameData saved;
+        saved.load();
+        return saved;
+    };
+    data.setGold(4321);
+    const int count = data.getSaveCnt();
+    engine::Application::pause(true);
+    EXPECT_EQ(data.getSaveCnt(), count + 1);
+    EXPECT_EQ(stored().getGold(), 4321u);
+    engine::Application::pause(false);  // coming back saves nothing
+    EXPECT_EQ(data.getSaveCnt(), count + 1);
+
+    data.setGold(99);
+    EXPECT_EQ(engine::sendCommand(scene->gameObject(), "cmd_Exit"), 1);
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_EQ(stored().getGold(), 99u);
+    engine::Application::reset();
 }
 
 }  // namespace

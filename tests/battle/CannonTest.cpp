@@ -23,23 +23,27 @@ protected:
 TEST_F(CannonTest, VolleysFollowTheRhythmAndTheOverhitModes) {
     // 450 ms at 1/30 s frames: a volley every 14 frames at speed 1; 3x (2x mode) every 5 frames, 6x
     // (5x mode) every 3, 8x (both) every 2; the first volley comes in the first frame each time.
+    // 750 ms tells each rate from its neighbours (5x or 7x would fire every 5 or 4 frames): every 23
+    // frames at speed 1, 8 at 3x, 4 at 6x, 3 at 8x.
     struct Case {
+        int attackTime;
         bool twoTimes, fiveTimes;
         size_t volleys;
     };
-    const Case cases[] = {{false, false, 7}, {true, false, 18}, {false, true, 30}, {true, true, 45}};
+    const Case cases[] = {{450, false, false, 7}, {450, true, false, 18}, {450, false, true, 30}, {450, true, true, 45},
+                          {750, false, false, 4}, {750, true, false, 12}, {750, false, true, 23}, {750, true, true, 30}};
     // Rows outlive the cases: a cannon keeps its row until its owner is gone at the end of a frame.
     std::vector<CannonInfo> rows;
-    for (int i = 0; i < 4; ++i) rows.push_back(row(10, 450, i));
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i) rows.push_back(row(10, cases[i].attackTime, int(i)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        const CannonInfo& info = rows[size_t(i)];
+        const CannonInfo& info = rows[i];
         Unit* owner = makeBase(UNITSIDE_PLAYER, {{0, 0}});
         if (c.twoTimes) owner->msv_OverHitTime.set(100);
         if (c.fiveTimes) owner->msv_OverHit5xTime.set(100);
         makeCannon(owner, info);
         frames(90);
-        EXPECT_EQ(fired(info), c.volleys) << "2x " << c.twoTimes << " 5x " << c.fiveTimes;
+        EXPECT_EQ(fired(info), c.volleys) << c.attackTime << " ms, 2x " << c.twoTimes << " 5x " << c.fiveTimes;
         world.destroy(owner->gameObject());
     }
 }

@@ -224,6 +224,7 @@ TEST_F(GameDataTest, SaveAndLoadRoundTrip) {
     data.mbln_BGM = false;
     data.setTutorialState(TUTORIALTYPE_SHOP, TUTORIALSTATE_COMPLETE);
     data.setForceGold2XMode(300);
+    data.setForceOverhitMode(450);
     data.setVideoAdRemainTime(12.5f);
     data.save();
     data.save();
@@ -254,6 +255,7 @@ TEST_F(GameDataTest, SaveAndLoadRoundTrip) {
     EXPECT_TRUE(loaded.mbln_Effect);
     EXPECT_EQ(loaded.getTutorialState(TUTORIALTYPE_SHOP), TUTORIALSTATE_COMPLETE);
     EXPECT_FLOAT_EQ(loaded.getForceGold2XMode(), 300.0f);
+    EXPECT_FLOAT_EQ(loaded.getForceOverhitMode(), 450.0f);
     EXPECT_FLOAT_EQ(loaded.getVideoAdRemainTime(), 12.5f);
 }
 

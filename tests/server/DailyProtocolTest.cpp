@@ -144,4 +144,34 @@ TEST_P(Daily, BattleModeEntriesFinishesAndTheFrozenSeason) {
     EXPECT_EQ(call("pvp_reward.php", a.auth())["PVPREWARD"], 2);
 }
 
+TEST_P(Daily, TheTimeZoneOptionSetsWhereTheDayTurns) {
+    // 20:00 UTC: already the next day in the default +09:00, still this one at UTC and west of it.
+    setTime(kFirstDay * 86400 + 20 * 3600);
+    const struct {
+        const char* zone;
+        int64_t day;
+    } zones[] = {{nullptr, kFirstDay + 1}, {"+09:00", kFirstDay + 1}, {"+00:00", kFirstDay}, {"-05:30", kFirstDay},
+                 {"+04:00", kFirstDay + 1}, {"+03:59", kFirstDay}};
+    char player = 'a';
+    for (const auto& z : zones) {
+        std::vector<std::string> options;
+        if (z.zone) options = {"--time-zone", z.zone};
+        ServerProcess server(mstr_Url, mstr_ClockFile, options);
+        ASSERT_TRUE(server.running()) << (z.zone ? z.zone : "default");
+        const std::string who = std::string("zone") + player++;
+        auto ask = [&](const std::string& page, const json& req) { return server.post("/qar/v4/" + page, req); };
+        ASSERT_EQ(ask("login.php", clientInfo(who)).value("RESULT", -1), 777);
+        json reg = {{"SEQ", 0}, {"LOGINKEY", 0}, {"NAME", who}};
+        reg.update(clientInfo(who));
+        ASSERT_EQ(ask("nicknameregist.php", reg).value("RESULT", -1), 0);
+        const json in = ask("login.php", clientInfo(who));
+        const json started = ask("pvp_start.php", {{"SEQ", in["SEQ"]}, {"LOGINKEY", in["LOGINKEY"]}});
+        EXPECT_EQ(started["PVPTODAY"], z.day) << (z.zone ? z.zone : "default");
+    }
+    for (const char* bad : {"+15:00", "+09:60", "0900", "+-3:00", "+03:-30", "+09:00x", ""}) {
+        ServerProcess server(mstr_Url, mstr_ClockFile, {"--time-zone", bad});
+        EXPECT_FALSE(server.running()) << "\"" << bad << "\" is no zone";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Daily, ::testing::Values("sqlite", "postgresql"));

@@ -239,6 +239,7 @@ const engine::CommandMap* NetworkManager::commands() const {
         {"recv_Login", &NetworkManager::recv_Login},
         {"recv_NicknameRegist", &NetworkManager::recv_NicknameRegist},
         {"recv_ExecuteData", &NetworkManager::recv_ExecuteData},
+        {"cmd_OtherUserDeltaReset", &NetworkManager::cmd_OtherUserDeltaReset},
     });
     return &map;
 }

@@ -8,15 +8,14 @@
 #include "engine/GameObject.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "support/Tutorials.h"
 
 // A battle world with fresh player state, and bases of hexagon blocks made on demand.
 class BaseFixture : public BattleFixture {
 protected:
-    // The player has read every tutorial page: no page holds the battle.
     BaseFixture() {
         GameData::getInstance() = GameData();
-        for (int type = TUTORIALTYPE_BEGIN; type <= TUTORIALTYPE_GAMEOVER; ++type)
-            GameData::getInstance().setTutorialState(type, TUTORIALSTATE_COMPLETE);
+        markTutorialsSeen();
     }
     ~BaseFixture() override { GameData::getInstance() = GameData(); }
 

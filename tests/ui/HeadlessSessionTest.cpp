@@ -17,6 +17,7 @@
 #include "battle/SceneGame.h"
 #include "engine/window/Input.h"
 #include "ui/IngameUIFixture.h"
+#include "support/Tutorials.h"
 #include "ui/UI_Backkey.h"
 
 using namespace engine;
@@ -151,8 +152,7 @@ TEST(HeadlessSession, BattleWithAPlayer) {
     // A player who has read the tutorial pages and saved too few times for the event offer: no screen comes
     // between the scripted steps.
     data.setSaveCnt(0);
-    for (int type = TUTORIALTYPE_BEGIN; type <= TUTORIALTYPE_GAMEOVER; ++type)
-        data.setTutorialState(type, TUTORIALSTATE_COMPLETE);
+    markTutorialsSeen();
     SceneManager::add("SceneGame", BattleScene::build);
     const char* env = std::getenv("KARBEL_SESSION_SECONDS");
     const int seconds = env ? std::atoi(env) : 90;

@@ -171,6 +171,13 @@ TEST_F(BattleTutorialTest, EachSubjectOffersItsPage) {
         {"boss", [&] { scene->setBossMode(BOSSMODE_WAIT); }, TUTORIALTYPE_BOSSMONSTER},
         {"2x overhit", [&] { scene->getPlayer()->setOverhit2X(); }, TUTORIALTYPE_OVERHIT},
         {"game over", [&] { scene->getPlayer()->GameOver(); }, TUTORIALTYPE_GAMEOVER},
+        {"an intruder is due",
+         [&] {
+             GameData::getInstance().setLevel(5);
+             scene->mf_OtherPlayerRegen = 0.01f;
+             frames(2);
+         },
+         TUTORIALTYPE_OTHERUSER},
     };
     GameData::getInstance().setItem_Bomb(0);
     for (const Offer& o : offers) {

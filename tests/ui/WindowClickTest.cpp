@@ -18,6 +18,7 @@
 #include "engine/window/Screen.h"
 #include "ui/IngameUIBuilder.h"
 #include "ui/PopupManager.h"
+#include "support/Tutorials.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -102,8 +103,7 @@ TEST(WindowUI, EscapeOnTheFieldAsksToQuitAndHoldsTheBattle) {
     Localization::instance().setLanguage("ko");
     GameData::getInstance().setLevel(0);
     GameData::getInstance().setStar(-1);
-    for (int type = TUTORIALTYPE_BEGIN; type <= TUTORIALTYPE_GAMEOVER; ++type)
-        GameData::getInstance().setTutorialState(type, TUTORIALSTATE_COMPLETE);  // no page on the field
+    markTutorialsSeen();
     SceneManager::add("SceneGame", BattleScene::build);
     std::filesystem::create_directories(KARBEL_SCREENSHOTS);
     const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/battle_quit_question.bmp";

@@ -11,6 +11,7 @@
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "support/Tutorials.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Tutorial.h"
 
@@ -46,8 +47,7 @@ void playerOnLevel(int level, int rating, bool tutorialsSeen) {
     data.setStar(rating);
     data.setGold(125000);
     data.setCash(340);
-    for (int type = TUTORIALTYPE_BEGIN; type <= TUTORIALTYPE_GAMEOVER; ++type)
-        data.setTutorialState(type, tutorialsSeen ? TUTORIALSTATE_COMPLETE : TUTORIALSTATE_NONE);
+    if (tutorialsSeen) markTutorialsSeen();
 }
 
 // The screens of the options, the rating, a tutorial page over the battle and the English HUD, each saved

@@ -24,6 +24,7 @@
 #include "ui/UI_Backkey.h"
 #include "ui/UI_Counter.h"
 #include "ui/UI_Ingame.h"
+#include "ui/UpgradeUIBuilder.h"
 #include "util/TavLocal.h"
 
 using namespace engine;
@@ -262,6 +263,18 @@ void buildHud(GameObject* hud, UIManager* ui) {
     ui->mPrefab_ItemEffect = kItemEffectTemplate;
 }
 
+// What the HUD shows only in one game mode: the boss gauge in the normal mode, the score in the battle mode.
+void modeObjects(GameObject* hud, GameObject* battleScene) {
+    auto* scene = battleScene ? battleScene->getComponent<SceneGame>() : nullptr;
+    if (!scene) return;
+    UILabel* score = UIKit::label(hud, "lblPVPScore", {0, 520}, "", 34, c(UIKit::kGold), 13);
+    score->setBold(true);
+    score->gameObject()->setActive(false);
+    scene->mUI_PVPScore = score;
+    scene->mp_UIGameMode_Normal.push_back(Handle<GameObject>::of(hud->find("BossGauge")));
+    scene->mp_UIGameMode_PVP.push_back(Handle<GameObject>::of(score->gameObject()));
+}
+
 GameObject* buildMessageItem(World& world) {
     GameObject* o = world.create(kMessageTemplate);
     o->setLayer(Layer::UI);
@@ -331,6 +344,7 @@ GameObject* buildOtherPlayerName(World& world) {
 }  // namespace
 
 void IngameUIBuilder::registerTemplates() {
+    UpgradeUIBuilder::registerTemplates();
     Templates::add(kMessageTemplate, buildMessageItem);
     Templates::add(kItemEffectTemplate, buildItemEffect);
     Templates::add(kOtherPlayerPositionTemplate, buildOtherPlayerPosition);
@@ -349,6 +363,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
 
     GameObject* hud = UIKit::object(root, "UI_Ingame");
     buildHud(hud, ui);
+    modeObjects(hud, battleScene);
     // Markers of what flies off screen (the boss: its template comes with the enemies).
     ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
     ui->mp_UIOtherPLayerName = UIKit::object(hud, "UIOtherPlayerName");
@@ -360,6 +375,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     GameObject* screens = UIKit::object(root, "Screens");
     screens->addComponent<UIPanel>()->setDepth(kPanelDepth);
     OptionPanels::build(screens, ui, battleScene);
+    UpgradeUIBuilder::build(screens, ui);
     // Tutorial pages explain any screen, so they lie over all of them.
     GameObject* tutorials = UIKit::object(root, "Tutorials");
     tutorials->addComponent<UIPanel>()->setDepth(kTutorialDepth);

@@ -168,6 +168,8 @@ TEST_F(BattleTutorialTest, EachSubjectOffersItsPage) {
         {"overhit item button", [&] { engine::sendCommand(hud, "cmd_Item_Overhit"); }, TUTORIALTYPE_ITEM_OVERHIT5X},
         {"upgrade button", [&] { engine::sendCommand(hud, "cmd_Upgrade_Open"); }, TUTORIALTYPE_ARTEFACT},
         {"shop", [&] { ui->cmd_Shop_Open(); }, TUTORIALTYPE_SHOP},
+        {"option-cannon tab", [&] { engine::sendCommand(ui->getUI("UI_Upgrade"), "cmd_CategorySet_1"); },
+         TUTORIALTYPE_OPTIONCANNON},
         {"boss", [&] { scene->setBossMode(BOSSMODE_WAIT); }, TUTORIALTYPE_BOSSMONSTER},
         {"2x overhit", [&] { scene->getPlayer()->setOverhit2X(); }, TUTORIALTYPE_OVERHIT},
         {"game over", [&] { scene->getPlayer()->GameOver(); }, TUTORIALTYPE_GAMEOVER},
@@ -182,6 +184,7 @@ TEST_F(BattleTutorialTest, EachSubjectOffersItsPage) {
     GameData::getInstance().setItem_Bomb(0);
     for (const Offer& o : offers) {
         tutorial->cmd_Close();
+        while (GameObject* open = ui->getLastUI()) ui->hideUI(open->name());  // the screens the offers opened
         ASSERT_EQ(shownPage(), -1) << o.what;
         o.act();
         EXPECT_EQ(shownPage(), o.page) << o.what;

@@ -103,6 +103,7 @@ TEST(WindowUI, EscapeOnTheFieldAsksToQuitAndHoldsTheBattle) {
     Localization::instance().setLanguage("ko");
     GameData::getInstance().setLevel(0);
     GameData::getInstance().setStar(-1);
+    GameData::getInstance().setSaveCnt(0);  // too few saves for the event offer at the start
     markTutorialsSeen();
     SceneManager::add("SceneGame", BattleScene::build);
     std::filesystem::create_directories(KARBEL_SCREENSHOTS);

@@ -119,6 +119,24 @@ public:
     // Offers the tutorial page of a TUTORIALTYPE: shown unless seen, queued while another is up.
     void cmd_Tutorial_Show(int type);
 
+    // Repair and instant intrusion: free with a full gauge, else one gem paid through a server save.
+    void cmd_Fix();
+    void cmd_Fix_Cash();
+    void cmd_FixDo();
+    void cmd_FixFail();
+    void cmd_Recall();
+    void cmd_Recall_Cash();
+    void cmd_RecallDo();
+    void cmd_RecallFail();
+
+    // Back from the background: log in again and synchronise the save before the battle goes on.
+    void cmd_Resume_Normal();
+    void cmd_Resume_Login_Complete();
+    void cmd_Resume_Login_Fail();
+    void cmd_Resume_Normal_Complete();
+    void cmd_Resume_Normal_Fail();
+    void cmd_Resume_TocGame();
+
 private:
     // The named form, for buttons and answers: the type as decimal text.
     void cmd_Tutorial_ShowNamed(const std::string& type);
@@ -128,6 +146,8 @@ private:
     void Update_Boss();
     void Update_FixTime();
     void Update_RecallTime();
+    void Update_ResumeFailed();
+    bool mbln_ResumeFailed = false;  // the return from the background found no server
     void primePool(ObjectPooler& pool, const std::string& prefab);
     // The fetch of more players whose bases may intrude.
     void requestOtherPlayers();

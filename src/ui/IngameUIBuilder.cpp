@@ -14,9 +14,11 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
 #include "ui/OptionPanels.h"
 #include "ui/PopupManager.h"
+#include "ui/ShopManager.h"
 #include "ui/TutorialPanel.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
@@ -388,5 +390,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     popups->mp_PopupOK = makePopup(popupLayer, popups, "PopupOK", false, false);
     popups->mp_PopupYESNO = makePopup(popupLayer, popups, "PopupYESNO", true, false);
     popups->mp_PopupArtefactOK = makePopup(popupLayer, popups, "PopupArtefactOK", false, true);
+
+    ShopManager::ensure(world);
+    GameOverUIBuilder::build({root, hud, screens, popupLayer}, ui, popups, battleScene);
     return root;
 }

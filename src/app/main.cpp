@@ -18,6 +18,7 @@
 #include "ui/BalanceBot.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
+#include "ui/UI_Tutorial.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         std::cerr << message << "\n";
         return 2;
     }
+    UI_Tutorial::setReader(!options.headless && engine::MainLoop::displayAvailable());
 
     // A balance run plays a fresh player and never touches the player's own save.
     if (bot) engine::Settings::useFolder(std::filesystem::temp_directory_path() /

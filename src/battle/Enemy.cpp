@@ -313,14 +313,17 @@ void Enemy::payRewards(Unit& sender) {
         if (units && scene && scene->getPlayerUnit())
             engine::instantiate(units->mPrefab_LevelUpEffect, scene->getPlayerUnit()->position());
         playEffect("VOICE_LEVELUP");
+        if (scene) scene->cmd_Tutorial_Show(TUTORIALTYPE_LEVELUP);
     }
 
     // A drop by chance, the row's percentage raised by the killer's artefact; a boss always drops
     // its gem and 5 to 9 more.
     ItemManager& items = ItemManager::getInstance();
     const float p = float(mp_EnemyInfo->mn_ItemPercent);
-    if ((p + p * float(sender.getArtefactAbility_ItemPercent()) / 100) * 100 > float(engine::Random::range(0, 10000)))
+    if ((p + p * float(sender.getArtefactAbility_ItemPercent()) / 100) * 100 > float(engine::Random::range(0, 10000))) {
+        if (scene) scene->cmd_Tutorial_Show(TUTORIALTYPE_ITEM);
         items.generate(position, -1, 0);
+    }
     if (m_EnemySize == ENEMYSIZE_LARGE) {
         data.addBossLevel(1);
         data.save();

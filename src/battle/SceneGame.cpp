@@ -81,6 +81,7 @@ const engine::CommandMap* SceneGame::commands() const {
         {"cmd_PVPFinishFail", &SceneGame::cmd_PVPFinishFail},
         {"cmd_NomoreOptionWaning", &SceneGame::cmd_NomoreOptionWaning},
         {"cmd_Exit", &SceneGame::cmd_Exit},
+        {"cmd_Tutorial_Show", &SceneGame::cmd_Tutorial_ShowNamed},
         {"cmd_Fix", &SceneGame::cmd_Fix},
         {"cmd_Fix_Cash", &SceneGame::cmd_Fix_Cash},
         {"cmd_FixDo", &SceneGame::cmd_FixDo},
@@ -139,6 +140,7 @@ void SceneGame::start() {
     data.applyCurrentSpeed();
     if (ui) ui->cmd_GoldUp_Refresh();
     playBGM("INGAME");
+    cmd_Tutorial_Show(TUTORIALTYPE_BEGIN);
     mf_OtherPlayerRegen = 60;  // in the normal mode no intruder comes in the first minute
 
     for (auto* list : {&mp_UIGameMode_Normal, &mp_UIGameMode_PVP})
@@ -263,6 +265,7 @@ void SceneGame::setBossMode(BOSSMODE mode) {
         m_BossMode = BOSSMODE_WAIT;
         msv_BossTime.set(msv_BossWaitTimeMax.get());
         if (ui) ui->cmd_BossMode_Message(true);
+        cmd_Tutorial_Show(TUTORIALTYPE_BOSSMONSTER);
     } else if (mode == BOSSMODE_REGEN && m_BossMode == BOSSMODE_WAIT) {
         // A boss still on the field escapes, without reward.
         if (GameObject* boss = mp_Boss.get(); boss && boss->activeInHierarchy()) {
@@ -402,3 +405,7 @@ void SceneGame::cmd_PVPFinishFail() { engine::SceneManager::load("SceneLobby"); 
 void SceneGame::cmd_NomoreOptionWaning() { GameData::getInstance().setNomoreOptionWaning(true); }
 
 void SceneGame::cmd_Exit() { engine::Application::quit(); }
+
+void SceneGame::cmd_Tutorial_Show(int type) { engine::sendCommand(mp_Tutorial, "cmd_Show", std::to_string(type)); }
+
+void SceneGame::cmd_Tutorial_ShowNamed(const std::string& type) { engine::sendCommand(mp_Tutorial, "cmd_Show", type); }

@@ -60,6 +60,7 @@ public:
     BOSSMODE m_BossMode = BOSSMODE_REGEN;
     SVFloat msv_BossTimeMax = 180.0f, msv_BossWaitTimeMax = 30.0f, msv_BossTime = 180.0f;
     engine::Handle<engine::GameObject> mp_Boss;
+    engine::Handle<engine::GameObject> mp_Tutorial;  // the tutorial overlay; it answers "cmd_Show"
     SVFloat msv_FixTimeMax = 300.0f, msv_FixTime = 0.0f;
     SVFloat msv_RecallTimeMax = 30.0f, msv_RecallTime = 0.0f;
     engine::Handle<engine::UILabel> mUI_PVPScore;
@@ -115,6 +116,8 @@ public:
     void cmd_PVPFinishFail();
     void cmd_NomoreOptionWaning();
     void cmd_Exit();
+    // Offers the tutorial page of a TUTORIALTYPE: shown unless seen, queued while another is up.
+    void cmd_Tutorial_Show(int type);
 
     // Repair and instant intrusion: free with a full gauge, else one gem paid through a server save.
     void cmd_Fix();
@@ -135,6 +138,8 @@ public:
     void cmd_Resume_TocGame();
 
 private:
+    // The named form, for buttons and answers: the type as decimal text.
+    void cmd_Tutorial_ShowNamed(const std::string& type);
     void Update_Pause();
     // The finger steers the base: it turns to it, is pushed towards it and lights its engines.
     void Update_Steering();

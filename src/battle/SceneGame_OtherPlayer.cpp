@@ -50,9 +50,10 @@ void SceneGame::Update_OtherPlayer() {
     if (mf_OtherPlayerRegen <= 0) return;
     mf_OtherPlayerRegen -= engine::Time::deltaTime();
     if (mf_OtherPlayerRegen >= 0) return;
-    if (present < mn_RegenMax && data.getLevel() > kStoredLevelNeeded)
+    if (present < mn_RegenMax && data.getLevel() > kStoredLevelNeeded) {
+        cmd_Tutorial_Show(TUTORIALTYPE_OTHERUSER);
         make_OtherPlayer(false);
-    else
+    } else
         mf_OtherPlayerRegen = kRetryTime;
 }
 

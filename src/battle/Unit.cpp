@@ -209,6 +209,7 @@ void Unit::setOverhit2X() {
     if (isPlayer()) {
         if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_On();
         playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_OverhitEffect : "", "OVERHIT2XON");
+        if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_Tutorial_Show(TUTORIALTYPE_OVERHIT);
     }
     calcAbility();
     msv_OverHitMax.set(overhitChargeNeeded());
@@ -352,9 +353,9 @@ void Unit::checkDestroy() {
 void Unit::GameOver() {
     playEffect("VOICE_GAMEOVER");
     if (GameOverScreen* screen = GameOverScreen::get()) screen->open();
-    if (SceneGame* scene = SceneGame::getInstance())
-        engine::sendCommand(scene->gameObject(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_GAMEOVER));
+    if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_Tutorial_Show(TUTORIALTYPE_GAMEOVER);
 }
+
 void Unit::GameOverPVP() { playEffect("VOICE_GAMEOVER"); }
 
 void Unit::Rader_Find(GameObject* obj) {

@@ -47,6 +47,22 @@ std::optional<std::string_view> Localization::getTermTranslation(std::string_vie
     return std::string_view(it->second);
 }
 
+bool Localization::hasTerm(std::string_view term) {
+    ensureLoaded();
+    for (const auto& [language, terms] : mdic_Languages)
+        if (terms.find(term) != terms.end()) return true;
+    return false;
+}
+
+std::optional<std::string> Localization::termOf(std::string_view translation) {
+    ensureLoaded();
+    const auto language = mdic_Languages.find(currentLanguage());
+    if (language == mdic_Languages.end()) return std::nullopt;
+    for (const auto& [term, text] : language->second)
+        if (text == translation) return term;
+    return std::nullopt;
+}
+
 const std::string& Localization::currentLanguage() {
     if (!mstr_Language) {
         const std::string stored = Settings::instance().getString(kLanguageKey);

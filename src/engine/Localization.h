@@ -18,6 +18,11 @@ class Localization {
     // The translation of `term` in the current language, if the table has one.
     std::optional<std::string_view> getTermTranslation(std::string_view term);
 
+    // Whether any language's table has `term`.
+    bool hasTerm(std::string_view term);
+    // The term whose translation in the current language is `translation`, if one is.
+    std::optional<std::string> termOf(std::string_view translation);
+
     const std::string& currentLanguage();
     // Also kept in the settings, so it holds on the next start.
     void setLanguage(std::string language);

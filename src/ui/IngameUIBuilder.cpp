@@ -16,9 +16,11 @@
 #include "engine/ui/UITweener.h"
 #include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
+#include "ui/OptionPanels.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneUI.h"
 #include "ui/ShopManager.h"
+#include "ui/TutorialPanel.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
 #include "ui/UIManager.h"
@@ -32,6 +34,7 @@ using namespace engine;
 
 namespace {
 
+constexpr int kTutorialDepth = 80;  // over every screen, under the popups
 constexpr const char* kMessageTemplate = "MessageItem";
 constexpr const char* kItemEffectTemplate = "ItemEffect";
 constexpr const char* kOtherPlayerPositionTemplate = "OtherPlayerPositionItem";
@@ -86,46 +89,6 @@ UITweener* flame(GameObject* hud, const std::string& name, float side, uint32_t 
     return flicker;
 }
 
-GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
-    GameObject* p = UIKit::object(layer, "UI_Option");
-    UIKit::window(p, {560, 520}, 0, TavLocal::get("일시 정지"));
-    UIKit::label(p, "lblInfo", {0, 90}, TavLocal::get("전투가 멈춰 있습니다."), 28, c(UIKit::kTextDim), 4);
-    UIButton* resume = UIKit::button(p, "btnClose", {0, -20}, {360, 84}, TavLocal::get("계속하기"), UIKit::kTeal, 5);
-    resume->addOnClick([ui] { ui->hideUI("UI_Option"); });
-    resume->gameObject()->addComponent<UI_Backkey>();
-    UIButton* quit = UIKit::button(p, "btnQuit", {0, -130}, {360, 84}, TavLocal::get("게임 종료"), UIKit::kRed, 5);
-    quit->addOnClick([battleScene] {
-        if (PopupManager* popup = PopupManager::getInstance())
-            popup->show(POPUPTYPE_YESNO, TavLocal::get("그만 하실거에요?"), TavLocal::get("카르벨을 종료하겠습니까?"),
-                        battleScene, "cmd_Exit", "");
-    });
-    p->setActive(false);
-    return p;
-}
-
-GameObject* quitEvaluationPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
-    GameObject* p = UIKit::object(layer, "UI_QuitEvaluation");
-    UIKit::window(p, {600, 560}, 0, TavLocal::get("평가하기"));
-    UIKit::label(p, "lblContents", {0, 110}, TavLocal::get("카르벨이 재미있으셨나요?\n별점으로 평가해 주세요."), 28,
-                 c(UIKit::kText), 4);
-    GameObject* stars = UIKit::object(p, "Stars", {0, 0});
-    for (int i = 0; i < 5; ++i) {
-        UISprite* off = UIKit::sprite(stars, "Star" + std::to_string(i + 1), {-200.0f + 100.0f * i, 0}, {80, 80},
-                                      "star", c(UIKit::kTextDim, 0.5f), 4);
-        UIKit::sprite(off->gameObject(), "On", {}, {80, 80}, "star", c(UIKit::kGold), 5);
-        off->gameObject()->addComponent<UIButton>()->addOnClick(p, "setStar_" + std::to_string(i + 1));
-    }
-    UIButton* rate = UIKit::button(p, "btnEvaluation", {-130, -170}, {230, 80}, TavLocal::get("평가하기"), UIKit::kTeal, 5);
-    rate->addOnClick(p, "cmd_QuitEvaluation");
-    UIButton* exit = UIKit::button(p, "btnExit", {130, -170}, {230, 80}, TavLocal::get("종료"), UIKit::kRed, 5);
-    exit->addOnClick(battleScene, "cmd_Exit");
-    UIButton* close = UIKit::button(p, "btnClose", {250, 230}, {64, 64}, "X", UIKit::kBlue, 6);
-    close->addOnClick([ui] { ui->hideUI("UI_QuitEvaluation"); });
-    close->gameObject()->addComponent<UI_Backkey>();
-    p->setActive(false);
-    return p;
-}
-
 UIButton* itemButton(GameObject* hud, const std::string& name, Vec2 at, const char* picture, uint32_t color) {
     UISprite* back = UIKit::sprite(hud, name, at, {108, 108}, UIKit::kRound, c(UIKit::kNavy, 0.92f), 10);
     UIKit::sprite(back->gameObject(), "Ring", {}, {108, 108}, "ring", c(color), 11);
@@ -163,6 +126,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
 
     UIButton* option = UIKit::button(hud, "btnOption", {310, 598}, {76, 76}, "II", UIKit::kBlue, 12);
     option->addOnClick(ui->gameObject(), "cmd_Option_Open");
+    ui->mp_Counters[UIManager::COUNTER_EVALUATION_2] = UIKit::badge(option->gameObject(), {28, 18}, 16);
 
     UISprite* bossBack = UIKit::sprite(hud, "BossGauge", {0, 520}, {480, 30}, UIKit::kBar, c(UIKit::kNavyDeep, 0.9f), 11);
     ui->mUI_BossGauge =
@@ -374,9 +338,14 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     ui->mPrefab_UIs.push_back(hud);
 
     GameObject* screens = SceneUI::addLayers(scene);
-    ui->mPrefab_UIs.push_back(optionPanel(screens, ui, battleScene));
-    ui->mPrefab_UIs.push_back(quitEvaluationPanel(screens, ui, battleScene));
+    OptionPanels::build(screens, ui, battleScene);
     UpgradeUIBuilder::build(screens, ui);
+    // Tutorial pages explain any screen, so they lie over all of them.
+    GameObject* tutorials = UIKit::object(root, "Tutorials");
+    tutorials->addComponent<UIPanel>()->setDepth(kTutorialDepth);
+    GameObject* tutorial = TutorialPanel::build(tutorials);
+    ui->mPrefab_UIs.push_back(tutorial);
+    if (auto* game = battleScene ? battleScene->getComponent<SceneGame>() : nullptr) game->mp_Tutorial = tutorial;
 
     ShopManager::ensure(world);
     GameOverUIBuilder::build({root, hud, screens, root->find("Popups")}, ui, scene.popups, battleScene);

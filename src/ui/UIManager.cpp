@@ -408,6 +408,7 @@ void UIManager::cmd_Shop_Open() {
     playEffect("BUTTON");
     TavAnalytics::getInstance().ScreenHit("Shop");
     showUI("UI_Shop");
+    engine::sendCommand(battleScene(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_SHOP));
 }
 
 void UIManager::cmd_Shop_Package_Open() {

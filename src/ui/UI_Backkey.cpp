@@ -1,6 +1,7 @@
 #include "ui/UI_Backkey.h"
 
 #include "data/GameData.h"
+#include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -29,6 +30,9 @@ void UI_Backkey::doBattleBackKey(engine::GameObject* battleScene) {
             popup->show(POPUPTYPE_YESNO, TavLocal::get("그만 하실거에요?"), TavLocal::get("카르벨을 종료하겠습니까?"),
                         battleScene, "cmd_Exit", "");
     } else {
+        engine::GameObject* rating = ui->getUI("UI_QuitEvaluation");
+        engine::sendCommand(rating, "init");
+        engine::sendCommand(rating, "refresh");
         ui->showUI("UI_QuitEvaluation");
     }
     data.save();

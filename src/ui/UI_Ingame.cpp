@@ -24,6 +24,10 @@ namespace {
 
 constexpr int kGoldUpCap = 1000;  // percent at which the bonus shows its cap mark
 
+void offerTutorial(TUTORIALTYPE type) {
+    if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_Tutorial_Show(type);
+}
+
 // Uses one item when its button is cool and there is stock; true when it was used.
 bool useItem(float& remain, float cooldown, int stock, void (GameData::*add)(int), void (UIManager::*refresh)(),
              void (SceneGame::*use)()) {
@@ -101,18 +105,21 @@ void UI_Ingame::cmd_Item_Bomb() {
     playEffect("BUTTON");
     useItem(mf_RemainTime_ItemBomb, kBombCooldown, GameData::getInstance().getItem_Bomb(), &GameData::addItem_Bomb,
             &UIManager::cmd_RefreshCounter_IngameBomb, &SceneGame::cmd_UseItem_Bomb);
+    offerTutorial(TUTORIALTYPE_ITEM_BOMB);
 }
 
 void UI_Ingame::cmd_Item_Electro() {
     playEffect("BUTTON");
     useItem(mf_RemainTime_ItemElectro, kElectroCooldown, GameData::getInstance().getItem_Electric(),
             &GameData::addItem_Electric, &UIManager::cmd_RefreshCounter_IngameElectro, &SceneGame::cmd_UseItem_Electro);
+    offerTutorial(TUTORIALTYPE_ITEM_ELECTO);
 }
 
 void UI_Ingame::cmd_Item_Overhit() {
     playEffect("BUTTON");
     useItem(mf_RemainTime_ItemOverhit, overhitCooldown(), GameData::getInstance().getItem_Overhit(),
             &GameData::addItem_Overhit, &UIManager::cmd_RefreshCounter_IngameOverhit, &SceneGame::cmd_UseItem_Overhit);
+    offerTutorial(TUTORIALTYPE_ITEM_OVERHIT5X);
 }
 
 void UI_Ingame::cmd_Upgrade_Open() {
@@ -134,8 +141,7 @@ void UI_Ingame::cmd_Upgrade_Open() {
     ui->showUI("UI_Upgrade");
     TavAnalytics::getInstance().ScreenHit("Upgrade");
     engine::sendCommand(ui->getUI("UI_Upgrade"), "cmd_Refresh");
-    if (SceneGame* scene = SceneGame::getInstance())
-        engine::sendCommand(scene->gameObject(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_ARTEFACT));
+    offerTutorial(TUTORIALTYPE_ARTEFACT);
 }
 
 void UI_Ingame::cmd_TouchCheck_Enable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,4 +9,13 @@
 class TavLocal {
   public:
     static std::string get(std::string_view value);
+
+    // The Korean text that `shown` was looked up from, when it is a term of the table as shown in the current
+    // language (a translation, or the Korean text itself); none for a text that no term gives (a number, a
+    // filled-in format). Lets shown texts change language in place.
+    static std::optional<std::string> sourceOf(std::string_view shown);
+
+    // Korean particle tokens ("(을)를", …) of `text` settled for the word before them; other languages
+    // have no such tokens to settle, so their texts are left as they are.
+    static std::string particles(std::string_view text);
 };

@@ -8,11 +8,15 @@
 #include "engine/GameObject.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "support/Tutorials.h"
 
 // A battle world with fresh player state, and bases of hexagon blocks made on demand.
 class BaseFixture : public BattleFixture {
 protected:
-    BaseFixture() { GameData::getInstance() = GameData(); }
+    BaseFixture() {
+        GameData::getInstance() = GameData();
+        markTutorialsSeen();
+    }
     ~BaseFixture() override { GameData::getInstance() = GameData(); }
 
     // A base on the side's layer with one block (10 HP) at each local position; every block has an

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "battle/EffectPrefabs.h"
 #include "battle/FollowCamera.h"
 #include "battle/Gauge.h"
 #include "battle/ObjectPooler.h"
@@ -11,6 +12,7 @@
 #include "battle/ParticleUpdater.h"
 #include "battle/PlayerIndicate.h"
 #include "battle/TavMath.h"
+#include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -225,3 +227,26 @@ TEST_F(FieldServicesTest, OneShotEffectsPlayOutWhileTheBattleIsPaused) {
 }
 
 }  // namespace
+
+// The effect templates as the battle makes them: every burst plays out under a menu, and the overhit bursts
+// ride with the player's base.
+TEST_F(FieldServicesTest, BattleBurstsPlayOutWhilePausedAndTheOverhitOnesFollowTheBase) {
+    EffectPrefabs::add();
+    GameObject* base = world.create("Unit");
+    base->setTag("Player");
+    GameObject* overhit = engine::instantiate("Effect_Overhit5x", {0, 0});
+    GameObject* explosion = engine::instantiate("Effect_Explosion", {0, 0});
+    frames(1);
+    base->setPosition({4, -2});
+    frames(1);
+    EXPECT_EQ(overhit->position(), (Vec2{4, -2}));
+    EXPECT_EQ(explosion->position(), (Vec2{0, 0}));
+
+    engine::Time::setTimeScale(0);
+    for (GameObject* effect : {overhit, explosion}) {
+        auto* system = effect->getComponent<engine::ParticleSystem>();
+        float at = system->time();
+        frames(3);
+        EXPECT_GT(system->time(), at) << effect->name();
+    }
+}

@@ -5,6 +5,7 @@
 #include "NetFixture.h"
 #include "ServerProcess.h"
 #include "battle/BattleScene.h"
+#include "support/Tutorials.h"
 #include "battle/SceneGame.h"
 #include "battle/UnitManager.h"
 #include "engine/Random.h"
@@ -42,6 +43,7 @@ TEST_F(IntruderBattleTest, AFifteenMinuteBattleAboveLevelFourMeetsIntrudersAndDe
     GameData& data = GameData::getInstance();
     data.setLevel(5);
     data.setCurrentSpeed(100);
+    markTutorialsSeen();
     engine::Random::seed(15);
     BattleScene::build(world);
     // The player chases the nearest intruder, as its edge marker shows the way, and otherwise leaves the

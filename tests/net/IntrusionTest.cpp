@@ -4,6 +4,7 @@
 
 #include "NetFixture.h"
 #include "battle/BattleScene.h"
+#include "support/Tutorials.h"
 #include "battle/SceneGame.h"
 #include "battle/UnitLayout.h"
 #include "battle/UnitManager.h"
@@ -51,6 +52,7 @@ protected:
         data.setCurrentSpeed(100);
         data.setUserSeq(42);
         data.setLevel(5);
+        markTutorialsSeen();
     }
     ~IntrusionTest() override {
         engine::Input::reset();

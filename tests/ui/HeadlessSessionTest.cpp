@@ -17,6 +17,7 @@
 #include "battle/SceneGame.h"
 #include "engine/window/Input.h"
 #include "ui/IngameUIFixture.h"
+#include "support/Tutorials.h"
 #include "ui/UI_Backkey.h"
 
 using namespace engine;
@@ -67,8 +68,8 @@ void play(Session& s, int frame) {
         case 100: Input::releasePointer(toScreen(field)); break;
         case 101: Input::pressPointer(toScreen({310, 598})); break;  // pause
         case 102: Input::releasePointer(toScreen({310, 598})); break;
-        case 160: Input::pressPointer(toScreen({0, -20})); break;  // resume
-        case 161: Input::releasePointer(toScreen({0, -20})); break;
+        case 160: Input::pressPointer(toScreen({0, -420})); break;  // resume ("계속하기")
+        case 161: Input::releasePointer(toScreen({0, -420})); break;
         case 300:
             popup->show(POPUPTYPE_YESNO, "옵션포", "슬롯이 가득 찼습니다.", scene, "cmd_Shop_Open", "cmd_No");
             popup->cmd_AutoClose(10);
@@ -148,6 +149,10 @@ TEST(HeadlessSession, BattleWithAPlayer) {
     data.setStar(-1);
     data.addSpeed(300);
     data.setCurrentSpeed(300);
+    // A player who has read the tutorial pages and saved too few times for the event offer: no screen comes
+    // between the scripted steps.
+    data.setSaveCnt(0);
+    markTutorialsSeen();
     SceneManager::add("SceneGame", BattleScene::build);
     const char* env = std::getenv("KARBEL_SESSION_SECONDS");
     const int seconds = env ? std::atoi(env) : 90;
@@ -183,8 +188,8 @@ TEST(HeadlessSession, BattleWithAPlayer) {
             Input::releasePointer(toScreen(target));
         if (t == 420) Input::pressPointer(toScreen({310, 598}));  // pause
         if (t == 421) Input::releasePointer(toScreen({310, 598}));
-        if (t == 450) Input::pressPointer(toScreen({0, -20}));  // resume
-        if (t == 451) Input::releasePointer(toScreen({0, -20}));
+        if (t == 450) Input::pressPointer(toScreen({0, -420}));  // resume ("계속하기")
+        if (t == 451) Input::releasePointer(toScreen({0, -420}));
         if (t == 470) Input::releaseBackKey();  // the quit question
         if (t == 480) Input::pressPointer(toScreen({130, -150}));  // NO
         if (t == 481) Input::releasePointer(toScreen({130, -150}));

@@ -15,6 +15,10 @@
 #include "ui/TavDrawEnable.h"
 #include "ui/TavWebView.h"
 #include "ui/TextOutline.h"
+#include "ui/UI_Star.h"
+#include "ui/UI_UnscaleParticle.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/Time.h"
 
 using namespace engine;
 
@@ -140,4 +144,51 @@ TEST_F(SmallWidgetsTest, LayerModifierSetsTheSortingOrderWhenMade) {
     auto* sprite = o->addComponent<SpriteRenderer>();
     o->addComponent<MeshRendererLayerModifier>(12);
     EXPECT_EQ(sprite->sortingOrder(), 12);
+}
+
+// Each group of five grades has its own stars; the row is centred on the widget.
+TEST_F(SmallWidgetsTest, StarRowShowsTheLastGroupTheGradeReaches) {
+    GameObject* row = world.create("Stars", rootObject);
+    for (int i = 0; i < 20; ++i) world.create("star" + std::to_string(i), row)->addComponent<UISprite>();
+    auto* stars = row->addComponent<UI_Star>();
+    struct Case {
+        int grade;
+        std::vector<std::pair<int, float>> shown;  // child and its x
+    } cases[] = {
+        {5, {{0, -60}, {1, -30}, {2, 0}, {3, 30}, {4, 60}}},
+        {7, {{5, -15}, {6, 15}}},
+        {1, {{0, 0}}},
+        {20, {{15, -60}, {16, -30}, {17, 0}, {18, 30}, {19, 60}}},
+        {21, {{15, -60}, {16, -30}, {17, 0}, {18, 30}, {19, 60}}},  // past the top: the top grade
+        {1000, {{15, -60}, {16, -30}, {17, 0}, {18, 30}, {19, 60}}},
+        {0, {}},
+        {-4, {}},
+    };
+    for (const Case& c : cases) {
+        stars->set(c.grade);
+        std::vector<std::pair<int, float>> shown;
+        for (int i = 0; i < 20; ++i)
+            if (GameObject* s = row->children()[static_cast<size_t>(i)]; s->activeSelf())
+                shown.emplace_back(i, s->localPosition().x);
+        EXPECT_EQ(shown, c.shown) << c.grade;
+    }
+}
+
+TEST_F(SmallWidgetsTest, UIParticlesKeepMovingOnlyWhileTheBattleIsPaused) {
+    GameObject* o = world.create("Sparkle", rootObject);
+    ParticleSystem::Settings s;
+    s.looping = true;
+    s.duration = 10;
+    o->addComponent<ParticleSystem>(s);
+    o->addComponent<UI_UnscaleParticle>();
+    frames(1);
+    auto* system = o->getComponent<ParticleSystem>();
+    Time::setTimeScale(0);
+    float before = system->time();
+    frames(3);
+    EXPECT_NEAR(system->time() - before, 3.0f / 30.0f, 1e-4f) << "advanced by the unscaled frames";
+    Time::setTimeScale(1);
+    before = system->time();
+    frames(3);
+    EXPECT_NEAR(system->time() - before, 3.0f / 30.0f, 1e-4f) << "the engine alone moves it at speed";
 }

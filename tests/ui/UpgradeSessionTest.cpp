@@ -15,6 +15,7 @@
 #include "engine/Summary.h"
 #include "engine/World.h"
 #include "progression/CannonManager.h"
+#include "support/Tutorials.h"
 #include "ui/BalanceBot.h"
 #include "ui/CannonOptionItem_Select.h"
 #include "ui/IngameUIFixture.h"
@@ -84,6 +85,7 @@ TEST(UpgradeSession, SpendingOnTheBaseRaisesTheKillRate) {
     useOwnSettingsFolder();
     Localization::instance().setLanguage("ko");
     GameData::getInstance() = GameData();
+    markTutorialsSeen();
     GameData::getInstance().setStar(-1);
     GameData::getInstance().setCanAutoPlay(1);  // the base plays by itself, as a player's finger would
     GameData::getInstance().setAutoPlayDo(1);

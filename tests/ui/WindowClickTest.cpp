@@ -18,6 +18,7 @@
 #include "engine/window/Screen.h"
 #include "ui/IngameUIBuilder.h"
 #include "ui/PopupManager.h"
+#include "support/Tutorials.h"
 #include "ui/UIManager.h"
 #include "ui/WindowInput.h"
 
@@ -58,8 +59,8 @@ TEST(WindowUI, ClicksThroughTheWindowReachTheWidgetsUnderThem) {
         options.beforeFrame = [&](int frame) {
             UIManager* ui = UIManager::getInstance();
             if (frame == 5) shown.push_back(ui->showUICount());
-            if (frame == 6) pushClick({0, -20}, true);  // "계속하기"
-            if (frame == 7) pushClick({0, -20}, false);
+            if (frame == 6) pushClick({0, -420}, true);  // "계속하기"
+            if (frame == 7) pushClick({0, -420}, false);
             if (frame == 10) shown.push_back(ui->showUICount());
             if (frame == 11) pushClick({310, 598}, true);  // the pause button
             if (frame == 12) pushClick({310, 598}, false);
@@ -79,6 +80,8 @@ TEST(WindowUI, EscapeOnTheFieldAsksToQuitAndHoldsTheBattle) {
     Localization::instance().setLanguage("ko");
     GameData::getInstance().setLevel(0);
     GameData::getInstance().setStar(-1);
+    GameData::getInstance().setSaveCnt(0);  // too few saves for the event offer at the start
+    markTutorialsSeen();
     SceneManager::add("SceneGame", BattleScene::build);
     std::filesystem::create_directories(KARBEL_SCREENSHOTS);
     const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/battle_quit_question.bmp";

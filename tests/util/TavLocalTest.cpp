@@ -33,6 +33,28 @@ TEST_F(TavLocalTest, LineBreaksBecomeSpacesInTheKeyOnly) {
     EXPECT_EQ(TavLocal::get(""), "");
 }
 
+// A shown text leads back to the Korean it came from, line breaks and all, so it can change language.
+TEST_F(TavLocalTest, ShownTextsLeadBackToTheirKoreanText) {
+    useLanguage("ko");
+    const std::string shown = TavLocal::get("대전 모드\n입장 가능");
+    EXPECT_EQ(TavLocal::sourceOf(shown), "대전 모드\n입장 가능");
+    useLanguage("en");
+    EXPECT_EQ(TavLocal::sourceOf(TavLocal::get("대전 모드\n입장 가능")), "대전 모드\n입장 가능");
+    EXPECT_EQ(TavLocal::sourceOf("Karbel"), "카르벨");
+    EXPECT_EQ(TavLocal::sourceOf("카르벨"), "카르벨");
+    EXPECT_EQ(TavLocal::sourceOf("1,250"), std::nullopt);  // no term gives it
+    EXPECT_EQ(TavLocal::sourceOf("Karbel 2"), std::nullopt);
+}
+
+TEST_F(TavLocalTest, KoreanParticlesAreSettledOnlyInKorean) {
+    useLanguage("ko");
+    EXPECT_EQ(TavLocal::particles("폭탄(을)를 얻었습니다"), "폭탄을 얻었습니다");
+    EXPECT_EQ(TavLocal::particles("보석(을)를 얻었습니다"), "보석을 얻었습니다");
+    EXPECT_EQ(TavLocal::particles("오버히트(을)를 얻었습니다"), "오버히트를 얻었습니다");
+    useLanguage("en");
+    EXPECT_EQ(TavLocal::particles("Got (a) bomb(s)(을)를"), "Got (a) bomb(s)(을)를");
+}
+
 TEST(Localization, ShippedTermTable) {
     // The table in the assets loads, and the title of the game has its English name.
     auto& localization = engine::Localization::instance();

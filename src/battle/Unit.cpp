@@ -335,7 +335,10 @@ void Unit::checkDestroy() {
 // The game-over screens come with the game-over flow; these are the named points it is reached
 // through, 1.5 s after the player's base is gone.
 void Unit::GameOver() { playEffect("VOICE_GAMEOVER"); }
-void Unit::GameOverPVP() { playEffect("VOICE_GAMEOVER"); }
+void Unit::GameOverPVP() {
+    playEffect("VOICE_GAMEOVER");
+    if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_PVPFinish();
+}
 
 void Unit::Rader_Find(GameObject* obj) { mlst_Targets.emplace_back(obj); }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "ui/BattleModeUIBuilder.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
 #include "ui/UIArt.h"
@@ -425,6 +426,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     screens->addComponent<UIPanel>()->setDepth(kPanelDepth);
     ui->mPrefab_UIs.push_back(optionPanel(screens, ui, battleScene));
     ui->mPrefab_UIs.push_back(quitEvaluationPanel(screens, ui, battleScene));
+    BattleModeUIBuilder::addBattleScreens(screens, ui);
 
     GameObject* popupLayer = UIKit::object(root, "Popups");
     popupLayer->addComponent<UIPanel>()->setDepth(kPopupDepth);

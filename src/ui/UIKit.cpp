@@ -71,3 +71,13 @@ UISlider* UIKit::gauge(GameObject* parent, const std::string& name, Vec2 at, Vec
     slider->setForeground(fill);
     return slider;
 }
+
+engine::GameObject* UIKit::window(engine::GameObject* panel, engine::Vec2 size, int depth, const std::string& title) {
+    engine::UISprite* dim = sprite(panel, "Dim", {}, {2000, 2400}, "", color(kNavyDeep, 0.6f), depth);
+    dim->setHitTarget(true);
+    engine::UISprite* frame = sprite(panel, "Window", {}, size + engine::Vec2{8, 8}, kPanel, color(kCyan), depth + 1);
+    sprite(frame->gameObject(), "Inner", {}, size, kPanel, color(kNavy, 0.97f), depth + 2);
+    if (!title.empty())
+        label(frame->gameObject(), "lblTitle", {0, size.y / 2 - 50}, title, 38, color(kGold), depth + 3)->setBold(true);
+    return frame->gameObject();
+}

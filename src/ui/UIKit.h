@@ -47,5 +47,8 @@ public:
     // A gauge: a dark bar with a coloured fill child named "Foreground".
     static engine::UISlider* gauge(engine::GameObject* parent, const std::string& name, engine::Vec2 at,
                                    engine::Vec2 size, uint32_t color, int depth);
+    // A panel's window: a dim backdrop that keeps clicks off what lies below, and a framed box with an
+    // optional title "lblTitle". Returns the box.
+    static engine::GameObject* window(engine::GameObject* panel, engine::Vec2 size, int depth, const std::string& title);
     static engine::Color color(uint32_t rgb, float alpha = 1) { return engine::Color::rgb(rgb, alpha); }
 };

@@ -1,5 +1,7 @@
 #include "progression/PVPManager.h"
 
+#include <cstdint>
+
 PVPManager& PVPManager::getInstance() {
     static PVPManager instance;
     return instance;
@@ -14,10 +16,12 @@ int PVPManager::getIndex(int nRanking, int nUserTotal, int Score) const {
     // Taken as unsigned, a negative rank is none of the first three.
     const unsigned rank = static_cast<unsigned>(nRanking);
     if (rank <= 2) return static_cast<int>(rank);
-    const float percent = static_cast<float>(nRanking) / static_cast<float>(nUserTotal) * 100.0f;
-    if (percent <= 10) return 3;
-    if (percent <= 30) return 4;
-    if (percent <= 60) return 5;
+    // The share rank / players against 10, 30 and 60 per cent, compared in whole numbers: in floating point
+    // 30 of 100 comes out a hair above 30 % and would fall into the next tier.
+    const int64_t share = static_cast<int64_t>(nRanking) * 100, players = nUserTotal;
+    if (share <= 10 * players) return 3;
+    if (share <= 30 * players) return 4;
+    if (share <= 60 * players) return 5;
     return 6;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kRankRow = "RankItem";
 constexpr const char* kResultRow = "PVPRankingItem";
-constexpr int kListDepth = 8;  // the clipped lists draw over their window
+constexpr int kListDepth = 51;  // a clipped list is a panel of its own: over the screens' panel (50)
 constexpr float kRowWidth = 560, kRowHeight = 78;
 constexpr uint32_t kMedals[] = {0xFFC93C, 0xC9D6E3, 0xD08C4F};
 
@@ -101,12 +101,12 @@ GameObject* rankingPanel(GameObject* layer) {
     for (int i = 0; i < 3; ++i)
         UIKit::sprite(w->find("Rank" + std::to_string(i + 1)), "Medal", {-kRowWidth / 2 + 60, 0}, {58, 58}, UIKit::kRound,
                       c(kMedals[i], 0.35f), 6);
-    auto [scroll, grid] = scrollList(w, {0, -170}, {kRowWidth, 600});
+    auto [scroll, grid] = scrollList(w, {0, -150}, {kRowWidth, 560});
     screen->mp_ScrollView = scroll;
     screen->mp_Grid = grid;
     screen->mPrefab_Rank = kRankRow;
-    UIKit::label(w, "lblMy", {-kRowWidth / 2, -498}, TavLocal::get("내 순위"), 22, c(UIKit::kTextDim), 5, TextAlign::Left);
-    screen->mp_My = rankRow(w, "My", {0, -520 + 4}, 0x1F4E5A, 5);
+    UIKit::label(w, "lblMy", {-kRowWidth / 2 + 10, -462}, TavLocal::get("내 순위"), 22, c(UIKit::kTextDim), 5, TextAlign::Left);
+    screen->mp_My = rankRow(w, "My", {0, -510}, 0x1F4E5A, 5);
     p->setActive(false);
     return p;
 }

@@ -63,8 +63,9 @@ void UI_GameOverPVP::cmd_Refresh() {
             setLabel(row, "lblScore", points(item.nScore));
         }
         mUI_RankingGrid->reposition();
+        // The list starts at its top (only rows there are give it a top to go to).
+        if (mUI_RankingScroll && group.countRankData() > 0) mUI_RankingScroll->resetPosition();
     }
-    if (mUI_RankingScroll) mUI_RankingScroll->resetPosition();
     if (mUI_Score) mUI_Score->setText(points(GameData::getInstance().mn_PVPScore.get()));
 }
 

@@ -80,7 +80,6 @@ void UI_Ranking::clear() {
             row->setActive(false);
             world().destroy(row);
         }
-    if (mp_ScrollView) mp_ScrollView->resetPosition();
 }
 
 void UI_Ranking::RankSet(RANKTYPE type, engine::GameObject* row, int nRank, const std::string& name, int nScore) {
@@ -108,6 +107,8 @@ void UI_Ranking::cmd_ReceiveDataComplete() {
         RankSet(m_RankType, row, item.nRank, item.strName, item.nScore);
     }
     if (mp_Grid) mp_Grid->reposition();
+    // The list starts at its top (only rows there are give it a top to go to).
+    if (mp_ScrollView && group.countRankData() > 3) mp_ScrollView->resetPosition();
     const RankingItem& mine = group.getMine();
     // No rank yet (-1) gives 0, which the row shows as "-".
     RankSet(m_RankType, mp_My, mine.nRank + 1, mine.strName, mine.nScore);

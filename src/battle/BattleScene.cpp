@@ -17,7 +17,7 @@
 #include "battle/Unit.h"
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
-#include "battle/WanderSteering.h"
+#include "battle/Unit_AI.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
@@ -88,6 +88,7 @@ GameObject* buildUnit(World& world) {
     body->setLinearDrag(2);
     body->setFixedRotation(true);  // the finger or the automatic control turns the base
     unit->addComponent<Unit>();
+    unit->addComponent<Unit_AI>();
     GameObject* radar = world.create("Rader", unit);
     radar->addComponent<engine::CircleCollider>(6.0f)->setIsTrigger(true);
     return unit;
@@ -168,7 +169,6 @@ void BattleScene::build(World& world) {
 
     GameObject* sceneObject = world.create("SceneGame");
     auto* game = sceneObject->addComponent<SceneGame>();
-    sceneObject->addComponent<WanderSteering>();
     game->mp_MainCamera = rig;
     game->mp_FollowCamera = follow;
     game->mtrans_Bullets = world.create("Bullets");

@@ -5,6 +5,7 @@
 #include "battle/ScreenCheck.h"
 #include "battle/Unit.h"
 #include "battle/UnitManager.h"
+#include "core/Saturating.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "progression/CannonInfo.h"
@@ -81,7 +82,7 @@ void Cannon::AttackItem(GameObject* mTrans_BulletPosition) {
 }
 
 void Cannon::addAbilityInfo(int type, int nValue) {
-    if (type >= 0 && type < ABILITYTYPE_MAX) mp_Abilities[size_t(type)].add(nValue);
+    if (type >= 0 && type < ABILITYTYPE_MAX) mp_Abilities[size_t(type)].set(addSaturated(mp_Abilities[size_t(type)].get(), nValue));
 }
 
 int Cannon::getAbilityInfo(int type) const {

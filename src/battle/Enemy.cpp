@@ -15,6 +15,7 @@
 #include "battle/TavMath.h"
 #include "battle/Unit.h"
 #include "battle/UnitManager.h"
+#include "core/Saturating.h"
 #include "data/GameData.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
@@ -137,7 +138,7 @@ void Enemy::updatePoison(float dt) {
         bool critical = unit->getAbilityCritical(cannon);
         float attack = unit->getAbilityAttack(cannon, float(mpt_PoisonAttack->mn_AttackValue), critical);
         Vec2 position = gameObject()->position();
-        addDamage(-int64_t(attack), position, critical, false, unit);
+        addDamage(-saturatingCast<int64_t>(std::max(attack, 0.0f)), position, critical, false, unit);
         if (ScreenCheck::isOnScreen(position)) playEffect(mpt_PoisonAttack->mstr_SFXAttacked);
     }
     mf_PoisonTime = kPoisonTick;
@@ -209,10 +210,12 @@ void Enemy::hitByBullet(engine::Collider& other, Bullet& bullet) {
         damage = float(msv_HP.get());
         death = true;
     } else {
-        damage = owner->getAbilityAttack(cannon, float(bullet.mn_AddAttackPower + info.mn_AttackValue), critical);
+        // The option attack may come from an intruder's layout string: the sum is taken wide.
+        const float attack = float(int64_t(bullet.mn_AddAttackPower) + info.mn_AttackValue);
+        damage = owner->getAbilityAttack(cannon, attack, critical);
         damage = damage + std::trunc(damage * bullet.mf_AddPowerPercent);
     }
-    addDamage(-int64_t(damage), point, critical, death, owner);
+    addDamage(-saturatingCast<int64_t>(std::max(damage, 0.0f)), point, critical, death, owner);
     if (ScreenCheck::isOnScreen(point)) playEffect(info.mstr_SFXAttacked);
     addSpecialEffect(bullet);
     bullet.AfterAttack();

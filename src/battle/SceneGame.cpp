@@ -84,6 +84,10 @@ const engine::CommandMap* SceneGame::commands() const {
         {"cmd_PVPFinishFail", &SceneGame::cmd_PVPFinishFail},
         {"cmd_NomoreOptionWaning", &SceneGame::cmd_NomoreOptionWaning},
         {"cmd_Exit", &SceneGame::cmd_Exit},
+        {"cmd_AutoPlay", &SceneGame::cmd_AutoPlay},
+        {"cmd_OtherPlayerReceive_Success", &SceneGame::cmd_OtherPlayerReceive_Success},
+        {"cmd_OtherPlayerReceive_Fail", &SceneGame::cmd_OtherPlayerReceive_Fail},
+        {"cmd_OtherPlayerReset", &SceneGame::cmd_OtherPlayerReset},
     });
     return &map;
 }
@@ -145,6 +149,7 @@ void SceneGame::update() {
     UIManager* ui = UIManager::getInstance();
     if (ui)
         if (Unit* player = getPlayer()) ui->cmd_Overhit_Refresh(*player);
+    Update_OtherPlayer();
     Update_Boss();
     Update_FixTime();
     Update_RecallTime();
@@ -188,6 +193,8 @@ void SceneGame::Update_Steering() {
     PlayerControl_Move(pos);
     // A tapped item is collected wherever it lies.
     if (Item* item = tapped ? tapped->gameObject()->getComponent<Item>() : nullptr) item->EatItem(player);
+    // A touch overrides automatic play for a second.
+    if (GameData::getInstance().getAutoPlayDo() == 1) player->AI_Hold(1.0f);
     player->setEngineOn();
 }
 
@@ -296,6 +303,11 @@ void SceneGame::cmd_Player_Make() {
     unit->apply();
     base->setTag("Player");
     setPlayerUnit(base);
+    unit->AI_Active(GameData::getInstance().getAutoPlayDo() == 1);
+}
+
+void SceneGame::cmd_AutoPlay(const std::string& blnValue) {
+    if (Unit* player = getPlayer()) player->AI_Active(blnValue == "1");
 }
 
 void SceneGame::cmd_Refresh_PlayerUnit() {
@@ -314,6 +326,7 @@ void SceneGame::cmd_Player_Clear() {
 }
 
 void SceneGame::cmd_Enemy_Make() {
+    cmd_OtherPlayerReset();
     if (GameData::getInstance().m_GameMode == GAMEMODE_NORMAL)
         if (EnemyManager* enemies = EnemyManager::getInstance()) enemies->makeStart();
 }
@@ -322,6 +335,7 @@ void SceneGame::cmd_Enemy_Clear() {
     mPooler_Damage.reset();
     mPooler_DamageCritial.reset();
     mPooler_DamageDeath.reset();
+    mlst_OtherUserInfo.clear();
     if (EnemyManager* enemies = EnemyManager::getInstance()) enemies->clear();
     if (UnitManager* units = UnitManager::getInstance()) units->clear();
     if (mtrans_Items)

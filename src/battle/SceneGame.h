@@ -5,6 +5,7 @@
 
 #include "battle/FollowCamera.h"
 #include "battle/ObjectPooler.h"
+#include "battle/OtherUserInfo.h"
 #include "battle/Unit.h"
 #include "core/SVFloat.h"
 #include "engine/Commands.h"
@@ -45,7 +46,14 @@ public:
     engine::Handle<Unit> m_PlayerUnit;
     engine::Handle<engine::Rigidbody> mp_PlayerRigidBody;
     bool mbln_Pause = false;
+    // Intruder schedule: players fetched and not yet spawned (used from the end), those spawned since
+    // the list was last refilled, the fetch in flight, the timer and the cap on intruders at once.
+    std::vector<OtherUserInfo> mlst_OtherUserInfo;
+    std::vector<int64_t> mlst_RegenUserIndex;
+    bool blnRequestOtherPlayer = false;
     float mf_OtherPlayerRegen = 0;
+    int mn_RegenCount = 0;
+    int mn_RegenMax = 1;
     ObjectPooler mPooler_Damage, mPooler_DamageCritial, mPooler_DamageDeath;
     RESUMEMODE m_ResumeMode = RESUMEMODE_NORMAL;
     BOSSMODE m_BossMode = BOSSMODE_REGEN;
@@ -81,9 +89,18 @@ public:
     void PlayerControl_Move(engine::Vec2 pos);
     void setBossMode(BOSSMODE mode);
 
+    // Intruders (SceneGame_OtherPlayer.cpp). `force` has no effect.
+    void Update_OtherPlayer();
+    void make_OtherPlayer(bool force);
+    void cmd_OtherPlayerReceive_Success(const std::string& msg);
+    void cmd_OtherPlayerReceive_Fail();
+    void cmd_OtherPlayerReset();
+
     // The player's base from the current layout string, and its rebuild keeping block damage.
     void cmd_Player_Make();
     void cmd_Refresh_PlayerUnit();
+    // "1" switches the player's automatic play on, anything else off.
+    void cmd_AutoPlay(const std::string& blnValue);
     void cmd_Player_Remove();
     void cmd_Player_Clear();
     void cmd_Enemy_Make();
@@ -108,6 +125,13 @@ private:
     void Update_FixTime();
     void Update_RecallTime();
     void primePool(ObjectPooler& pool, const std::string& prefab);
+    // The fetch of more players whose bases may intrude.
+    void requestOtherPlayers();
+    // The next fetched player that makes a base comes in; false when the list ran out.
+    bool spawnNextOtherPlayer();
+    // An intruder from the entry, placed and announced; none (and nothing left behind) when its layout
+    // builds no block.
+    bool spawnOtherPlayer(const OtherUserInfo& info);
 
     static inline SceneGame* pInstance = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "battle/TavMath.h"
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
+#include "battle/Unit_AI.h"
 #include "data/GameData.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
@@ -91,19 +92,25 @@ void Unit::onDestroy() {
 
 void Unit::updateIndicate() {
     const Vec2 position = gameObject()->position();
-    if (GameObject* name = mp_Name.get()) {
-        const engine::Camera* camera = engine::Camera::main();
-        if (engine::UIRoot* root = engine::UIRoot::current(); camera && root)
-            name->setPosition(root->canvas().screenToCanvas(camera->worldToScreenPoint(position)));
-    }
     GameObject* marker = mp_Indicate.get();
-    if (!marker) return;
-    const std::optional<float> metres = EdgeMarker::place(world(), *marker, mp_IndicateArrow.get(), position);
+    const std::optional<float> metres =
+        marker ? EdgeMarker::place(world(), *marker, mp_IndicateArrow.get(), position) : std::nullopt;
     if (engine::UILabel* label = mp_IndicateLabel.get(); metres && label) {
         char distanceText[32];
         std::snprintf(distanceText, sizeof distanceText, "%.1fm", double(*metres));
         label->setText(mstr_UserName + "\n" + distanceText);
     }
+    GameObject* name = mp_Name.get();
+    if (!name) return;
+    // Off screen the edge marker carries the name; the tag would stray over the HUD.
+    name->setActive(!metres);
+    // On screen the tag stands just above the base's outermost live block, whatever the base's size.
+    float reach = 0;
+    for (const auto& block : mlst_SubBlocks)
+        if (block.activeAlive()) reach = std::max(reach, block->localPosition().length());
+    const engine::Camera* camera = engine::Camera::main();
+    if (engine::UIRoot* root = engine::UIRoot::current(); camera && root)
+        name->setPosition(root->canvas().screenToCanvas(camera->worldToScreenPoint(position + Vec2{0, reach + 0.5f})));
 }
 
 bool Unit::isPlayer() const { return gameObject()->layer() == Layer::PLAYER; }
@@ -314,6 +321,7 @@ void Unit::checkDestroy() {
         }
     } else if (isOtherPlayer()) {
         world().destroy(gameObject());
+        if (UnitManager* units = UnitManager::getInstance()) units->countIntruderDestroyed();
         ItemManager& items = ItemManager::getInstance();
         const engine::Vec2 at = gameObject()->position();
         items.generate(at, ItemManager::kOptionCannon, 0);
@@ -340,8 +348,19 @@ void Unit::GameOverPVP() {
     if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_PVPFinish();
 }
 
-void Unit::Rader_Find(GameObject* obj) { mlst_Targets.emplace_back(obj); }
+void Unit::Rader_Find(GameObject* obj) {
+    if (auto* ai = gameObject()->getComponent<Unit_AI>()) ai->setPursuitTargetIn(obj);
+}
 
 void Unit::Rader_Exit(GameObject* obj) {
-    std::erase(mlst_Targets, engine::Handle<GameObject>(obj));
+    if (auto* ai = gameObject()->getComponent<Unit_AI>()) ai->setPursuitTargetOut(obj);
+}
+
+void Unit::AI_Active(bool value) {
+    if (auto* ai = gameObject()->getComponent<Unit_AI>()) ai->mbln_Active = value;
+    if (!value) setEngineOff();
+}
+
+void Unit::AI_Hold(float fTime) {
+    if (auto* ai = gameObject()->getComponent<Unit_AI>()) ai->mf_HoldTime = fTime;
 }

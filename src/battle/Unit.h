@@ -60,8 +60,6 @@ public:
     bool mbln_IsDead = false;
     bool mbln_Engine = false;
     float mf_EngineTime = 0;
-    // What the radar sees now (enemies and the other side's bases): the automatic control's targets.
-    std::vector<engine::Handle<engine::GameObject>> mlst_Targets;
 
     void awake() override;
     void update() override;
@@ -106,8 +104,13 @@ public:
     void setUnitSave();
     void setUnitLoad();
     void checkDestroy();
+    // What the radar sees (enemies and the other side's bases) goes to the automatic control.
     void Rader_Find(engine::GameObject* obj) override;
     void Rader_Exit(engine::GameObject* obj) override;
+    // Automatic control: switched on for every intruder and for the player's base with automatic
+    // play; a touch holds it for a while. Switching it off switches the engines off.
+    void AI_Active(bool value);
+    void AI_Hold(float fTime);
     void GameOver();
     void GameOverPVP();
 

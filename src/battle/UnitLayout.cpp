@@ -15,6 +15,13 @@ std::optional<std::string> decoded(std::string_view base64) {
 
 std::string encoded(const TavSave& save) { return TavText::Base64Encode(save.getData()); }
 
+// Amounts an option cannon carries (extra hit points, extra attack, ability values). A layout string may
+// come from another player's device; no build comes near this, and the sums the battle makes of such
+// amounts stay far from the ends of their types.
+constexpr int32_t kAmountMax = 100'000'000;
+
+int32_t amount(int32_t n) { return std::clamp(n, 0, kAmountMax); }
+
 // A count read from a string from outside: negative counts are none. The loops that use it stop at
 // the end of the text, so a huge count costs nothing.
 int32_t count(const std::optional<int>& n) { return n ? std::max(*n, 0) : 0; }
@@ -106,19 +113,19 @@ std::optional<UnitLayoutOption> UnitLayout::parseOptionString(std::string_view v
     if (nVersion >= 2) {
         const auto hp = reader.getInt();
         if (!hp) return std::nullopt;
-        option.mn_HPAdd = std::max(*hp, 0);
+        option.mn_HPAdd = amount(*hp);
     }
     if (nVersion >= 3) {
         const auto attack = reader.getInt();
         if (!attack) return std::nullopt;
-        option.mn_AttackAdd = std::max(*attack, 0);
+        option.mn_AttackAdd = amount(*attack);
     }
     const int32_t k = count(reader.getInt());
     for (int32_t i = 0; i < k; ++i) {
         const auto index = reader.getInt();
-        const auto amount = reader.getInt();
-        if (!index || !amount) break;
-        option.mlst_Abilities.emplace_back(*index, std::max(*amount, 0));
+        const auto value = reader.getInt();
+        if (!index || !value) break;
+        option.mlst_Abilities.emplace_back(*index, amount(*value));
     }
     return option;
 }

@@ -5,6 +5,7 @@
 #include "battle/Bullet.h"
 #include "battle/ParticleRemover.h"
 #include "progression/CannonInfo.h"
+#include "engine/Summary.h"
 #include "engine/Templates.h"
 #include "progression/CannonManager.h"
 #include "util/SoundManager.h"
@@ -30,6 +31,11 @@ void UnitManager::awake() {
 
 void UnitManager::onDestroy() {
     if (gp_Instance == this) gp_Instance = nullptr;
+}
+
+void UnitManager::onApplicationQuit() {
+    engine::Summary::set("intruders", mn_IntrudersMade);
+    engine::Summary::set("intruders_destroyed", mn_IntrudersDestroyed);
 }
 
 void UnitManager::start() {

@@ -51,6 +51,11 @@ public:
     // The bullet index of a row: its cached index, or its bullet name looked up (0 when unknown).
     static int bulletIndex(const CannonInfo& info);
     int countOtherPlayer() const;
+    // Intruders spawned and destroyed in this battle, for the run's summary.
+    void countIntruderMade() { ++mn_IntrudersMade; }
+    void countIntruderDestroyed() { ++mn_IntrudersDestroyed; }
+    int getIntrudersMade() const { return mn_IntrudersMade; }
+    int getIntrudersDestroyed() const { return mn_IntrudersDestroyed; }
     engine::GameObject* getAttackedObject() { return mpool_AttackedEffect.getObject(); }
     engine::GameObject* getInEffectObject() { return mpool_InEffect.getObject(); }
     void clear();
@@ -59,7 +64,11 @@ public:
     void awake() override;
     void start() override;
     void onDestroy() override;
+    void onApplicationQuit() override;
 
 private:
+    int mn_IntrudersMade = 0;
+    int mn_IntrudersDestroyed = 0;
+
     void fillEffectPool(ObjectPooler& pool, const std::string& prefab, int count);
 };

@@ -9,6 +9,7 @@
 #include "battle/ScreenCheck.h"
 #include "battle/Unit.h"
 #include "battle/UnitManager.h"
+#include "core/Saturating.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
@@ -52,9 +53,11 @@ void UnitSubBlock::onTriggerEnter(engine::Collider& other) {
 
     bool critical = owner->getAbilityCritical(cannon);
     bool death = owner->getAbilityDeath();
-    float damage = death ? float(getHP())
-                         : owner->getAbilityAttack(cannon, float(bullet->mn_AddAttackPower + info.mn_AttackValue), critical);
-    addDamage(-int(damage), point, critical, death, nullptr);
+    // The option attack comes from the owner's layout string: the sum is taken wide, the damage held to
+    // what a block's hit points can lose.
+    const float attack = float(int64_t(bullet->mn_AddAttackPower) + info.mn_AttackValue);
+    float damage = death ? float(getHP()) : owner->getAbilityAttack(cannon, attack, critical);
+    addDamage(-saturatingCast<int>(std::max(damage, 0.0f)), point, critical, death, nullptr);
     playEffect(info.mstr_SFXAttacked);
     bullet->AfterAttack();
     refreshGauge();
@@ -77,8 +80,8 @@ int UnitSubBlock::addDamage(int nDamage, engine::Vec2 position, bool blnCritical
                             engine::GameObject* sender) {
     if (nDamage >= 0 || getHP() < 0) return 0;
     Unit* unit = mpt_Unit.get();
-    int d = nDamage + (unit ? int(unit->getAbility(ABILITYTYPE_DEFENSE_UP)) : 0);
-    d = std::min(d, 0);
+    const int defence = unit ? saturatingCast<int>(unit->getAbility(ABILITYTYPE_DEFENSE_UP)) : 0;
+    const int d = std::min(addSaturated(nDamage, defence), 0);
     mn_HP.add(d);
     if (getHP() <= 0) {
         setHP(0);

@@ -7,6 +7,7 @@
 #include "battle/Unit.h"
 #include "battle/UnitLayout.h"
 #include "battle/UnitSubBlock.h"
+#include "core/Saturating.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,11 +30,11 @@ void styleBullets(engine::GameObject* cannon, bool blnUseSkin) {
     }
 }
 
-int clampHP(int64_t hp) { return int(std::clamp<int64_t>(hp, 0, std::numeric_limits<int32_t>::max())); }
+int clampHP(int64_t hp) { return saturatingNarrow<int32_t>(std::max<int64_t>(hp, 0)); }
 
-// h + ceil(h * percent / 100) in single precision.
+// h + ceil(h * percent / 100) in single precision, held to the 64-bit range.
 int64_t withPercent(int64_t h, int64_t percent) {
-    return h + int64_t(std::ceil(float(percent) * float(h) / 100.0f));
+    return addSaturated(h, saturatingCast<int64_t>(std::ceil(float(percent) * float(h) / 100.0f)));
 }
 
 // The cannon template of the row, mounted at the block's centre. A row whose template is not
@@ -81,7 +82,7 @@ bool UnitSubBlock::setOption(const UnitLayoutOption& option, int nVersion, bool 
     for (const auto& [index, value] : option.mlst_Abilities)
         if (const CannonOptionAbilityItem* item = manager.getCannonOptionAbilityItem(index))
             if (item->mn_Type >= 0 && item->mn_Type < ABILITYTYPE_MAX) {
-                abilities[size_t(item->mn_Type)] += value;
+                abilities[size_t(item->mn_Type)] = addSaturated<int64_t>(abilities[size_t(item->mn_Type)], value);
                 if (cannon) cannon->addAbilityInfo(item->mn_Type, value);
             }
 
@@ -90,7 +91,7 @@ bool UnitSubBlock::setOption(const UnitLayoutOption& option, int nVersion, bool 
     if (nVersion >= 3) {
         mn_AttackUp = option.mn_AttackAdd;
         if (cannon) cannon->mn_AttackUp = option.mn_AttackAdd;
-        if (const Unit* unit = mpt_Unit.get()) hp += unit->getSkinAbility(SKINABILITYTYPE_MORE_HP);
+        if (const Unit* unit = mpt_Unit.get()) hp = addSaturated<int64_t>(hp, unit->getSkinAbility(SKINABILITYTYPE_MORE_HP));
     }
     setHPMax(clampHP(hp));
     setHP(clampHP(hp));
@@ -99,6 +100,9 @@ bool UnitSubBlock::setOption(const UnitLayoutOption& option, int nVersion, bool 
 
 void UnitSubBlock::apply(engine::Layer layer) {
     gameObject()->setLayerRecursively(layer);
+    // An intruder's blocks glow in the colour of its name, so that a hostile base is told apart at once.
+    if (layer == engine::Layer::OTHERPLAYER)
+        if (auto* look = gameObject()->getComponent<engine::SpriteRenderer>()) look->setColor(engine::Color::rgb(0xE8897A));
     gameObject()->setLocalScale({mf_Scale, mf_Scale});
     if (engine::GameObject* background = gameObject()->find("Background")) background->setActive(mbln_UnitBackground);
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "battle/Cannon.h"
+#include "core/Saturating.h"
 #include "battle/ItemInfo.h"
 #include "battle/SceneGame.h"
 #include "battle/Unit.h"
@@ -17,27 +18,8 @@
 
 namespace {
 
-// Float to int, cut toward zero; table values far out of range hold at the ends instead of being
-// undefined.
-int truncInt(float f) {
-    if (std::isnan(f)) return 0;
-    if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
-    if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
-    return int(f);
-}
-
-uint64_t truncULong(float f) {
-    if (!(f > 0)) return 0;
-    if (f >= 18446744073709551616.0f) return std::numeric_limits<uint64_t>::max();
-    return uint64_t(f);
-}
-
-uint64_t addClamped(uint64_t a, uint64_t b) {
-    return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max() : a + b;
-}
-
 // v plus v * percent / 100 cut to a whole number: how a remodelling line strengthens an item.
-int withPercent(int v, int percent) { return v + truncInt(float(v) * float(percent) / 100.0f); }
+int withPercent(int v, int percent) { return addSaturated(v, saturatingCast<int>(float(v) * float(percent) / 100.0f)); }
 
 }  // namespace
 
@@ -71,7 +53,7 @@ void Unit::calcAbility() {
     // Remodelled critical chance is a share of the base and buff chance, rounded up.
     const int c = sum(ABILITYTYPE_MORE_CRITICAL).get();
     sum(ABILITYTYPE_MORE_CRITICAL)
-        .set(c + truncInt(std::ceil(float(getRemodelingValue(REMODELINGTYPE_MORE_CRITICAL)) / 100.0f * float(c))));
+        .set(c + saturatingCast<int>(std::ceil(float(getRemodelingValue(REMODELINGTYPE_MORE_CRITICAL)) / 100.0f * float(c))));
     sum(ABILITYTYPE_MORE_CIRTICALATTACK).add(getRemodelingValue(REMODELINGTYPE_MORE_CRITICALATTACK));
     sum(ABILITYTYPE_GOLDCOIN_UP).add(getRemodelingValue(REMODELINGTYPE_ITEM_GOLDCOIN_UP));
 
@@ -167,19 +149,19 @@ float Unit::getAbilityOverhitAttackSpeed() const {
 
 uint64_t Unit::getAbilityGold(uint64_t nGold) const {
     const float bonus = float(GameData::getInstance().getGoldUp()) / 100;
-    return addClamped(nGold, truncULong(float(nGold) * (getAbility(ABILITYTYPE_MORE_GOLD) + bonus)));
+    return addSaturated<uint64_t>(nGold, saturatingCast<uint64_t>(float(nGold) * (getAbility(ABILITYTYPE_MORE_GOLD) + bonus)));
 }
 
 uint64_t Unit::getAbilityGoldCoin(uint64_t nGold) const {
-    uint64_t g = addClamped(
-        nGold, truncULong(float(nGold) * (getAbility(ABILITYTYPE_GOLDCOIN_UP) + getAbility(ABILITYTYPE_MORE_GOLD))));
+    uint64_t g = addSaturated<uint64_t>(
+        nGold, saturatingCast<uint64_t>(float(nGold) * (getAbility(ABILITYTYPE_GOLDCOIN_UP) + getAbility(ABILITYTYPE_MORE_GOLD))));
     const int skin = getSkinAbility(SKINABILITYTYPE_GOLD_UP);
-    if (skin >= 1) g = addClamped(g, truncULong(std::ceil(float(skin) * 0.01f * float(g))));
+    if (skin >= 1) g = addSaturated<uint64_t>(g, saturatingCast<uint64_t>(std::ceil(float(skin) * 0.01f * float(g))));
     return g;
 }
 
 uint64_t Unit::getAbilityExp(uint64_t nExp) const {
-    return addClamped(nExp, uint64_t(std::max(getSkinAbility(SKINABILITYTYPE_MORE_EXP), 0)));
+    return addSaturated<uint64_t>(nExp, uint64_t(std::max(getSkinAbility(SKINABILITYTYPE_MORE_EXP), 0)));
 }
 
 float Unit::getAbilityMoveSpeed() const {

@@ -245,6 +245,7 @@ const engine::CommandMap* NetworkManager::commands() const {
         {"recv_PVPFinish", &NetworkManager::recv_PVPFinish},
         {"recv_Ranking", &NetworkManager::recv_Ranking},
         {"recv_Coupon", &NetworkManager::recv_Coupon},
+        {"cmd_OtherUserDeltaReset", &NetworkManager::cmd_OtherUserDeltaReset},
     });
     return &map;
 }

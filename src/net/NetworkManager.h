@@ -77,6 +77,13 @@ public:
     void sendOtherUser(const nlohmann::ordered_json& data, engine::GameObject* receiver, const std::string& success,
                        const std::string& fail);
 
+    // Other players' bases near the player's strength (NetworkManager_OtherUser.cpp): "LEVEL" is the
+    // layout's level plus the offset, which an ordinary fetch raises by 2 after asking and a forced
+    // one leaves; nLevel is not sent. The answer's JSON text goes to the caller's handlers directly.
+    void send_OtherUserData(int nLevel, bool blnForce, engine::GameObject* receiver, const std::string& success,
+                            const std::string& fail);
+    void cmd_OtherUserDeltaReset() { mn_OtherUserLevelDelta = 0; }
+
     // ---- Account and save messages ----
     void send_Login(engine::GameObject* receiver, const std::string& success, const std::string& fail);
     void send_NicknameRegist(const std::string& name, engine::GameObject* receiver, const std::string& success,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "server/GeneratedBases.h"
 #include "server/RankCounts.h"
 #include <vector>
 
@@ -115,6 +116,16 @@ const std::vector<std::vector<const char*>> kSteps = {
     {
         "CREATE TABLE rank_counts (measure TEXT NOT NULL, bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (measure, bucket))",
     },
+    {
+        // Bases the server made itself (GeneratedBases.h): no accounts, searched beside the players'.
+        R"(CREATE TABLE generated_bases (
+            id {ID},
+            name TEXT NOT NULL,
+            user_level BIGINT NOT NULL,
+            set_level BIGINT NOT NULL,
+            setinfo TEXT NOT NULL))",
+        "CREATE INDEX generated_bases_level ON generated_bases (set_level, id)",
+    },
 };
 
 std::string forDialect(std::string sql, DbDialect dialect) {
@@ -133,12 +144,15 @@ bool migrateSchema(Database& db, std::string& error) {
         if (tx.dialect() == DbDialect::POSTGRESQL) tx.exec("LOCK TABLE schema_version IN EXCLUSIVE MODE");
         const DbResult current = tx.exec("SELECT version FROM schema_version");
         int64_t version = current.empty() ? 0 : current.rows[0].getInt(0);
+        const bool fresh = version == 0;
         if (current.empty()) tx.exec("INSERT INTO schema_version (version) VALUES (0)");
         for (; version < static_cast<int64_t>(kSteps.size()); ++version) {
             for (const char* sql : kSteps[static_cast<size_t>(version)]) tx.exec(forDialect(sql, tx.dialect()));
             if (version + 1 == 2) RankCounts::rebuild(tx);  // counts for the accounts already there
             tx.exec("UPDATE schema_version SET version = ?", {version + 1});
         }
+        // A player alone on a new server still meets other bases in battle.
+        if (fresh) GeneratedBases::seed(tx, GeneratedBases::kFirstStart, 1);
     }, error);
 }
 

@@ -19,6 +19,7 @@
 #include "server/CouponPage.h"
 #include "server/DailyPackages.h"
 #include "server/GameServer.h"
+#include "server/GeneratedBases.h"
 #include "server/RankCounts.h"
 #include "server/SaveHistory.h"
 #include "server/Schema.h"
@@ -40,6 +41,8 @@ Usage:
   karbel-server setting [NAME [VALUE]] [options]   list the operator settings, or read or write one
   karbel-server history SEQ [options]              the account's save pushes, newest last
   karbel-server rollback SEQ HISTORY_ID [options]  put the account's save back to that history row
+  karbel-server seed-bases N [options]             add N generated bases that intrude into battles
+                                                   (a new database starts with 48)
 
 Options:
   --db URL             sqlite:PATH, sqlite::memory: or postgresql://USER@HOST:PORT/DB (libpq URI;
@@ -142,7 +145,6 @@ int serve(Database& db, const Options& o) {
     ServerLimits limits;
     limits.mn_Threads = static_cast<size_t>(threads);
     limits.mn_MaxBody = static_cast<size_t>(maxBody);
-    if (o.flags.count("--assets")) engine::Resources::useRoot(o.flags.at("--assets"));
     GameServer server(db, ServerClock(zone, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : ""),
                       DailyPackages::load(), limits);
     const int bound = server.bind(host, static_cast<int>(port));
@@ -295,6 +297,21 @@ int operatorCommand(Database& db, const Options& o) {
         if (!want(2) || !toInt(a[0], seq) || !toInt(a[1], id)) return 2;
         return change(db, [&](DbTx& tx, std::string& refusal) { return rollbackSave(tx, seq, id, now, refusal); });
     }
+    if (o.command == "seed-bases") {
+        int64_t count = 0;
+        if (!want(1) || !toInt(a[0], count) || count < 1 || count > 100000) {
+            std::fprintf(stderr, "seed-bases takes a count from 1 to 100000\n");
+            return 2;
+        }
+        return change(db, [&](DbTx& tx, std::string& refusal) {
+            // A fresh draw each time: the bases already there give the seed.
+            const int64_t before = tx.exec("SELECT COUNT(*) FROM generated_bases").rows[0].getInt(0);
+            const int made = GeneratedBases::seed(tx, static_cast<int>(count), static_cast<uint32_t>(before + 1));
+            refusal = "no bases made: the game's cannon tables were not found (see --assets)";
+            if (made > 0) std::printf("made %d generated bases\n", made);
+            return made > 0;
+        });
+    }
     std::fprintf(stderr, "unknown command %s; see --help\n", o.command.c_str());
     return 2;
 }
@@ -322,6 +339,8 @@ int runServerCommand(int argc, char** argv) {
         }
         options.mbln_SqliteFullSync = mode == "full";
     }
+    // Before the database opens: a new one is given bases built from these tables.
+    if (o.flags.count("--assets")) engine::Resources::useRoot(o.flags.at("--assets"));
     std::string error;
     std::unique_ptr<Database> db = openDatabase(url, error, options);
     if (!db || !migrateSchema(*db, error)) {

@@ -389,7 +389,7 @@ GameObject* buildOtherPlayerPosition(World& world) {
 GameObject* buildOtherPlayerName(World& world) {
     GameObject* o = world.create(kOtherPlayerNameTemplate);
     o->setLayer(Layer::UI);
-    UIKit::label(o, "Label", {0, 70}, "", 22, c(kOtherPlayerColor), 18)->setBold(true);
+    UIKit::label(o, "Label", {0, 18}, "", 22, c(kOtherPlayerColor), 18)->setBold(true);
     return o;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/UI_Ranking.h"
 
+#include <charconv>
+
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -46,6 +48,13 @@ void UI_Ranking::setType(RANKTYPE type) {
     clear();
     if (NetworkManager* net = NetworkManager::getInstance())
         net->send_Ranking(type, gameObject(), "cmd_ReceiveDataComplete", "cmd_ReceiveDataFail");
+}
+
+void UI_Ranking::cmd_SetRankType(const std::string& type) {
+    int n = -1;
+    const auto [end, error] = std::from_chars(type.data(), type.data() + type.size(), n);
+    if (error == std::errc() && end == type.data() + type.size() && n >= 0 && n < RANKTYPE_MAX)
+        setType(static_cast<RANKTYPE>(n));
 }
 
 void UI_Ranking::setMode_Level() {
@@ -127,6 +136,7 @@ void UI_Ranking::cmd_Close() {
 
 const engine::CommandMap* UI_Ranking::commands() const {
     static const engine::CommandMap map = engine::CommandMap::of<UI_Ranking>({
+        {"cmd_SetRankType", &UI_Ranking::cmd_SetRankType},
         {"setMode_Level", &UI_Ranking::setMode_Level},
         {"setMode_Compose", &UI_Ranking::setMode_Compose},
         {"setMode_Artefact", &UI_Ranking::setMode_Artefact},

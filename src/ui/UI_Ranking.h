@@ -28,6 +28,8 @@ public:
     std::array<engine::GameObject*, RANKTYPE_MAX> mp_RankButton{};  // children "Counter" and "check"
 
     void setType(RANKTYPE type);
+    // setType by the measure's number, for callers that reach the screen by a named command.
+    void cmd_SetRankType(const std::string& type);
     void setMode_Level();
     void setMode_Compose();
     void setMode_Artefact();

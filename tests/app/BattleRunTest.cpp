@@ -26,7 +26,7 @@ std::string lastLine(FILE* pipe) {
     return line;
 }
 
-// Nobody steers: the title goes on into the battle by itself and the base roams the field.
+// Nobody steers: the title goes on into the battle by itself; the base holds still and its cannons fight.
 TEST(BattleRun, AHeadlessBattleKillsEnemiesAndEndsTheSameForTheSameSeed) {
     // Both runs at once (the test takes the time of one), each a new player in a data folder of its own.
     auto command = [](const char* home) {
@@ -42,7 +42,7 @@ TEST(BattleRun, AHeadlessBattleKillsEnemiesAndEndsTheSameForTheSameSeed) {
 
     auto keys = keysOf(line);
     EXPECT_EQ(line.rfind("summary: frames=1800 seconds=60.00 ", 0), 0u) << line;
-    for (const char* key : {"kills", "gold", "level", "exp", "peak_objects"}) EXPECT_TRUE(keys.count(key)) << key << ": " << line;
+    for (const char* key : {"kills", "gold", "level", "exp", "peak_objects", "intruders", "intruders_destroyed"}) EXPECT_TRUE(keys.count(key)) << key << ": " << line;
     EXPECT_GT(std::stoi(keys["kills"]), 0) << line;
     EXPECT_GT(std::stoull(keys["gold"]), 0u) << line;
     EXPECT_GT(std::stoi(keys["peak_objects"]), 170) << line;

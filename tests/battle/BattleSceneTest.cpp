@@ -7,7 +7,6 @@
 #include "battle/SceneGame.h"
 #include "battle/ScreenCheck.h"
 #include "battle/UnitLayout.h"
-#include "battle/WanderSteering.h"
 #include "engine/Application.h"
 #include "engine/Commands.h"
 #include "engine/Templates.h"
@@ -37,7 +36,6 @@ protected:
         Input::reset();
         BattleScene::build(world);
         scene = SceneGame::getInstance();
-        scene->gameObject()->getComponent<WanderSteering>()->mbln_Active = false;  // only the tests steer
         frames(1);
     }
     // Kills show gold labels, which open fonts: they are closed with the battle.
@@ -152,10 +150,12 @@ TEST_F(BattleSceneTest, AnIntruderOffScreenIsMarkedAtTheEdgeWithItsNameAndDistan
     EXPECT_EQ(intruder->mp_IndicateLabel->text(), "손님\n200.0m");  // 40 units, 5 m each
     EXPECT_NEAR(intruder->mp_IndicateArrow->localRotation(), 0, 1e-3);  // straight up
     EXPECT_EQ(intruder->mp_Name->find("Label")->getComponent<engine::UILabel>()->text(), "손님");
+    EXPECT_FALSE(intruder->mp_Name->activeSelf()) << "off screen the marker carries the name, not the tag";
 
-    base->setPosition({1, 1});  // on screen: no marker
+    base->setPosition({1, 1});  // on screen: no marker, the tag over the base
     frames(1);
     EXPECT_FALSE(marker->activeSelf());
+    EXPECT_TRUE(intruder->mp_Name->activeSelf());
 
     engine::Handle<GameObject> markerHandle(marker), name(intruder->mp_Name.get());
     world.destroy(base);

@@ -7,7 +7,6 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "battle/SceneGame.h"
-#include "battle/WanderSteering.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UILabel.h"
@@ -27,7 +26,6 @@ protected:
         engine::Input::reset();
         BattleScene::build(world);
         scene = SceneGame::getInstance();
-        scene->gameObject()->getComponent<WanderSteering>()->mbln_Active = false;  // the base holds still
         frames(1);
     }
     ~BossMarkerTest() override { engine::Input::reset(); }

@@ -161,7 +161,8 @@ TEST_P(Account, BarredAccountsAreRefusedEverywhere) {
     json others = other.auth();
     others["LEVEL"] = 3;
     others["FORCE"] = 0;
-    EXPECT_TRUE(call("getotheruser.php", others)["USERINFO"].empty());  // a barred base never intrudes
+    const json bases = call("getotheruser.php", others)["USERINFO"];
+    for (const json& base : bases) EXPECT_NE(base["SEQ"], s.seq);  // a barred base never intrudes
     EXPECT_EQ(call("ranking.php", otherRank)["MYRANK"], 0);               // nor ranks
     EXPECT_EQ(call("ranking.php", otherRank)["RANKDATA"].size(), 1u);
     ASSERT_EQ(tool({"unbar", std::to_string(s.seq)}), 0);

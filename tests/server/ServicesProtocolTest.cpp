@@ -1,4 +1,7 @@
 #include "ServerFixture.h"
+#include "server/LayoutCheck.h"
+
+#include <set>
 
 // Rankings, other players' bases, coupons and the cross-promotion service.
 using Services = ServerFixture;
@@ -45,8 +48,9 @@ TEST_P(Services, OtherBasesComeNearestTheAskedLevel) {
         push(players.back(), {{"SETINFO", sampleLayout(level + 1)}, {"SETLEVEL", level}, {"USER_LEVEL", level + 20}});
     }
     newPlayer("empty", "empty");  // no layout yet
+    // Below the weakest base the server made itself (every main slot counts, 7 at least): only players.
     json req = me.auth();
-    req["LEVEL"] = 5;
+    req["LEVEL"] = 3;
     req["FORCE"] = 0;
     const json a = call("getotheruser.php", req);
     ASSERT_EQ(a.value("RESULT", -1), 0);
@@ -59,7 +63,41 @@ TEST_P(Services, OtherBasesComeNearestTheAskedLevel) {
         EXPECT_FALSE(base.contains("USERID"));
         levels.push_back(base["USER_LEVEL"].get<int64_t>() - 20);
     }
-    EXPECT_EQ(levels, (std::vector<int64_t>{5, 6, 4, 7, 3, 8, 2, 9}));
+    EXPECT_EQ(levels, (std::vector<int64_t>{3, 4, 2, 5, 1, 6, 0, 7})) << "a player before a generated base at 7";
+}
+
+TEST_P(Services, APlayerAloneMeetsGeneratedBasesThatNeverRankAndPlayersComeFirst) {
+    const Session me = newPlayer("me", "me");
+    json req = me.auth();
+    req["LEVEL"] = 7;
+    req["FORCE"] = 0;
+    const json alone = call("getotheruser.php", req)["USERINFO"];
+    ASSERT_EQ(alone.size(), 8u) << "a new database has bases of its own";
+    std::set<std::string> names;
+    for (const json& base : alone) {
+        EXPECT_LT(base["SEQ"].get<int64_t>(), 0) << "no account's number";
+        EXPECT_TRUE(server::layoutBuildsBase(base["SETINFO"].get<std::string>()));
+        EXPECT_GE(base["USER_LEVEL"].get<int64_t>(), 0);
+        names.insert(base["NAME"].get<std::string>());
+    }
+    EXPECT_GT(names.size(), 4u) << "named, and not all alike";
+    const json ranks = call("ranking.php", {{"SEQ", me.seq}, {"RANKTYPE", "LEVEL"}, {"MYVALUE", 0}});
+    EXPECT_EQ(ranks["RANKDATA"].size(), 1u) << "only the player ranks";
+
+    // A player's base at the very level of the nearest generated one comes before it.
+    const int64_t nearest = call("getotheruser.php", req)["USERINFO"][0]["SEQ"];
+    const Session rival = newPlayer("rival", "rival");
+    push(rival, {{"SETINFO", sampleLayout()}, {"SETLEVEL", 7}});
+    const json mixed = call("getotheruser.php", req)["USERINFO"];
+    ASSERT_EQ(mixed.size(), 8u);
+    EXPECT_EQ(mixed[0]["SEQ"], rival.seq);
+    EXPECT_EQ(mixed[1]["SEQ"], nearest);
+
+    std::string out;
+    ASSERT_EQ(tool({"seed-bases", "30"}, &out), 0);
+    EXPECT_NE(out.find("made 30 generated bases"), std::string::npos) << out;
+    EXPECT_NE(tool({"seed-bases", "0"}), 0);
+    EXPECT_NE(tool({"seed-bases", "many"}), 0);
 }
 
 TEST_P(Services, CouponsExpireRunOutAndServeEachAccountOnce) {

@@ -135,7 +135,7 @@ GameObject* pvpPanel(GameObject* layer) {
     auto* screen = p->addComponent<UI_Pvp>();
     GameObject* w = UIKit::window(p, {640, 860}, 0, TavLocal::get("대전 모드"));
     closeButton(p, {280, 390}, "cmd_Close");
-    UIKit::label(w, "lblInfo", {0, 300}, TavLocal::get("다른 기지를 부술 때마다 50점, 내 기지를 잃으면 20점을 잃습니다.\n하루가 지나면 순위에 따라 보석을 드립니다."),
+    UIKit::label(w, "lblInfo", {0, 300}, TavLocal::get("다른 기지를 부수면 50점, 내 기지를 잃으면 -20점.\n하루가 지나면 순위에 따라 보석을 드립니다."),
                  22, c(UIKit::kTextDim), 4)
         ->setSpacing(6);
     screen->mp_PVPCoupon = UIKit::label(w, "lblCoupon", {0, 215}, "", 32, c(UIKit::kGold), 4);
@@ -143,8 +143,9 @@ GameObject* pvpPanel(GameObject* layer) {
     UIKit::sprite(w, "StatusBox", {0, 40}, {540, 250}, UIKit::kPanel, c(UIKit::kNavyDeep, 0.9f), 3);
     screen->mp_PVPStatus = UIKit::label(w, "lblStatus", {0, 40}, "", 28, c(UIKit::kText), 4);
     screen->mp_PVPStatus->setSpacing(10);
-    UIKit::label(w, "lblTiers", {0, -150}, TavLocal::get("1위 100 · 2위 80 · 3위 60 · 상위 10% 20 · 30% 10 · 60% 5 · 그 외 2 보석"),
-                 20, c(UIKit::kCyan), 4);
+    UIKit::label(w, "lblTiers", {0, -128}, TavLocal::get("보상 : 1위 100 · 2위 80 · 3위 60 보석\n상위 10% 20 · 30% 10 · 60% 5 · 그 외 2 보석"),
+                 22, c(UIKit::kCyan), 4)
+        ->setSpacing(6);
     UIKit::button(w, "btnStart", {0, -250}, {460, 100}, TavLocal::get("대전 시작"), UIKit::kRed, 5)
         ->addOnClick(p, "cmd_StartPvp");
     UIKit::button(w, "btnReward", {0, -360}, {460, 84}, TavLocal::get("지난 대전 보상 받기"), UIKit::kGold, 5)
@@ -191,5 +192,4 @@ void BattleModeUIBuilder::addBattleScreens(GameObject* screens, UIManager* ui) {
 void BattleModeUIBuilder::addLobbyScreens(GameObject* screens, UIManager* ui) {
     registerTemplates();
     ui->mPrefab_UIs.push_back(pvpPanel(screens));
-    ui->mPrefab_UIs.push_back(rankingPanel(screens));
 }

@@ -13,6 +13,8 @@
 #include "engine/Localization.h"
 #include "engine/ui/UIInput.h"
 #include "progression/RankingManager.h"
+#include "engine/World.h"
+#include "ui/BattleModeUIBuilder.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Coupon.h"
 #include "ui/UI_Ranking.h"
@@ -25,7 +27,11 @@ namespace {
 bool shoot(const std::string& name, const std::function<void(UIManager&)>& open,
            const std::function<void(UIManager&)>& fill = {}) {
     Localization::instance().setLanguage("ko");
-    SceneManager::add("SceneGame", BattleScene::build);
+    SceneManager::add("SceneGame", [](World& world) {
+        BattleScene::build(world);
+        // The lobby's battle-mode screen, over the battle's picture for the look of it.
+        BattleModeUIBuilder::addLobbyScreens(world.find("UI Root")->find("Screens"), UIManager::getInstance());
+    });
     std::filesystem::create_directories(KARBEL_SCREENSHOTS);
     const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/" + name + ".bmp";
     std::filesystem::remove(shot);
@@ -76,6 +82,13 @@ TEST(WindowUI, ScreensOfTheBattleResultTheRankingTabsAndTheCoupon) {
     standings(RANKTYPE_BATTLE, 9, 2);
     GameData::getInstance().mn_PVPScore.set(1750);
     EXPECT_TRUE(shoot("battle_result", [](UIManager& ui) { ui.showUI("UI_GameOverPVP"); }));
+
+    GameData& data = GameData::getInstance();
+    data.mn_PVPCoupon.set(3);
+    data.mn_PVPRank.set(4);
+    data.mn_PVPUserCount.set(37);
+    data.mn_PVPScore.set(1750);
+    EXPECT_TRUE(shoot("battle_mode_screen", [](UIManager& ui) { ui.showUI("UI_Pvp"); }));
 
     EXPECT_TRUE(shoot("coupon_screen", [](UIManager& ui) {
         ui.showUI(UI_Coupon::kName);

@@ -1,101 +1,157 @@
-// A bounded load on loopback: concurrent clients logging in and pushing saves to an in-process game
-// server, beside a bare "hello" endpoint of the same HTTP library in the same run. Reports requests
-// per second and the 99th-percentile latency (the mean over the client threads of each one's p99).
-// The game server runs on a fresh SQLite file with each commit synced to the disk ("full") and with
-// commits left to the operating system ("normal"), and on PostgreSQL when KARBEL_BENCH_PG_URL names
-// an empty database.
+// The game server under load on loopback, in one run: a bare "hello" endpoint of the same HTTP
+// layer, logins and save pushes, each from 1, 8 and 64 keep-alive clients, while 1,000 slow or
+// idle connections are held open against each server (half of them drip one header byte every
+// 3 seconds and reconnect when the server drops them, half never send anything).
+//
+// Each case runs its clients for KARBEL_BENCH_SECONDS (default 2; 0.2 in a smoke run) and reports requests per second,
+// the 50th and 99th percentile latency over every request of every client, and for the game pages
+// at 64 clients the rate as a share of the hello rate at 64 ("vs_hello"). The game server runs on
+// a fresh SQLite file with every commit synced to the disk, and on PostgreSQL when
+// KARBEL_BENCH_PG_URL names an empty database.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "net/WireFormat.h"
-#include "server/GameServer.h"
-#include "server/Schema.h"
+#include "server/HttpServer.h"
+#include "server/LocalGameServer.h"
 
 namespace {
 
-constexpr int kThreads = 8;
-constexpr int kIterations = 400;  // per client thread
+using Clock = std::chrono::steady_clock;
 
-struct Servers {
-    std::unique_ptr<server::Database> db;
-    std::unique_ptr<server::GameServer> game;
-    httplib::Server hello;
-    std::thread gameThread, helloThread;
-    int gamePort = 0, helloPort = 0;
+constexpr int kSlowConnections = 1000;
+
+double& benchSeconds() {
+    static double seconds = [] {
+        const char* s = std::getenv("KARBEL_BENCH_SECONDS");
+        const double v = s ? std::atof(s) : 2.0;
+        return v > 0 ? v : 2.0;
+    }();
+    return seconds;
+}
+
+// Connections that hold a server's sockets without finishing a request.
+class SlowClients {
+public:
+    explicit SlowClients(int port) : mn_Port(port), mlst_Fds(kSlowConnections, -1) {
+        for (int i = 0; i < kSlowConnections; ++i) reopen(i);
+        m_Thread = std::thread([this] { drip(); });
+    }
+    ~SlowClients() {
+        mbln_Stop = true;
+        m_Thread.join();
+        for (int fd : mlst_Fds) close(fd);
+    }
+
+private:
+    void reopen(int i) {
+        if (mlst_Fds[i] >= 0) close(mlst_Fds[i]);
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(mn_Port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        mlst_Fds[i] = fd;
+    }
+
+    // Every 3 seconds one more header byte on each dripping connection; a dropped one comes back.
+    void drip() {
+        const std::string header = "POST /qar/v4/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        std::vector<size_t> sent(kSlowConnections, 0);
+        while (!mbln_Stop) {
+            for (int i = 0; i < kSlowConnections; ++i) {
+                char probe;
+                const ssize_t n = recv(mlst_Fds[i], &probe, 1, MSG_DONTWAIT);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINPROGRESS)) {
+                    reopen(i);
+                    sent[i] = 0;
+                    continue;
+                }
+                if (i % 2 == 0) {
+                    const char byte = sent[i] < header.size() ? header[sent[i]] : 'x';
+                    if (send(mlst_Fds[i], &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) ++sent[i];
+                }
+            }
+            for (int t = 0; t < 30 && !mbln_Stop; ++t) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    int mn_Port;
+    std::vector<int> mlst_Fds;
+    std::atomic<bool> mbln_Stop{false};
+    std::thread m_Thread;
+};
+
+struct HelloServer {
+    server::HttpServer http{server::HttpLimits{}, [](server::HttpRequest&&, server::HttpReply reply) {
+                                server::HttpResponse res;
+                                res.body = "hello";
+                                reply(std::move(res));
+                            }};
+    int port = http.bind("127.0.0.1", 0);
+    std::thread thread{[this] { http.serve(); }};
+    SlowClients slow{port};
+
+    ~HelloServer() {
+        http.stop();
+        thread.join();
+    }
+};
+
+struct GameBackend {
     std::string dir;
+    std::unique_ptr<server::LocalGameServer> server;
+    std::unique_ptr<SlowClients> slow;
 
-    explicit Servers(const std::string& backend) {
+    explicit GameBackend(const std::string& backend) {
         char pattern[] = "/tmp/karbel-bench-XXXXXX";
         dir = mkdtemp(pattern);
         const char* pg = std::getenv("KARBEL_BENCH_PG_URL");
         const std::string url = backend == "postgresql" ? std::string(pg ? pg : "") : "sqlite:" + dir + "/bench.db";
+        server::ServerLimits limits;
+        limits.m_Log = server::RequestLog::OFF;
         server::DbOptions options;
-        options.mbln_SqliteFullSync = backend == "sqlite-full";
+        options.mbln_SqliteFullSync = backend != "sqlite-normal";
         std::string error;
-        db = server::openDatabase(url, error, options);
-        if (!db || !server::migrateSchema(*db, error)) {
+        server = server::LocalGameServer::start(url, error, limits, options);
+        if (!server) {
             std::fprintf(stderr, "bench database: %s\n", error.c_str());
             std::exit(1);
         }
-        server::ServerLimits limits;
-        limits.mn_Threads = kThreads;
-        limits.mbln_LogRequests = false;
-        game = std::make_unique<server::GameServer>(*db, server::ServerClock(), server::DailyPackages(), limits);
-        gamePort = game->bind("127.0.0.1", 0);
-        gameThread = std::thread([this] { game->serve(); });
-
-        hello.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-        hello.set_tcp_nodelay(true);  // as the game server sets it
-        hello.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-        helloPort = hello.bind_to_any_port("127.0.0.1");
-        helloThread = std::thread([this] { hello.listen_after_bind(); });
-        while (!hello.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        slow = std::make_unique<SlowClients>(server->port());
     }
-
-    ~Servers() {
-        game->stop();
-        hello.stop();
-        gameThread.join();
-        helloThread.join();
+    ~GameBackend() {
+        slow.reset();
+        server.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
 };
 
-Servers& servers(const std::string& backend) {
-    static std::map<std::string, std::unique_ptr<Servers>> running;
-    static std::mutex guard;
-    std::lock_guard lock(guard);
-    auto& s = running[backend];
-    if (!s) s = std::make_unique<Servers>(backend);
-    return *s;
-}
-
-// Times each call and reports the rate and this thread's 99th percentile.
-template <class Call>
-void measure(benchmark::State& state, Call call) {
-    std::vector<double> ms;
-    ms.reserve(kIterations);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!call()) state.SkipWithError("request failed");
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    state.SetItemsProcessed(state.iterations());
-    state.counters["p99_ms"] = benchmark::Counter(ms.empty() ? 0 : ms[ms.size() * 99 / 100], benchmark::Counter::kAvgThreads);
+template <class T, class... Args>
+T& shared(const std::string& name, Args&&... args) {
+    static std::map<std::string, std::unique_ptr<T>> made;
+    auto& p = made[name];
+    if (!p) p = std::make_unique<T>(std::forward<Args>(args)...);
+    return *p;
 }
 
 nlohmann::json postWrapped(httplib::Client& c, const std::string& page, const nlohmann::json& req) {
@@ -105,51 +161,121 @@ nlohmann::json postWrapped(httplib::Client& c, const std::string& page, const nl
     return text ? nlohmann::json::parse(*text, nullptr, false) : nullptr;
 }
 
-void BM_Hello(benchmark::State& state) {
-    httplib::Client c("127.0.0.1", servers("sqlite-full").helloPort);
-    c.set_keep_alive(true);
-    c.set_tcp_nodelay(true);
-    measure(state, [&] {
-        const auto res = c.Get("/hello");
-        return res && res->body == "hello";
-    });
+// One client's connection and, for the game pages, its player.
+struct Client {
+    httplib::Client http;
+    nlohmann::json info, session;
+
+    Client(int port, const std::string& user) : http("127.0.0.1", port) {
+        http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
+        http.set_read_timeout(60);
+        info = {{"VER", "1.0.0"}, {"PLATFORM", "PC"}, {"DEVICE", "bench"}, {"USERID", user}, {"PUSHID", ""}, {"REGION", "Korean"}};
+    }
+
+    bool signIn(const std::string& name) {
+        postWrapped(http, "login.php", info);
+        nlohmann::json reg = info;
+        reg.update({{"SEQ", 0}, {"LOGINKEY", 0}, {"NAME", name}});
+        postWrapped(http, "nicknameregist.php", reg);
+        return login();
+    }
+    bool login() {
+        const nlohmann::json a = postWrapped(http, "login.php", info);
+        session = {{"SEQ", a.value("SEQ", 0)}, {"LOGINKEY", a.value("LOGINKEY", 0)}};
+        return a.value("RESULT", -1) == 0;
+    }
+    bool push(int64_t n) {
+        nlohmann::json req = session;
+        req["LOGDATA"] = "주포업그레이드:골드(1) 보석(2)";
+        req["PUSHDATA"] = {{"SAVECNT", n}, {"GOLD", n * 100}, {"CASH", n}, {"CANNON_DATA", std::string(800, 'c')}, {"USER_LEVEL", n % 300}};
+        return postWrapped(http, "executedata.php", req).value("RESULT", -1) == 0;
+    }
+};
+
+enum class Kind { HELLO, LOGIN, PUSH };
+
+std::map<int, double>& helloRates() {
+    static std::map<int, double> rates;
+    return rates;
 }
 
-// Each client thread is one player: a login every 10th request, save pushes in between.
-void BM_LoginAndSavePush(benchmark::State& state, const std::string& backend) {
-    httplib::Client c("127.0.0.1", servers(backend).gamePort);
-    c.set_keep_alive(true);
-    c.set_tcp_nodelay(true);
-    const std::string user = "bench-" + std::to_string(state.thread_index()) + "-" + std::to_string(getpid());
-    const nlohmann::json info = {{"VER", "1.0.0"}, {"PLATFORM", "PC"}, {"DEVICE", "bench"}, {"USERID", user}, {"PUSHID", ""}, {"REGION", "Korean"}};
-    postWrapped(c, "login.php", info);
-    nlohmann::json reg = info;
-    reg.update({{"SEQ", 0}, {"LOGINKEY", 0}, {"NAME", "b" + std::to_string(state.thread_index()) + std::to_string(getpid() % 100000)}});
-    postWrapped(c, "nicknameregist.php", reg);
-    nlohmann::json session;
-    int64_t n = 0;
-    measure(state, [&] {
-        if (n++ % 10 == 0) {
-            const nlohmann::json a = postWrapped(c, "login.php", info);
-            session = {{"SEQ", a.value("SEQ", 0)}, {"LOGINKEY", a.value("LOGINKEY", 0)}};
-            return a.value("RESULT", -1) == 0;
+// `clients` threads, each with its own keep-alive connection, call as fast as answers come for
+// the set time; every latency goes into one list.
+void runLoad(benchmark::State& state, Kind kind, const std::string& backend) {
+    const int clients = static_cast<int>(state.range(0));
+    const int port = kind == Kind::HELLO ? shared<HelloServer>("hello").port : shared<GameBackend>(backend, backend).server->port();
+    static std::atomic<int> players{0};
+    std::vector<std::unique_ptr<Client>> made;
+    for (int i = 0; i < clients; ++i) {
+        const int id = players++;
+        made.push_back(std::make_unique<Client>(port, "bench-" + std::to_string(getpid()) + "-" + std::to_string(id)));
+        if (kind != Kind::HELLO && !made.back()->signIn("b" + std::to_string(id))) {
+            state.SkipWithError("sign-in failed");
+            return;
         }
-        nlohmann::json req = session;
-        req["LOGDATA"] = "bench";
-        req["PUSHDATA"] = {{"SAVECNT", n}, {"GOLD", n * 100}, {"CASH", n}, {"CANNON_DATA", std::string(800, 'c')}, {"USER_LEVEL", n % 300}};
-        return postWrapped(c, "executedata.php", req).value("RESULT", -1) == 0;
-    });
+    }
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
+    std::atomic<int> failures{0};
+    for (auto _ : state) {
+        const auto end = Clock::now() + std::chrono::duration<double>(benchSeconds());
+        std::vector<std::thread> threads;
+        for (int i = 0; i < clients; ++i)
+            threads.emplace_back([&, i] {
+                Client& c = *made[static_cast<size_t>(i)];
+                auto& ms = latencies[static_cast<size_t>(i)];
+                for (int64_t n = 1; Clock::now() < end; ++n) {
+                    const auto start = Clock::now();
+                    bool ok = false;
+                    if (kind == Kind::HELLO) {
+                        const auto res = c.http.Get("/hello");
+                        ok = res && res->body == "hello";
+                    } else {
+                        ok = kind == Kind::LOGIN ? c.login() : c.push(n);
+                    }
+                    if (!ok) ++failures;
+                    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                }
+            });
+        for (std::thread& t : threads) t.join();
+    }
+    if (failures > 0) state.SkipWithError("requests failed");
+    std::vector<double> all;
+    for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    const double rate = static_cast<double>(all.size()) / benchSeconds();
+    state.counters["req_per_s"] = rate;
+    state.counters["p50_ms"] = all.empty() ? 0 : all[all.size() / 2];
+    state.counters["p99_ms"] = all.empty() ? 0 : all[all.size() * 99 / 100];
+    if (kind == Kind::HELLO) helloRates()[clients] = rate;
+    else if (helloRates().count(clients)) state.counters["vs_hello"] = rate / helloRates()[clients];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("BM_Hello", BM_Hello)->Threads(kThreads)->Iterations(kIterations)->UseRealTime();
-    std::vector<std::string> backends = {"sqlite-full", "sqlite-normal"};
+    // Two servers' worth of slow connections, the clients and the servers' own ends.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+
+    // A smoke run (--benchmark_min_time below a second) only checks that every case runs.
+    for (int i = 1; i < argc; ++i)
+        if (const std::string a = argv[i]; a.rfind("--benchmark_min_time=", 0) == 0 && std::atof(a.c_str() + 21) < 1) benchSeconds() = 0.2;
+
+    std::vector<std::string> backends = {"sqlite"};
+    if (std::getenv("KARBEL_BENCH_SQLITE_NORMAL")) backends.push_back("sqlite-normal");
     if (const char* pg = std::getenv("KARBEL_BENCH_PG_URL"); pg && *pg) backends.push_back("postgresql");
-    for (const std::string& b : backends)
-        benchmark::RegisterBenchmark(("BM_LoginAndSavePush/" + b).c_str(), BM_LoginAndSavePush, b)
-            ->Threads(kThreads)->Iterations(kIterations)->UseRealTime();
+    auto add = [](const std::string& name, Kind kind, const std::string& backend) {
+        benchmark::RegisterBenchmark(name.c_str(), runLoad, kind, backend)
+            ->ArgName("clients")->Arg(1)->Arg(8)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    };
+    add("BM_Hello", Kind::HELLO, "");
+    for (const std::string& b : backends) {
+        add("BM_Login/" + b, Kind::LOGIN, b);
+        add("BM_SavePush/" + b, Kind::PUSH, b);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,14 +1,17 @@
-// The ranking page with a million accounts: the top 50 and the asker's own rank, for the best and
-// for the last-ranked player, on SQLite (and PostgreSQL when KARBEL_BENCH_PG_URL names an empty
-// database). The accounts are written once, straight into the tables, before the timing starts.
+// The ranking page over many accounts (KARBEL_BENCH_ACCOUNTS, default 100,000): the top 50 and the
+// asker's own rank, for the best and for the last-ranked player, for a stored measure (level,
+// kills) and for the day's battle scores. On SQLite, and on PostgreSQL when KARBEL_BENCH_PG_URL
+// names an empty database: there first with the planner's statistics stale (taken while the
+// tables were empty, as after a bulk change or a day rollover), then fresh after ANALYZE.
+// The accounts are written once, straight into the tables, before the timing starts.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -19,12 +22,19 @@
 
 namespace {
 
-constexpr int64_t kAccounts = 1000000;
+int64_t accounts() {
+    const char* n = std::getenv("KARBEL_BENCH_ACCOUNTS");
+    const int64_t v = n ? std::atoll(n) : 100000;
+    return v > 0 ? v : 100000;
+}
+
+void analyze(server::DbTx& tx) { tx.exec("ANALYZE"); }
 
 struct Filled {
     std::unique_ptr<server::Database> db;
     std::string dir;
     int64_t best = 0, worst = 0;
+    bool fresh = false;
 
     explicit Filled(const std::string& backend) {
         char pattern[] = "/tmp/karbel-rank-XXXXXX";
@@ -39,22 +49,33 @@ struct Filled {
             std::fprintf(stderr, "bench database: %s\n", error.c_str());
             std::exit(1);
         }
-        std::mt19937_64 random(7);
-        std::uniform_int_distribution<int64_t> level(0, 299), kills(0, 5000000);
-        for (int64_t from = 0; from < kAccounts; from += 50000) {
-            db->transact(server::TxMode::WRITE, [&](server::DbTx& tx) {
-                for (int64_t i = from; i < from + 50000; ++i)
-                    tx.exec("INSERT INTO accounts (platform, user_id, name, created_at, user_level, user_kill) VALUES ('PC', ?, ?, 0, ?, ?)",
-                            {std::string("u").append(std::to_string(i)), std::string("n").append(std::to_string(i)), level(random), kills(random)});
-            }, error);
-        }
-        db->transact(server::TxMode::WRITE, [&](server::DbTx& tx) {
+        const int64_t today = server::ServerClock().today();
+        auto run = [&](const std::function<void(server::DbTx&)>& body) {
+            if (!db->transact(server::TxMode::WRITE, body, error)) {
+                std::fprintf(stderr, "bench fill: %s\n", error.c_str());
+                std::exit(1);
+            }
+        };
+        run(analyze);  // statistics of the empty tables
+        // Levels, kills and battle scores spread by multiplicative hashing: fixed, and unordered by seq.
+        run([&](server::DbTx& tx) {
+            tx.exec("WITH RECURSIVE g(x) AS (SELECT CAST(1 AS BIGINT) UNION ALL SELECT x + 1 FROM g WHERE x < ?) "
+                    "INSERT INTO accounts (platform, user_id, name, created_at, user_level, user_kill) "
+                    "SELECT 'PC', 'u' || x, 'n' || x, 0, (x * 7919) % 300, (x * 104729) % 5000000 FROM g",
+                    {accounts()});
+            tx.exec("INSERT INTO pvp_scores (day, seq, score) SELECT ?, seq, (seq * 2654435761) % 100000 FROM accounts", {today});
             server::RankCounts::rebuild(tx);
-            if (tx.dialect() == server::DbDialect::POSTGRESQL) tx.exec("ANALYZE accounts");
-            else tx.exec("ANALYZE");
-            best = tx.exec("SELECT seq FROM accounts ORDER BY user_kill DESC LIMIT 1").rows[0].getInt(0);
-            worst = tx.exec("SELECT seq FROM accounts ORDER BY user_kill LIMIT 1").rows[0].getInt(0);
-        }, error);
+            best = tx.exec("SELECT seq FROM accounts ORDER BY user_kill DESC, seq LIMIT 1").rows[0].getInt(0);
+            worst = tx.exec("SELECT seq FROM accounts ORDER BY user_kill, seq LIMIT 1").rows[0].getInt(0);
+        });
+        if (backend != "postgresql") makeFresh();
+    }
+
+    void makeFresh() {
+        if (fresh) return;
+        std::string error;
+        db->transact(server::TxMode::WRITE, analyze, error);
+        fresh = true;
     }
 
     ~Filled() {
@@ -70,15 +91,16 @@ Filled& filled(const std::string& backend) {
     return *f;
 }
 
-void BM_Ranking(benchmark::State& state, const std::string& backend, const char* type, bool best) {
+void BM_Ranking(benchmark::State& state, const std::string& backend, bool fresh, const char* type, bool best) {
     Filled& f = filled(backend);
+    if (fresh) f.makeFresh();
     const nlohmann::json request = {{"SEQ", best ? f.best : f.worst}, {"RANKTYPE", type}, {"MYVALUE", 0}};
     server::ServerClock clock;
-    const server::DailyPackages packages;
+    const server::GameTables tables;
     for (auto _ : state) {
         std::string error;
         f.db->transact(server::TxMode::READ, [&](server::DbTx& tx) {
-            server::PageContext ctx{request, tx, clock, "127.0.0.1", packages};
+            server::PageContext ctx{request, tx, clock, "127.0.0.1", tables};
             benchmark::DoNotOptimize(server::pageRanking(ctx));
         }, error);
     }
@@ -87,13 +109,15 @@ void BM_Ranking(benchmark::State& state, const std::string& backend, const char*
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> backends = {"sqlite"};
-    if (const char* pg = std::getenv("KARBEL_BENCH_PG_URL"); pg && *pg) backends.push_back("postgresql");
-    for (const std::string& b : backends)
-        for (const char* type : {"LEVEL", "KILL"})
+    std::vector<std::pair<std::string, bool>> runs = {{"sqlite", true}};
+    if (const char* pg = std::getenv("KARBEL_BENCH_PG_URL"); pg && *pg) runs.insert(runs.end(), {{"postgresql", false}, {"postgresql", true}});
+    for (const auto& [backend, fresh] : runs)
+        for (const char* type : {"LEVEL", "KILL", "BATTLE"})
             for (bool best : {true, false})
-                benchmark::RegisterBenchmark(("BM_Ranking/" + b + "/" + type + (best ? "/first" : "/last")).c_str(), BM_Ranking, b, type, best)
-                    ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+                benchmark::RegisterBenchmark(("BM_Ranking/" + backend + (fresh ? "/fresh-stats/" : "/stale-stats/") + type +
+                                              (best ? "/first" : "/last")).c_str(),
+                                             BM_Ranking, backend, fresh, type, best)
+                    ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

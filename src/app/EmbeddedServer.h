@@ -2,11 +2,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace server {
-class Database;
-class GameServer;
+class LocalGameServer;
 }  // namespace server
 
 // The game server that a player gets without asking: karbel-server's pages inside the game's own
@@ -27,8 +25,6 @@ public:
     static constexpr const char* kDatabaseFile = "karbel-server.db";
 
 private:
-    std::unique_ptr<server::Database> mp_Db;
-    std::unique_ptr<server::GameServer> mp_Server;
-    std::thread m_Thread;
+    std::unique_ptr<server::LocalGameServer> mp_Server;
     std::string mstr_Root;
 };

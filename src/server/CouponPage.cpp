@@ -39,9 +39,8 @@ Answer pageCoupon(PageContext& ctx) {
         if (!key || *key != account->login_key) return makeAnswer(ResultCode::NOT_LOGGED_IN, "계정 정보가 올바르지 않습니다.");
     }
     const int64_t now = ctx.clock.now();
-    const int64_t limit = Settings::getInt(ctx.tx, Settings::COUPON_RATE);
-    if (!rateLimitHit(ctx.tx, "coupon:seq:" + std::to_string(*seq), now, limit) ||
-        !rateLimitHit(ctx.tx, "coupon:addr:" + ctx.client, now, limit * 5))
+    if (!rateLimitHit(ctx.tx, "coupon:seq:" + std::to_string(*seq), now, Settings::getInt(ctx.tx, Settings::COUPON_RATE)) ||
+        !rateLimitHit(ctx.tx, "coupon:addr:" + ctx.client, now, Settings::getInt(ctx.tx, Settings::COUPON_ADDRESS_RATE)))
         return makeAnswer(kTooMany, "잠시 후 다시 시도해 주세요.");
 
     if (*game != Settings::get(ctx.tx, Settings::COUPON_GAME) || !isCouponCode(*code))

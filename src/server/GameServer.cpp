@@ -1,163 +1,167 @@
 #include "server/GameServer.h"
 
-#include <httplib.h>
-
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "net/WireFormat.h"
 #include "server/BattlePages.h"
 #include "server/CouponPage.h"
+#include "server/FormField.h"
 #include "server/LoginPages.h"
 #include "server/OtherUserPage.h"
 #include "server/PromoPage.h"
 #include "server/RankingPage.h"
+#include "server/RequestText.h"
 #include "server/ResultCode.h"
 #include "server/SavePage.h"
+#include "server/WorkQueue.h"
 
 namespace server {
 namespace {
 
-constexpr const char* kGameRoot = "/qar/v4/";
-constexpr const char* kCouponRoot = "/coupon/v2/";
-constexpr const char* kPromoRoot = "/promo/";
+constexpr std::string_view kGameRoot = "/qar/v4/";
+constexpr std::string_view kCouponRoot = "/coupon/v2/";
+constexpr std::string_view kPromoPath = "/promo/GetList.php";
 
-std::string dumpAnswer(const Answer& a) {
+std::string dumpAnswer(const nlohmann::ordered_json& a) {
     // Invalid UTF-8 cannot reach an answer unreplaced, so dumping never throws.
     return a.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void sendWrapped(httplib::Response& res, const Answer& answer) {
-    res.status = 200;
-    res.set_content(WireFormat::wrap(dumpAnswer(answer)), "text/plain; charset=utf-8");
+HttpResponse wrapped(const Answer& answer) {
+    HttpResponse res;
+    res.body = WireFormat::wrap(dumpAnswer(answer));
+    return res;
 }
 
-bool isWrappedPath(const std::string& path) {
-    return path.rfind(kGameRoot, 0) == 0 || path.rfind(kCouponRoot, 0) == 0;
-}
-
-void logLine(const httplib::Request& req, int result, std::chrono::steady_clock::time_point start) {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "%s %s %d %.1fms\n", req.method.c_str(), req.path.c_str(), result, ms);
-}
+bool isWrappedPath(std::string_view path) { return path.rfind(kGameRoot, 0) == 0 || path.rfind(kCouponRoot, 0) == 0; }
 
 }  // namespace
 
-GameServer::GameServer(Database& db, ServerClock clock, DailyPackages dailyPackages, ServerLimits limits)
-    : mr_Db(db),
-      m_Clock(std::move(clock)),
-      m_DailyPackages(std::move(dailyPackages)),
-      m_Limits(limits),
-      mp_Http(std::make_unique<httplib::Server>()) {
-    const size_t threads = m_Limits.mn_Threads;
-    mp_Http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // Answers go out in more than one write; without this each waits for the client's delayed ACK.
-    mp_Http->set_tcp_nodelay(true);
-    // Bodies a little above our own limit still reach the page, which answers them with an error code.
-    mp_Http->set_payload_max_length(m_Limits.mn_MaxBody * 4);
-
-    addWrappedPage(std::string(kGameRoot) + "login.php", pageLogin, TxMode::WRITE);
-    addWrappedPage(std::string(kGameRoot) + "nicknameregist.php", pageNicknameRegist, TxMode::WRITE);
-    addWrappedPage(std::string(kGameRoot) + "executedata.php", pageExecuteData, TxMode::WRITE);
-    addWrappedPage(std::string(kGameRoot) + "ranking.php", pageRanking, TxMode::READ);
-    addWrappedPage(std::string(kGameRoot) + "pvp_ready.php", pagePvpReady, TxMode::WRITE);
-    addWrappedPage(std::string(kGameRoot) + "pvp_start.php", pagePvpStart, TxMode::WRITE);
-    addWrappedPage(std::string(kGameRoot) + "pvp_finish.php", pagePvpFinish, TxMode::WRITE);
-    addWrappedPage(std::string(kGameRoot) + "pvp_reward.php", pagePvpReward, TxMode::WRITE);
-    addWrappedPage(std::string(kGameRoot) + "getotheruser.php", pageOtherUser, TxMode::READ);
-    addWrappedPage(std::string(kCouponRoot) + "coupon.php", pageCoupon, TxMode::WRITE);
-
-    mp_Http->Get(std::string(kPromoRoot) + "GetList.php", [this](const httplib::Request& req, httplib::Response& res) {
-        const auto start = std::chrono::steady_clock::now();
-        PromoQuery q;
-        for (const auto& [name, value] : req.params) q.emplace(name, value);
-        nlohmann::ordered_json answer;
-        std::string error;
-        const bool ok = mr_Db.transact(TxMode::WRITE, [&](DbTx& tx) { answer = promoAnswer(tx, m_Clock, q); }, error);
-        if (!ok) {
-            std::fprintf(stderr, "promo: %s\n", error.c_str());
-            answer = nlohmann::ordered_json{{"Result", -9}, {"list", nlohmann::ordered_json::array()}};
-        }
-        res.set_content(dumpAnswer(answer), "application/json; charset=utf-8");
-        if (m_Limits.mbln_LogRequests) logLine(req, answer.value("Result", 0), start);
-    });
-
-    // Unknown pages, oversized bodies and other transport-level refusals under the wrapped roots
-    // still get an HTTP 200 with a wrapped error, which the client reads as a refused request.
-    mp_Http->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-        if (!isWrappedPath(req.path)) return httplib::Server::HandlerResponse::Unhandled;
-        sendWrapped(res, makeAnswer(ResultCode::ERROR, "잘못된 요청입니다."));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-}
-
-GameServer::~GameServer() = default;
-
-namespace {
-
-// The form field "data" of a POST, read whole up to the size limit. The body is read here rather
-// than by the HTTP library, whose own form parsing stops at a few kilobytes.
-std::optional<std::string> readFormField(const httplib::Request& req, const httplib::ContentReader& read, size_t limit) {
-    const std::string name(WireFormat::FORM_FIELD);
-    std::string field, body;
-    bool tooLarge = false;
-    auto keep = [&](std::string& into, const char* data, size_t length) {
-        if (into.size() + length > limit) tooLarge = true;
-        else into.append(data, length);
-        return true;  // read to the end either way, so the answer still goes out
+GameServer::GameServer(Database& db, ServerClock clock, GameTables tables, ServerLimits limits)
+    : mr_Db(db), m_Clock(std::move(clock)), m_Tables(std::move(tables)), m_Limits(limits) {
+    const std::string game(kGameRoot), coupon(kCouponRoot);
+    mdic_Pages = {
+        {game + "login.php", {pageLogin, TxMode::WRITE}},
+        {game + "nicknameregist.php", {pageNicknameRegist, TxMode::WRITE}},
+        {game + "executedata.php", {pageExecuteData, TxMode::WRITE}},
+        {game + "ranking.php", {pageRanking, TxMode::READ}},
+        {game + "pvp_ready.php", {pagePvpReady, TxMode::WRITE}},
+        {game + "pvp_start.php", {pagePvpStart, TxMode::WRITE}},
+        {game + "pvp_finish.php", {pagePvpFinish, TxMode::WRITE}},
+        {game + "pvp_reward.php", {pagePvpReward, TxMode::WRITE}},
+        {game + "getotheruser.php", {pageOtherUser, TxMode::READ}},
+        {coupon + "coupon.php", {pageCoupon, TxMode::WRITE}},
     };
-    if (req.is_multipart_form_data()) {
-        bool inField = false;
-        read([&](const httplib::MultipartFormData& part) {
-                 inField = part.name == name;
-                 return true;
-             },
-             [&](const char* data, size_t length) { return inField ? keep(field, data, length) : true; });
-    } else {
-        read([&](const char* data, size_t length) { return keep(body, data, length); });
-        httplib::Params params;
-        httplib::detail::parse_query_text(body, params);
-        if (const auto it = params.find(name); it != params.end()) field = it->second;
-    }
-    if (tooLarge) return std::nullopt;
-    return field;
+    HttpLimits http;
+    // Bodies a little above our own limit still reach the page, which answers them with an error code.
+    http.mn_MaxBody = m_Limits.mn_MaxBody * 4;
+    http.mn_IoThreads = m_Limits.mn_IoThreads;
+    http.m_IdleTimeout = m_Limits.m_IdleTimeout;
+    http.m_HeaderTimeout = m_Limits.m_HeaderTimeout;
+    http.m_BodyTimeout = m_Limits.m_BodyTimeout;
+    mp_Http = std::make_unique<HttpServer>(http, [this](HttpRequest&& req, HttpReply reply) { handle(std::move(req), std::move(reply)); });
+    if (m_Limits.mn_Threads == 0) m_Limits.mn_Threads = db.dialect() == DbDialect::SQLITE ? 64 : 16;
+    mp_Workers = std::make_unique<WorkQueue>(m_Limits.mn_Threads);
 }
 
-}  // namespace
-
-void GameServer::addWrappedPage(const std::string& path, PageFn page, TxMode mode) {
-    mp_Http->Post(path, [this, page, mode](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto field = readFormField(req, read, m_Limits.mn_MaxBody);
-        const auto text = field ? WireFormat::unwrap(*field) : std::nullopt;
-        const nlohmann::json request = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-
-        Answer answer;
-        if (!request.is_object()) {
-            answer = makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
-        } else {
-            std::string error;
-            const bool ok = mr_Db.transact(mode, [&](DbTx& tx) {
-                PageContext ctx{request, tx, m_Clock, req.remote_addr, m_DailyPackages};
-                answer = page(ctx);
-            }, error);
-            if (!ok) {
-                std::fprintf(stderr, "%s: %s\n", req.path.c_str(), error.c_str());
-                answer = makeAnswer(ResultCode::ERROR, "서버에 문제가 있습니다. 잠시 후 다시 시도해 주세요.");
-            }
-        }
-        sendWrapped(res, answer);
-        if (m_Limits.mbln_LogRequests) logLine(req, answer.value("RESULT", 0), start);
-    });
+GameServer::~GameServer() {
+    stop();
+    mp_Workers.reset();
 }
 
-int GameServer::bind(const std::string& host, int port) {
-    if (port == 0) return mp_Http->bind_to_any_port(host);
-    return mp_Http->bind_to_port(host, port) ? port : -1;
-}
+int GameServer::bind(const std::string& host, int port) { return mp_Http->bind(host, port); }
 
-bool GameServer::serve() { return mp_Http->listen_after_bind(); }
+bool GameServer::serve() { return mp_Http->serve(); }
 
 void GameServer::stop() { mp_Http->stop(); }
+
+void GameServer::handle(HttpRequest&& req, HttpReply reply) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto page = mdic_Pages.find(req.path);
+    const bool known = req.method == "POST" && page != mdic_Pages.end();
+    const bool promo = req.method == "GET" && req.path == kPromoPath;
+    if (!known && !promo) {
+        // Unknown pages under the wrapped roots still get an HTTP 200 with a wrapped error, which
+        // the client reads as a refused request.
+        if (isWrappedPath(req.path)) {
+            reply(wrapped(makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.")));
+            logLine(req, ResultCode::ERROR, start);
+            return;
+        }
+        HttpResponse res;
+        res.status = 404;
+        res.body = "not found";
+        reply(std::move(res));
+        return;
+    }
+    mp_Workers->post([this, req = std::move(req), reply = std::move(reply), known, p = known ? page->second : Page{}, start] {
+        int result = 0;
+        reply(known ? wrappedPage(req, p, result) : promoPage(req, result));
+        logLine(req, result, start);
+    });
+}
+
+HttpResponse GameServer::wrappedPage(const HttpRequest& req, const Page& page, int& result) {
+    Answer answer;
+    const auto field = FormField::find(req.contentType, req.body, WireFormat::FORM_FIELD);
+    const auto text = field && field->size() <= m_Limits.mn_MaxBody ? RequestText::unwrap(*field) : RequestText::Unwrapped{{}, RequestText::Fault::MALFORMED};
+    const nlohmann::json request = text.fault == RequestText::Fault::NONE ? nlohmann::json::parse(text.text, nullptr, false) : nlohmann::json();
+    const RequestText::Fault fault = text.fault != RequestText::Fault::NONE ? text.fault : RequestText::textFault(request);
+    if (fault != RequestText::Fault::NONE || !request.is_object()) {
+        answer = makeAnswer(ResultCode::ERROR, RequestText::faultMessage(fault));
+    } else {
+        std::string error;
+        const bool ok = mr_Db.transact(page.mode, [&](DbTx& tx) {
+            PageContext ctx{request, tx, m_Clock, clientAddress(req), m_Tables};
+            answer = page.fn(ctx);
+        }, error);
+        if (!ok) {
+            std::fprintf(stderr, "%s: %s\n", req.path.c_str(), error.c_str());
+            answer = makeAnswer(ResultCode::ERROR, "서버에 문제가 있습니다. 잠시 후 다시 시도해 주세요.");
+        }
+    }
+    result = answer.value("RESULT", 0);
+    return wrapped(answer);
+}
+
+HttpResponse GameServer::promoPage(const HttpRequest& req, int& result) {
+    PromoQuery q;
+    bool clean = RequestText::isValidUtf8(req.query);
+    for (auto& [name, value] : FormField::parseQuery(req.query)) {
+        clean = clean && RequestText::isValidUtf8(value) && !RequestText::hasControl(value, false);
+        q.emplace(name, std::move(value));
+    }
+    nlohmann::ordered_json answer;
+    std::string error;
+    if (!clean || !mr_Db.transact(TxMode::WRITE, [&](DbTx& tx) { answer = promoAnswer(tx, m_Clock, q); }, error)) {
+        if (clean) std::fprintf(stderr, "promo: %s\n", error.c_str());
+        answer = nlohmann::ordered_json{{"Result", -9}, {"list", nlohmann::ordered_json::array()}};
+    }
+    result = answer.value("Result", 0);
+    HttpResponse res;
+    res.contentType = "application/json; charset=utf-8";
+    res.body = dumpAnswer(answer);
+    return res;
+}
+
+std::string GameServer::clientAddress(const HttpRequest& req) const {
+    const auto& trusted = m_Limits.mlst_TrustedProxies;
+    const bool proxied = !req.realIp.empty() && std::find(trusted.begin(), trusted.end(), req.remote) != trusted.end();
+    return proxied ? req.realIp : req.remote;
+}
+
+void GameServer::logLine(const HttpRequest& req, int result, std::chrono::steady_clock::time_point start) const {
+    if (m_Limits.m_Log == RequestLog::OFF) return;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (m_Limits.m_Log == RequestLog::TEXT) {
+        std::fprintf(stderr, "%s %s %d %.1fms\n", req.method.c_str(), req.path.c_str(), result, ms);
+        return;
+    }
+    // The path is the client's text: the JSON writer escapes it (and replaces what is not UTF-8).
+    const nlohmann::ordered_json line = {{"method", req.method}, {"path", req.path}, {"result", result}, {"ms", std::round(ms * 10) / 10}};
+    std::fprintf(stderr, "%s\n", dumpAnswer(line).c_str());
+}
 
 }  // namespace server

@@ -1,47 +1,79 @@
 #pragma once
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "server/DailyPackages.h"
 #include "server/Database.h"
+#include "server/GameTables.h"
+#include "server/HttpServer.h"
 #include "server/PageContext.h"
 #include "server/ServerClock.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace server {
+
+class WorkQueue;
+
+enum class RequestLog {
+    OFF,   // nothing per request
+    TEXT,  // "POST /qar/v4/login.php 0 1.2ms"
+    JSON,  // {"method":"POST","path":"/qar/v4/login.php","result":0,"ms":1.2}
+};
 
 struct ServerLimits {
     size_t mn_MaxBody = 256 * 1024;  // a wrapped request above this is answered with an error code
-    size_t mn_Threads = 8;
-    bool mbln_LogRequests = true;  // one line per request on stderr
+    // Requests in the database at once, each on a worker thread of its own; 0 sizes it to the
+    // database: SQLite commits many writers' work together, so many may wait for one commit;
+    // PostgreSQL runs each on a connection of its own.
+    size_t mn_Threads = 0;
+    size_t mn_IoThreads = 2;         // threads that serve every connection's reading and writing
+    RequestLog m_Log = RequestLog::TEXT;  // one line per request on stderr
+    std::chrono::milliseconds m_IdleTimeout{30000};
+    std::chrono::milliseconds m_HeaderTimeout{10000};
+    std::chrono::milliseconds m_BodyTimeout{30000};
+    // Peers (a load balancer) whose "X-Real-IP" header names the player's address.
+    std::vector<std::string> mlst_TrustedProxies;
 };
 
 // The three roots on one HTTP server: the game server's wrapped pages under "/qar/v4/", the
-// coupon service under "/coupon/v2/" and the cross-promotion service under "/promo/".
+// coupon service under "/coupon/v2/" and the cross-promotion service under "/promo/". Connections
+// are served by a few I/O threads; every request's transaction runs on the database workers.
 class GameServer {
 public:
-    GameServer(Database& db, ServerClock clock, DailyPackages dailyPackages, ServerLimits limits = {});
+    GameServer(Database& db, ServerClock clock, GameTables tables, ServerLimits limits = {});
     ~GameServer();
 
     // Binds the address; port 0 picks a free one. Returns the port, or -1.
     int bind(const std::string& host, int port);
     // Serves until stop(); returns false when the server could not run.
     bool serve();
+    // Safe from any thread.
     void stop();
 
 private:
     using PageFn = Answer (*)(PageContext&);
-    void addWrappedPage(const std::string& path, PageFn page, TxMode mode);
+    struct Page {
+        PageFn fn;
+        TxMode mode;
+    };
+
+    void handle(HttpRequest&& req, HttpReply reply);
+    HttpResponse wrappedPage(const HttpRequest& req, const Page& page, int& result);
+    HttpResponse promoPage(const HttpRequest& req, int& result);
+    // The player's address, for the per-address limits.
+    std::string clientAddress(const HttpRequest& req) const;
+    void logLine(const HttpRequest& req, int result, std::chrono::steady_clock::time_point start) const;
 
     Database& mr_Db;
     ServerClock m_Clock;
-    DailyPackages m_DailyPackages;
+    GameTables m_Tables;
     ServerLimits m_Limits;
-    std::unique_ptr<httplib::Server> mp_Http;
+    std::map<std::string, Page, std::less<>> mdic_Pages;
+    // Declared before the workers, so the workers (whose jobs answer through it) end first.
+    std::unique_ptr<HttpServer> mp_Http;
+    std::unique_ptr<WorkQueue> mp_Workers;
 };
 
 }  // namespace server

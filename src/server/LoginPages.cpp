@@ -136,6 +136,7 @@ Answer pageNicknameRegist(PageContext& ctx) {
     // account number and key; the account is found by its platform player id, as login finds it.
     std::optional<Account> account;
     const auto seq = JsonField::getInt(ctx.request, "SEQ", 0, INT64_MAX);
+    if (ctx.request.contains("SEQ") && !seq) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
     if (seq && *seq != 0) {
         Answer refusal;
         account = authenticate(ctx, refusal);

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/DailyPackages.h"
+#include "server/GameTables.h"
 #include "server/Database.h"
 #include "server/ServerClock.h"
 
@@ -15,14 +15,14 @@ namespace server {
 using Answer = nlohmann::ordered_json;
 
 // What a page handler sees of one request: the unwrapped JSON, the request's one transaction,
-// the clock, the caller's address (for rate limits; never stored with a player) and the daily
-// packages the shop sells.
+// the clock, the caller's address (for rate limits; never stored with a player) and what the
+// server knows of the game's tables.
 struct PageContext {
     const nlohmann::json& request;
     DbTx& tx;
     const ServerClock& clock;
     std::string client;
-    const DailyPackages& dailyPackages;
+    const GameTables& tables;
 };
 
 Answer makeAnswer(int result, std::string_view message = "");

@@ -58,6 +58,8 @@ public:
                 types.push_back(kInt8);
                 texts.push_back(std::to_string(*n));
             } else if (const auto* s = std::get_if<std::string>(&v)) {
+                // libpq passes text as C strings: a NUL would cut it short without a word.
+                if (s->find('\0') != std::string::npos) throw DbError("text parameter holds a NUL byte");
                 types.push_back(kText);
                 texts.push_back(*s);
             } else {

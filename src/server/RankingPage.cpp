@@ -29,9 +29,18 @@ nlohmann::ordered_json rankRows(const DbResult& r) {
 }  // namespace
 
 nlohmann::ordered_json battleTop(DbTx& tx, int64_t day, int limit) {
-    return rankRows(tx.exec("SELECT p.seq, COALESCE(a.name, ''), p.score FROM pvp_scores p JOIN accounts a ON a.seq = p.seq "
-                            "WHERE p.day = ? AND a.barred = 0 ORDER BY p.score DESC, p.seq LIMIT ?",
+    // The day's scores are read in index order and each row's account looked up by its key, however
+    // stale the planner's statistics: from before the day began they call the day nearly empty, and
+    // the planner would rather join or sort every score of the day (a hundred times slower when it is
+    // full). Scalar lookups cannot become a join, and with sorting off it walks the index.
+    const bool pg = tx.dialect() == DbDialect::POSTGRESQL;
+    if (pg) tx.exec("SET LOCAL enable_sort = off");
+    nlohmann::ordered_json rows = rankRows(tx.exec("SELECT p.seq, COALESCE((SELECT a.name FROM accounts a WHERE a.seq = p.seq), ''), p.score "
+                            "FROM pvp_scores p WHERE p.day = ? AND (SELECT a.barred FROM accounts a WHERE a.seq = p.seq) = 0 "
+                            "ORDER BY p.score DESC, p.seq LIMIT ?",
                             {day, static_cast<int64_t>(limit)}));
+    if (pg) tx.exec("SET LOCAL enable_sort = on");
+    return rows;
 }
 
 Answer pageRanking(PageContext& ctx) {
@@ -39,7 +48,8 @@ Answer pageRanking(PageContext& ctx) {
     const auto seq = JsonField::getInt(ctx.request, "SEQ", 0, INT64_MAX);
     if (!type || !seq || (!measureColumn(*type) && *type != "BATTLE")) return makeAnswer(ResultCode::BARRED, "잘못된 요청입니다.");
     const auto account = Account::bySeq(ctx.tx, *seq);
-    if (account && account->barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
+    if (!account) return makeAnswer(ResultCode::BARRED, "계정을 찾을 수 없습니다.");
+    if (account->barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
 
     // The player's own figure is the stored one: a figure the request carries changes nothing.
     nlohmann::ordered_json rows;
@@ -48,7 +58,7 @@ Answer pageRanking(PageContext& ctx) {
         const std::string c(column);
         rows = rankRows(ctx.tx.exec("SELECT seq, COALESCE(name, ''), " + c + " FROM accounts WHERE barred = 0 ORDER BY " + c +
                                     " DESC, seq LIMIT ?", {static_cast<int64_t>(kTop)}));
-        if (account) mine = ctx.tx.exec("SELECT " + c + " FROM accounts WHERE seq = ?", {*seq}).rows[0].getInt(0);
+        mine = ctx.tx.exec("SELECT " + c + " FROM accounts WHERE seq = ?", {*seq}).rows[0].getInt(0);
         above = RankCounts::above(ctx.tx, *type, mine);
     } else {
         const int64_t today = ctx.clock.today();

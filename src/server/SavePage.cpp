@@ -76,9 +76,9 @@ void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::str
     if (auto it = v.find("PUSHID"); it != v.end())
         ctx.tx.exec("UPDATE accounts SET push_id = ? WHERE seq = ?", {it->second, a.seq});
 
-    // Planet: the stage moves up one at a time (from the first stage the client may start higher);
-    // any push of the collection time restarts the accumulation at the server's own time.
-    if (auto level = num("STARLEVEL"); level && (*level == a.star_level || *level == a.star_level + 1 || a.star_level == 0))
+    // Planet: the stage moves up one step at a time within the table; any push of the collection
+    // time restarts the accumulation at the server's own time.
+    if (auto level = num("STARLEVEL"); level && (*level == a.star_level || *level == a.star_level + 1) && *level < ctx.tables.stars.mn_Count)
         ctx.tx.exec("UPDATE accounts SET star_level = ? WHERE seq = ?", {*level, a.seq});
     if (v.count("STARTIME")) ctx.tx.exec("UPDATE accounts SET star_time = ? WHERE seq = ?", {ctx.clock.now(), a.seq});
 
@@ -99,7 +99,7 @@ void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::str
     // Daily package: only as the shop's subscription entry pays it, and only when none is running.
     const auto grant = v.find("DAILYREWARD");
     const auto days = num("DAILYCOUNT");
-    if (grant != v.end() && days && ctx.dailyPackages.sells(grant->second, *days) &&
+    if (grant != v.end() && days && ctx.tables.daily.sells(grant->second, *days) &&
         (a.daily_reward.empty() || today > a.daily_end)) {
         // The first day is paid by the purchase itself.
         ctx.tx.exec("UPDATE accounts SET daily_reward = ?, daily_start = ?, daily_end = ?, daily_paid = ? WHERE seq = ?",
@@ -137,6 +137,7 @@ Answer pageExecuteData(PageContext& ctx) {
 
     std::string log;
     if (req.contains("LOGDATA")) {
+        if (!req["LOGDATA"].is_string()) return makeAnswer(ResultCode::REFUSED, "기록은 글자여야 합니다.");
         const auto text = JsonField::getString(req, "LOGDATA", kLogMax);
         if (!text) return makeAnswer(ResultCode::REFUSED, "기록이 너무 깁니다.");
         log = *text;

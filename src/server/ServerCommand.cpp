@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <signal.h>
 
 #include <csignal>
@@ -17,7 +18,6 @@
 
 #include "engine/Resources.h"
 #include "server/CouponPage.h"
-#include "server/DailyPackages.h"
 #include "server/GameServer.h"
 #include "server/GeneratedBases.h"
 #include "server/RankCounts.h"
@@ -50,14 +50,23 @@ Options:
                        default sqlite:<data folder>/karbel/karbel-server.db
   --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one and
                        prints "listening on HOST:PORT")
-  --threads N          request threads (default 8)
+  --threads N          requests in the database at once (default 64 on SQLite, whose writers share
+                       commits; 16 on PostgreSQL, one connection each)
+  --io-threads N       threads that read and write every connection (default 2)
+  --idle-timeout S     seconds a connection may wait before its next request starts (default 30)
+  --header-timeout S   seconds from a request's first byte to the end of its header (default 10)
+  --body-timeout S     seconds to read a request's body, and to write its answer (default 30)
+  --trusted-proxy A,B  load balancers whose X-Real-IP header gives the player's address
+  --quiet              no line per request on stderr
+  --log-format F       text (default) or json: one JSON object per request line
   --max-body BYTES     largest wrapped request accepted (default 262144)
   --time-zone +HH:MM   zone of the server's day number (default +09:00)
   --sqlite-sync MODE   full (default): a save is on the disk before it is answered; normal: it
                        survives a crash of the server but not of the machine, for a faster disk rate
   --assets DIR         game asset folder whose shop tables (Datas/qark_shop, Datas/qark_shopios) say
-                       which daily package is sold (default $KARBEL_ASSETS, else the build's asset
-                       folder); without them every daily-package purchase is refused
+                       which daily package is sold and whose planet table (Datas/qark_stars) holds
+                       the planet's stages (default $KARBEL_ASSETS, else the build's asset folder);
+                       without them every daily-package purchase and planet development is refused
   --test-clock FILE    tests only: the server's time is the integer in FILE, read at every request
   --help               this text
 
@@ -85,12 +94,14 @@ std::string defaultDatabase() {
 
 bool parse(int argc, char** argv, Options& o) {
     static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock", "--assets",
-                                                    "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync"};
+                                                    "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync",
+                                                    "--io-threads", "--log-format", "--idle-timeout", "--header-timeout",
+                                                    "--body-timeout", "--trusted-proxy"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            o.flags["--help"] = "";
+        if (a == "--help" || a == "-h" || a == "--quiet") {
+            o.flags[a == "-h" ? "--help" : a] = "";
         } else if (a.rfind("--", 0) == 0) {
             if (std::find(valued.begin(), valued.end(), a) == valued.end() || i + 1 >= argc) {
                 std::fprintf(stderr, "unknown option or missing value: %s (see --help)\n", a.c_str());
@@ -129,24 +140,56 @@ bool zoneOffset(const std::string& text, int64_t& seconds) {
 int serve(Database& db, const Options& o) {
     std::string listen = o.flags.count("--listen") ? o.flags.at("--listen") : "127.0.0.1:8080";
     const size_t colon = listen.rfind(':');
-    int64_t port = 0, threads = 8, maxBody = 256 * 1024, zone = 9 * 3600;
+    int64_t port = 0, threads = 0, ioThreads = 2, maxBody = 256 * 1024, zone = 9 * 3600;
     if (colon == std::string::npos || !toInt(listen.substr(colon + 1), port) || port < 0 || port > 65535) {
         std::fprintf(stderr, "--listen wants HOST:PORT, got %s\n", listen.c_str());
         return 2;
     }
     if ((o.flags.count("--threads") && (!toInt(o.flags.at("--threads"), threads) || threads < 1 || threads > 1024)) ||
+        (o.flags.count("--io-threads") && (!toInt(o.flags.at("--io-threads"), ioThreads) || ioThreads < 1 || ioThreads > 64)) ||
         (o.flags.count("--max-body") && (!toInt(o.flags.at("--max-body"), maxBody) || maxBody < 1024)) ||
         (o.flags.count("--time-zone") && !zoneOffset(o.flags.at("--time-zone"), zone))) {
-        std::fprintf(stderr, "bad --threads, --max-body or --time-zone value (see --help)\n");
+        std::fprintf(stderr, "bad --threads, --io-threads, --max-body or --time-zone value (see --help)\n");
+        return 2;
+    }
+    const std::string logFormat = o.flags.count("--log-format") ? o.flags.at("--log-format") : "text";
+    if (logFormat != "text" && logFormat != "json") {
+        std::fprintf(stderr, "--log-format is text or json\n");
         return 2;
     }
     std::string host = listen.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     ServerLimits limits;
     limits.mn_Threads = static_cast<size_t>(threads);
+    limits.mn_IoThreads = static_cast<size_t>(ioThreads);
+    if (o.flags.count("--trusted-proxy")) {
+        std::string list = o.flags.at("--trusted-proxy");
+        for (size_t at = 0; at <= list.size();) {
+            const size_t comma = std::min(list.find(',', at), list.size());
+            if (comma > at) limits.mlst_TrustedProxies.push_back(list.substr(at, comma - at));
+            at = comma + 1;
+        }
+    }
+    for (auto [flag, limit] : {std::pair{"--idle-timeout", &limits.m_IdleTimeout}, std::pair{"--header-timeout", &limits.m_HeaderTimeout},
+                               std::pair{"--body-timeout", &limits.m_BodyTimeout}}) {
+        int64_t seconds = 0;
+        if (!o.flags.count(flag)) continue;
+        if (!toInt(o.flags.at(flag), seconds) || seconds < 1 || seconds > 3600) {
+            std::fprintf(stderr, "%s wants whole seconds from 1 to 3600\n", flag);
+            return 2;
+        }
+        *limit = std::chrono::seconds(seconds);
+    }
     limits.mn_MaxBody = static_cast<size_t>(maxBody);
+    limits.m_Log = o.flags.count("--quiet") ? RequestLog::OFF : logFormat == "json" ? RequestLog::JSON : RequestLog::TEXT;
+    // Every connection, slow ones included, holds a descriptor: allow as many as the system lets us.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     GameServer server(db, ServerClock(zone, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : ""),
-                      DailyPackages::load(), limits);
+                      GameTables::load(), limits);
     const int bound = server.bind(host, static_cast<int>(port));
     if (bound < 0) {
         std::fprintf(stderr, "cannot listen on %s\n", listen.c_str());
@@ -275,10 +318,8 @@ int operatorCommand(Database& db, const Options& o) {
             if (a.size() == 2) Settings::set(tx, a[0], a[1]);
             else if (a.size() == 1) std::printf("%s\n", Settings::get(tx, a[0]).c_str());
             else
-                for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "promo_reward_gems",
-                                         "promo_admin_id", "coupon_game_name",
-                                         "coupon_attempts_per_minute"})
-                    std::printf("%s=%s\n", name, Settings::get(tx, name).c_str());
+                for (const std::string_view name : Settings::names())
+                    std::printf("%s=%s\n", std::string(name).c_str(), Settings::get(tx, name).c_str());
             return true;
         });
     }
@@ -323,10 +364,8 @@ int runServerCommand(int argc, char** argv) {
     if (!parse(argc, argv, o)) return 2;
     if (o.flags.count("--help")) {
         std::fputs(kHelp, stdout);
-        for (const char* name : {"min_version", "pvp_entries_per_day", "pvp_max_gain_per_fight", "promo_reward_gems",
-                                 "promo_admin_id", "coupon_game_name",
-                                 "coupon_attempts_per_minute"})
-            std::printf("  %s = \"%s\"\n", name, Settings::defaultOf(name).c_str());
+        for (const std::string_view name : Settings::names())
+            std::printf("  %s = \"%s\"\n", std::string(name).c_str(), Settings::defaultOf(name).c_str());
         return 0;
     }
     const std::string url = o.flags.count("--db") ? o.flags.at("--db") : defaultDatabase();

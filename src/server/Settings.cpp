@@ -7,7 +7,7 @@
 namespace server {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kDefaults = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kDefaults = {{
     {Settings::MIN_VERSION, ""},
     {Settings::PVP_ENTRIES, "5"},
     {Settings::PVP_MAX_GAIN, "5000"},
@@ -15,6 +15,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kDefaults
     {Settings::PROMO_ID, "palomint"},
     {Settings::COUPON_GAME, "com.palomint.qar2"},
     {Settings::COUPON_RATE, "10"},
+    // Players behind one address (a school, a carrier's gateway) share it: far above what one plays.
+    {Settings::COUPON_ADDRESS_RATE, "600"},
 }};
 
 }  // namespace
@@ -29,6 +31,12 @@ std::string Settings::defaultOf(std::string_view name) {
     for (const auto& [key, value] : kDefaults)
         if (key == name) return std::string(value);
     return {};
+}
+
+std::vector<std::string_view> Settings::names() {
+    std::vector<std::string_view> out;
+    for (const auto& [key, value] : kDefaults) out.push_back(key);
+    return out;
 }
 
 std::string Settings::get(DbTx& tx, std::string_view name) {

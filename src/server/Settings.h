@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/Database.h"
 
@@ -18,7 +19,8 @@ public:
     static constexpr std::string_view TOC_REWARD = "promo_reward_gems";
     static constexpr std::string_view PROMO_ID = "promo_admin_id";
     static constexpr std::string_view COUPON_GAME = "coupon_game_name";
-    static constexpr std::string_view COUPON_RATE = "coupon_attempts_per_minute";
+    static constexpr std::string_view COUPON_RATE = "coupon_attempts_per_minute";               // per account
+    static constexpr std::string_view COUPON_ADDRESS_RATE = "coupon_attempts_per_minute_per_address";
 
     static std::string get(DbTx& tx, std::string_view name);
     static int64_t getInt(DbTx& tx, std::string_view name);
@@ -26,6 +28,8 @@ public:
     // Whether `name` is a known setting (operator commands refuse others).
     static bool known(std::string_view name);
     static std::string defaultOf(std::string_view name);
+    // Every known setting, in the order the operator's list shows them.
+    static std::vector<std::string_view> names();
 };
 
 }  // namespace server

@@ -3,7 +3,9 @@
 #include "server/ConnectionPool.h"
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
+#include <vector>
 #include <unordered_map>
 
 namespace server {
@@ -30,9 +32,11 @@ public:
             int rc = SQLITE_OK;
             if (const auto* n = std::get_if<int64_t>(&v))
                 rc = sqlite3_bind_int64(stmt, at, *n);
-            else if (const auto* s = std::get_if<std::string>(&v))
+            else if (const auto* s = std::get_if<std::string>(&v)) {
+                // Refused as the PostgreSQL backend must refuse it, so both store the same.
+                if (s->find('\0') != std::string::npos) throw DbError("text parameter holds a NUL byte");
                 rc = sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-            else
+            } else
                 rc = sqlite3_bind_null(stmt, at);
             if (rc != SQLITE_OK) fail(rc);
         }
@@ -75,6 +79,9 @@ public:
             throw DbError(text, isBusy(rc));
         }
     }
+
+    // False once SQLite has rolled the whole transaction back by itself (as it does on some I/O errors).
+    bool inTransaction() const { return sqlite3_get_autocommit(mp_Db) == 0; }
 
     // Leaves the transaction whatever state it is in; errors are moot at that point.
     void rollback() { sqlite3_exec(mp_Db, "ROLLBACK", nullptr, nullptr, nullptr); }
@@ -129,14 +136,25 @@ public:
     }
 
     bool transact(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) override {
-        // A private in-memory database lives in one connection, so its transactions take turns.
-        std::unique_lock memoryTurn(mx_Memory, std::defer_lock);
-        if (mbln_Memory) memoryTurn.lock();
-        // SQLite takes one writer at a time. Writers of this process queue on a mutex rather than in
-        // SQLite's busy handler, whose growing sleeps would give a long tail under load; the busy
-        // handler still arbitrates with other processes on the same file.
-        std::unique_lock writerTurn(mx_Writer, std::defer_lock);
-        if (mode == TxMode::WRITE && !mbln_Memory) writerTurn.lock();
+        if (mbln_Memory) {
+            // A private in-memory database lives in one connection, so its transactions take turns.
+            std::lock_guard memoryTurn(mx_Memory);
+            return runAlone(mode, body, error);
+        }
+        if (mode == TxMode::READ) return runAlone(mode, body, error);
+        return groupCommit(body, error);
+    }
+
+private:
+    // One request's write waiting for a group commit.
+    struct Write {
+        const std::function<void(DbTx&)>* body;
+        std::string error;
+        bool ok = false, done = false;
+    };
+
+    // Runs `body` in a transaction of its own on a pooled connection.
+    bool runAlone(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) {
         std::unique_ptr<SqliteConnection> conn = acquire(error);
         if (!conn) return false;
         bool committed = false;
@@ -164,7 +182,98 @@ public:
         return committed;
     }
 
-private:
+    // SQLite takes one writer at a time, and a durable commit costs a sync of the log. Writers of
+    // this process therefore queue here, and whoever finds no commit under way takes every write
+    // queued so far and runs them one after another in one transaction, each inside a savepoint
+    // of its own: a write that fails is rolled back alone, the others commit together, and none is
+    // answered before that commit is on the disk. Each write still sees every earlier one whole,
+    // as if each ran in a transaction of its own. SQLite's busy handler still arbitrates with
+    // other processes on the same file.
+    bool groupCommit(const std::function<void(DbTx&)>& body, std::string& error) {
+        Write mine{&body, {}};
+        std::unique_lock lock(mx_Writes);
+        mlst_Writes.push_back(&mine);
+        while (!mine.done) {
+            if (mbln_Committing) {
+                m_WritesDone.wait(lock);
+                continue;
+            }
+            mbln_Committing = true;
+            std::vector<Write*> batch;
+            batch.swap(mlst_Writes);
+            lock.unlock();
+            commitBatch(batch);
+            lock.lock();
+            mbln_Committing = false;
+            for (Write* w : batch) w->done = true;
+            m_WritesDone.notify_all();
+        }
+        if (!mine.ok) error = mine.error;
+        return mine.ok;
+    }
+
+    void commitBatch(const std::vector<Write*>& batch) {
+        std::string error;
+        if (!mp_Writer) mp_Writer = connect(error);
+        if (!mp_Writer) {
+            for (Write* w : batch) w->error = error;
+            return;
+        }
+        SqliteConnection& conn = *mp_Writer;
+        conn.setMode(TxMode::WRITE);
+        // Another process on the file may hold the write lock past the busy handler's wait.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                conn.run("BEGIN IMMEDIATE");
+                break;
+            } catch (const DbError& e) {
+                if (e.retryable && attempt < 4) continue;
+                for (Write* w : batch) w->error = e.what();
+                return;
+            }
+        }
+        for (Write* w : batch) {
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                bool retry = false;
+                try {
+                    conn.run("SAVEPOINT request");
+                    try {
+                        (*w->body)(conn);
+                        conn.run("RELEASE request");
+                        w->ok = true;
+                    } catch (...) {
+                        conn.run("ROLLBACK TO request");
+                        conn.run("RELEASE request");
+                        throw;
+                    }
+                } catch (const DbError& e) {
+                    w->error = e.what();
+                    retry = e.retryable;
+                } catch (const std::exception& e) {
+                    w->error = e.what();
+                }
+                if (w->ok || !retry) break;
+            }
+            if (!conn.inTransaction()) {
+                // Everything before this write went with the transaction; nothing after may run outside one.
+                for (Write* all : batch) {
+                    all->ok = false;
+                    if (all->error.empty()) all->error = "the transaction was rolled back: " + w->error;
+                }
+                return;
+            }
+        }
+        try {
+            conn.run("COMMIT");
+        } catch (const DbError& e) {
+            conn.rollback();
+            for (Write* w : batch) {
+                w->ok = false;
+                w->error = e.what();
+            }
+        }
+    }
+
     std::unique_ptr<SqliteConnection> acquire(std::string& error) {
         if (std::unique_ptr<SqliteConnection> conn = m_Pool.take()) return conn;
         return connect(error);
@@ -176,8 +285,12 @@ private:
     bool mbln_Memory;
     bool mbln_FullSync;
     std::mutex mx_Memory;
-    std::mutex mx_Writer;
     ConnectionPool<SqliteConnection> m_Pool;
+    std::mutex mx_Writes;
+    std::condition_variable m_WritesDone;
+    std::vector<Write*> mlst_Writes;
+    bool mbln_Committing = false;
+    std::unique_ptr<SqliteConnection> mp_Writer;  // used only by the thread running a group commit
 };
 
 }  // namespace

@@ -14,14 +14,14 @@
 
 namespace {
 
-pid_t spawn(const std::vector<std::string>& args, int& stdoutRead) {
+pid_t spawn(const std::vector<std::string>& args, int& stdoutRead, const std::string& stderrPath = {}) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], 1);
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (!getenv("KARBEL_SERVER_TEST_LOG")) dup2(quiet, 2);
+        const int quiet = stderrPath.empty() ? open("/dev/null", O_WRONLY) : open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (!stderrPath.empty() || !getenv("KARBEL_SERVER_TEST_LOG")) dup2(quiet, 2);
         close(fds[0]);
         close(fds[1]);
         std::vector<char*> argv;
@@ -44,8 +44,8 @@ std::string readAll(int fd) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(std::string dbUrl, std::string clockFile, std::vector<std::string> options)
-    : mstr_DbUrl(std::move(dbUrl)), mstr_ClockFile(std::move(clockFile)), mlst_Options(std::move(options)) {
+ServerProcess::ServerProcess(std::string dbUrl, std::string clockFile, std::vector<std::string> options, std::string stderrPath)
+    : mstr_DbUrl(std::move(dbUrl)), mstr_ClockFile(std::move(clockFile)), mlst_Options(std::move(options)), mstr_StderrPath(std::move(stderrPath)) {
     start();
 }
 
@@ -56,7 +56,7 @@ void ServerProcess::start() {
     std::vector<std::string> args = {KARBEL_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", mstr_DbUrl,
                                      "--test-clock", mstr_ClockFile, "--threads", "4"};
     args.insert(args.end(), mlst_Options.begin(), mlst_Options.end());
-    mn_Pid = spawn(args, out);
+    mn_Pid = spawn(args, out, mstr_StderrPath);
     if (mn_Pid < 0) return;
     // The first line says where it listens; it comes once the schema is in place.
     std::string line;
@@ -78,6 +78,15 @@ void ServerProcess::kill(int signal) {
 
 nlohmann::json ServerProcess::post(const std::string& path, const nlohmann::json& request) const {
     return postRaw(path, WireFormat::wrap(request.dump())).second;
+}
+
+nlohmann::json postWrapped(int port, const std::string& path, const nlohmann::json& request) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(30);
+    const auto res = client.Post(path, httplib::Params{{std::string(WireFormat::FORM_FIELD), WireFormat::wrap(request.dump())}});
+    if (!res || res->status != 200) return nullptr;
+    const auto text = WireFormat::unwrap(res->body);
+    return text ? nlohmann::json::parse(*text, nullptr, false) : nullptr;
 }
 
 std::pair<int, nlohmann::json> ServerProcess::postRaw(const std::string& path, const std::string& field) const {

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 // A karbel-server process on a free loopback port, started with a clock file that the test steps
-// and any further options.
+// and any further options. Its stderr goes to `stderrPath` when one is given (else it is dropped).
 class ServerProcess {
 public:
-    ServerProcess(std::string dbUrl, std::string clockFile, std::vector<std::string> options = {});
+    ServerProcess(std::string dbUrl, std::string clockFile, std::vector<std::string> options = {}, std::string stderrPath = {});
     ~ServerProcess();
 
     bool running() const { return mn_Port > 0; }
@@ -32,9 +32,14 @@ public:
 private:
     std::string mstr_DbUrl, mstr_ClockFile;
     std::vector<std::string> mlst_Options;
+    std::string mstr_StderrPath;
     pid_t mn_Pid = -1;
     std::atomic<int> mn_Port{0};  // read by load threads while a test kills the process
 };
+
+// POSTs a wrapped JSON request to a page path on a loopback port and unwraps the answer; a JSON
+// null for a transport failure, an HTTP error or a body that does not unwrap.
+nlohmann::json postWrapped(int port, const std::string& path, const nlohmann::json& request);
 
 // Runs "karbel-server ARGS --db URL" to its end; returns the exit code and fills `out` with its stdout.
 int runServerTool(const std::vector<std::string>& args, const std::string& dbUrl, std::string* out = nullptr,

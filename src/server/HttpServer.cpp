@@ -1,0 +1,237 @@
+#include "server/HttpServer.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+// The counters come before the I/O context: destroying the context destroys the connections it
+// still holds, which count themselves out.
+struct HttpServer::Impl {
+    HttpLimits m_Limits;
+    HttpHandler m_Handler;
+    std::atomic<size_t> mn_Connections{0};
+    std::atomic<bool> mbln_Stopped{false};
+    asio::io_context m_Io;
+    tcp::acceptor m_Acceptor{m_Io};
+    asio::steady_timer m_AcceptPause{m_Io};
+
+    Impl(HttpLimits limits, HttpHandler handler) : m_Limits(limits), m_Handler(std::move(handler)) {}
+
+    void accept();
+};
+
+namespace {
+
+// One connection: read a request (idle, header and body phases, each with its deadline), hand it
+// to the handler, write the answer when it comes, and go round again while the client keeps it alive.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(HttpServer::Impl* server, tcp::socket socket) : mp_Server(server), m_Stream(std::move(socket)) {
+        ++mp_Server->mn_Connections;
+    }
+    ~Connection() { --mp_Server->mn_Connections; }
+
+    void start() {
+        beast::error_code ec;
+        const auto peer = m_Stream.socket().remote_endpoint(ec);
+        if (!ec) mstr_Remote = peer.address().to_string();
+        m_Stream.socket().set_option(tcp::no_delay(true), ec);
+        waitForRequest();
+    }
+
+private:
+    void waitForRequest() {
+        mp_Parser.emplace();
+        mp_Parser->body_limit(mp_Server->m_Limits.mn_MaxBody);
+        mp_Parser->header_limit(16 * 1024);
+        // Bytes of a pipelined request may already be buffered; otherwise wait for the first one.
+        if (m_Buffer.size() > 0) return readHeader();
+        m_Stream.expires_after(mp_Server->m_Limits.m_IdleTimeout);
+        m_Stream.async_read_some(m_Buffer.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
+            if (ec) return self->close();
+            self->m_Buffer.commit(n);
+            self->readHeader();
+        });
+    }
+
+    void readHeader() {
+        m_Stream.expires_after(mp_Server->m_Limits.m_HeaderTimeout);
+        http::async_read_header(m_Stream, m_Buffer, *mp_Parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return self->refuse(ec);
+            self->readBody();
+        });
+    }
+
+    void readBody() {
+        m_Stream.expires_after(mp_Server->m_Limits.m_BodyTimeout);
+        auto& header = mp_Parser->get();
+        if (beast::iequals(header[http::field::expect], "100-continue") && !mp_Parser->is_done()) {
+            // The client waits for leave to send its body.
+            auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_, header.version());
+            http::async_write(m_Stream, *cont, [self = shared_from_this(), cont](beast::error_code ec, size_t) {
+                if (ec) return self->close();
+                self->readRest();
+            });
+            return;
+        }
+        readRest();
+    }
+
+    void readRest() {
+        http::async_read(m_Stream, m_Buffer, *mp_Parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return self->refuse(ec);
+            self->dispatch();
+        });
+    }
+
+    void dispatch() {
+        m_Stream.expires_never();  // the handler's own time is not the client's fault
+        auto message = mp_Parser->release();
+        mbln_KeepAlive = message.keep_alive();
+        mn_Version = message.version();
+        HttpRequest req;
+        req.method = std::string(message.method_string());
+        const std::string_view target = message.target();
+        const size_t q = target.find('?');
+        req.path = std::string(target.substr(0, q));
+        if (q != std::string_view::npos) req.query = std::string(target.substr(q + 1));
+        req.contentType = std::string(message[http::field::content_type]);
+        req.body = std::move(message.body());
+        req.remote = mstr_Remote;
+        req.realIp = std::string(message["X-Real-IP"]);
+        auto strand = m_Stream.get_executor();
+        mp_Server->m_Handler(std::move(req), [self = shared_from_this(), strand](HttpResponse res) {
+            asio::post(strand, [self, res = std::move(res)]() mutable { self->write(std::move(res)); });
+        });
+    }
+
+    void write(HttpResponse res) {
+        auto out = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(res.status), mn_Version);
+        out->set(http::field::content_type, res.contentType);
+        out->body() = std::move(res.body);
+        out->keep_alive(mbln_KeepAlive && !mp_Server->mbln_Stopped);
+        out->prepare_payload();
+        m_Stream.expires_after(mp_Server->m_Limits.m_BodyTimeout);
+        http::async_write(m_Stream, *out, [self = shared_from_this(), out](beast::error_code ec, size_t) {
+            if (ec || !out->keep_alive()) return self->close();
+            self->waitForRequest();
+        });
+    }
+
+    // A request that could not be read: answer what can be answered, then close.
+    void refuse(beast::error_code ec) {
+        if (ec == http::error::body_limit || ec == http::error::header_limit) {
+            mbln_KeepAlive = false;
+            HttpResponse res;
+            res.status = 413;
+            res.body = "request too large";
+            return write(std::move(res));
+        }
+        if (ec != beast::error::timeout && ec != http::error::end_of_stream && ec != asio::error::eof &&
+            ec != asio::error::connection_reset && ec != asio::error::operation_aborted) {
+            mbln_KeepAlive = false;
+            HttpResponse res;
+            res.status = 400;
+            res.body = "bad request";
+            return write(std::move(res));
+        }
+        close();
+    }
+
+    void close() {
+        beast::error_code ec;
+        m_Stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+        m_Stream.close();
+    }
+
+    HttpServer::Impl* mp_Server;
+    beast::tcp_stream m_Stream;
+    beast::flat_buffer m_Buffer;
+    std::optional<http::request_parser<http::string_body>> mp_Parser;
+    std::string mstr_Remote;
+    bool mbln_KeepAlive = false;
+    unsigned mn_Version = 11;
+};
+
+}  // namespace
+
+void HttpServer::Impl::accept() {
+    m_Acceptor.async_accept(asio::make_strand(m_Io), [self = this](beast::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || self->mbln_Stopped) return;
+        if (ec) {
+            // Out of descriptors or memory: accepting again at once would only spin. Connections
+            // that end in the meantime make room.
+            self->m_AcceptPause.expires_after(std::chrono::milliseconds(50));
+            self->m_AcceptPause.async_wait([self](beast::error_code) {
+                if (!self->mbln_Stopped) self->accept();
+            });
+            return;
+        }
+        if (self->mn_Connections >= self->m_Limits.mn_MaxConnections) socket.close(ec);
+        else std::make_shared<Connection>(self, std::move(socket))->start();
+        self->accept();
+    });
+}
+
+HttpServer::HttpServer(HttpLimits limits, HttpHandler handler) {
+    // The connections stay under the process's descriptor limit, with room for the database's and the log's.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur > 256)
+            limits.mn_MaxConnections = std::min<size_t>(limits.mn_MaxConnections, static_cast<size_t>(files.rlim_cur) - 128);
+    }
+    mp_Impl = std::make_unique<Impl>(limits, std::move(handler));
+}
+
+HttpServer::~HttpServer() { stop(); }
+
+int HttpServer::bind(const std::string& host, int port) {
+    beast::error_code ec;
+    const auto address = asio::ip::make_address(host, ec);
+    if (ec) return -1;
+    tcp::acceptor& a = mp_Impl->m_Acceptor;
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    a.open(endpoint.protocol(), ec);
+    if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) a.bind(endpoint, ec);
+    if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        a.close(ec);
+        return -1;
+    }
+    return a.local_endpoint().port();
+}
+
+bool HttpServer::serve() {
+    if (!mp_Impl->m_Acceptor.is_open() || mp_Impl->mbln_Stopped) return false;
+    mp_Impl->accept();
+    std::vector<std::thread> more;
+    for (size_t i = 1; i < mp_Impl->m_Limits.mn_IoThreads; ++i) more.emplace_back([this] { mp_Impl->m_Io.run(); });
+    mp_Impl->m_Io.run();
+    for (std::thread& t : more) t.join();
+    return true;
+}
+
+void HttpServer::stop() {
+    mp_Impl->mbln_Stopped = true;
+    mp_Impl->m_Io.stop();
+}
+
+}  // namespace server

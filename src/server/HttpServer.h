@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+// An event-driven HTTP/1.1 server: a few I/O threads serve every connection, so a connection
+// that is slow or idle costs a socket and a buffer, never a thread. Every phase of reading a
+// request has its own deadline; a connection that misses one is closed.
+namespace server {
+
+struct HttpRequest {
+    std::string method;  // "GET", "POST", …
+    std::string path;    // the target before "?"
+    std::string query;   // the target after "?", still encoded
+    std::string contentType;
+    std::string body;
+    std::string remote;  // the peer's address
+    std::string realIp;  // the "X-Real-IP" header, which only a trusted proxy's word makes true
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string contentType = "text/plain; charset=utf-8";
+    std::string body;
+};
+
+struct HttpLimits {
+    size_t mn_MaxBody = 1024 * 1024;  // a larger body is answered 413 and the connection closed
+    // From connection (or the last answer) to the first byte of the next request.
+    std::chrono::milliseconds m_IdleTimeout{30000};
+    // From the first byte of a request to the end of its header.
+    std::chrono::milliseconds m_HeaderTimeout{10000};
+    // From the end of the header to the end of the body; also bounds writing the answer.
+    std::chrono::milliseconds m_BodyTimeout{30000};
+    size_t mn_IoThreads = 2;
+    size_t mn_MaxConnections = 20000;  // further connections are closed at once
+};
+
+// Answers one request; may be called from any thread, exactly once.
+using HttpReply = std::function<void(HttpResponse)>;
+// Runs on an I/O thread: it either answers at once or hands the work elsewhere and answers later.
+using HttpHandler = std::function<void(HttpRequest&&, HttpReply)>;
+
+// Every reply must have been called (or dropped) before the server is destroyed: whoever runs
+// handlers' work on other threads joins them first.
+class HttpServer {
+public:
+    HttpServer(HttpLimits limits, HttpHandler handler);
+    ~HttpServer();
+
+    // Binds the address; port 0 picks a free one. Returns the port, or -1.
+    int bind(const std::string& host, int port);
+    // Serves until stop(); false when nothing was bound.
+    bool serve();
+    // Safe from any thread, also before serve() has started.
+    void stop();
+
+    struct Impl;  // shared with the connections in the source file
+
+private:
+    std::unique_ptr<Impl> mp_Impl;
+};
+
+}  // namespace server

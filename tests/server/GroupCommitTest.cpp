@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "server/Database.h"
+
+// SQLite commits the writes of many requests together: each must still stand or fall alone.
+TEST(GroupCommit, AFailedWriteIsRolledBackAloneAndEveryAnsweredWriteIsStored) {
+    char pattern[] = "/tmp/karbel-group-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::string error;
+    auto db = server::openDatabase("sqlite:" + dir + "/db", error);
+    ASSERT_TRUE(db) << error;
+    ASSERT_TRUE(db->transact(server::TxMode::WRITE, [](server::DbTx& tx) {
+        tx.exec("CREATE TABLE t (id BIGINT PRIMARY KEY, n BIGINT NOT NULL)");
+        tx.exec("INSERT INTO t (id, n) VALUES (0, 0)");
+    }, error)) << error;
+
+    // Every writer adds one to a shared counter and writes a row of its own; every third one then
+    // fails, after its writes. The counter must equal the number of writes reported committed.
+    constexpr int kThreads = 16, kEach = 60;
+    std::atomic<int> committed{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const int64_t id = 1 + t * kEach + i;
+                std::string e;
+                const bool ok = db->transact(server::TxMode::WRITE, [&](server::DbTx& tx) {
+                    tx.exec("UPDATE t SET n = n + 1 WHERE id = 0");
+                    tx.exec("INSERT INTO t (id, n) VALUES (?, ?)", {id, int64_t(1)});
+                    if (id % 3 == 0) throw std::runtime_error("refused");
+                }, e);
+                ++(ok ? committed : refused);
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(committed + refused, kThreads * kEach);
+    EXPECT_EQ(refused, kThreads * kEach / 3);
+
+    int64_t counter = -1, rows = -1, failedRows = -1;
+    ASSERT_TRUE(db->transact(server::TxMode::READ, [&](server::DbTx& tx) {
+        counter = tx.exec("SELECT n FROM t WHERE id = 0").rows[0].getInt(0);
+        rows = tx.exec("SELECT COUNT(*) FROM t WHERE id > 0").rows[0].getInt(0);
+        failedRows = tx.exec("SELECT COUNT(*) FROM t WHERE id > 0 AND id % 3 = 0").rows[0].getInt(0);
+    }, error)) << error;
+    EXPECT_EQ(counter, committed);
+    EXPECT_EQ(rows, committed);
+    EXPECT_EQ(failedRows, 0);
+    db.reset();
+    std::filesystem::remove_all(dir);
+}

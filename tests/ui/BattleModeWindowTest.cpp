@@ -7,11 +7,14 @@
 #include <sstream>
 
 #include "battle/BattleScene.h"
+#include "battle/OtherUserInfo.h"
+#include "battle/SceneGame.h"
 #include "data/GameData.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Localization.h"
 #include "engine/ui/UIInput.h"
+#include "progression/CannonManager.h"
 #include "progression/RankingManager.h"
 #include "engine/World.h"
 #include "ui/BattleModeUIBuilder.h"
@@ -25,7 +28,7 @@ namespace {
 
 // `open` runs at frame 20, `fill` (the server's answer) a few frames later, once the screen has started.
 bool shoot(const std::string& name, const std::function<void(UIManager&)>& open,
-           const std::function<void(UIManager&)>& fill = {}) {
+           const std::function<void(UIManager&)>& fill = {}, int frames = 40) {
     Localization::instance().setLanguage("ko");
     SceneManager::add("SceneGame", [](World& world) {
         BattleScene::build(world);
@@ -36,7 +39,7 @@ bool shoot(const std::string& name, const std::function<void(UIManager&)>& open,
     const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/" + name + ".bmp";
     std::filesystem::remove(shot);
     MainLoopOptions options;
-    options.frames = 40;
+    options.frames = frames;
     options.seed = 5;
     options.screenshot = shot;
     options.beforeFrame = [&](int frame) {
@@ -63,6 +66,8 @@ void standings(RANKTYPE type, int count, int mine) {
 TEST(WindowUI, ScreensOfTheBattleResultTheRankingTabsAndTheCoupon) {
     if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
     GameData::getInstance() = GameData();
+    GameData::getInstance().setCurrentSpeed(100);
+    CannonManager::getInstance().load();  // a new player's base
     const char* tabs[RANKTYPE_MAX] = {"ranking_level", "ranking_compose", "ranking_artefact", "ranking_kill", "ranking_battle"};
     for (int t = 0; t < RANKTYPE_MAX; ++t) {
         SCOPED_TRACE(tabs[t]);
@@ -89,6 +94,21 @@ TEST(WindowUI, ScreensOfTheBattleResultTheRankingTabsAndTheCoupon) {
     data.mn_PVPUserCount.set(37);
     data.mn_PVPScore.set(1750);
     EXPECT_TRUE(shoot("battle_mode_screen", [](UIManager& ui) { ui.showUI("UI_Pvp"); }));
+
+    // The battle-mode field: no enemy waves, an intruding base (built like the player's own) and the score.
+    data = GameData();
+    data.setCurrentSpeed(100);
+    data.m_GameMode = GAMEMODE_PVP;
+    data.mn_PVPScore.set(1250);
+    EXPECT_TRUE(shoot("battle_mode_field", [](UIManager&) {
+        OtherUserInfo intruder;
+        intruder.mn_Seq = 77;
+        intruder.mstr_Name = "은하수기지";
+        intruder.mn_Level = 12;
+        intruder.mstr_SetInfo = CannonManager::getInstance().getMakeString();
+        SceneGame::getInstance()->mlst_OtherUserInfo.push_back(intruder);
+    }, {}, 200));
+    data = GameData();
 
     EXPECT_TRUE(shoot("coupon_screen", [](UIManager& ui) {
         ui.showUI(UI_Coupon::kName);

@@ -230,16 +230,24 @@ TEST_F(BattleModeTest, ANewDayRefillsTheEntriesAndPaysTheFinishedDayOnce) {
     net->send_PVPFinish(caller, "cmd_OK", "cmd_Fail");
     settle();
     EXPECT_EQ(data.mn_PVPCoupon.get(), 0);
+    // A start with no entry left is refused with the server's word, and the caller hears of it.
+    journal.clear();
+    net->send_PVPStart(caller, "cmd_OK", "cmd_Fail");
+    settle();
+    EXPECT_EQ(journal, std::vector<std::string>{"fail"});
+    EXPECT_EQ(shown("lblTitle"), "대결 모드");
+    EXPECT_EQ(shown("lblContents"), "오늘의 대결 모드 입장 횟수를 모두 사용했습니다.");
+    shownPopup()->cmd_OK();
 
     // With no entry left the result screen offers only its popup.
     journal.clear();
     auto* result = ui->getUI(UI_GameOverPVP::kName)->getComponent<UI_GameOverPVP>();
     data.m_GameMode = GAMEMODE_NORMAL;
     result->cmd_Restart();
+    EXPECT_FALSE(net->isBusy()) << "nothing was sent";
     settle();
     EXPECT_EQ(shown("lblContents"), "대전 모드 입장 횟수가 모두 소모 되었습니다.\n밤 12시가 넘어가면 충전 됩니다.");
     EXPECT_EQ(data.m_GameMode, GAMEMODE_NORMAL);
-    EXPECT_EQ(net->mp_WorkItem.mstr_Page, "pvp_finish.php") << "nothing was sent";
     shownPopup()->cmd_OK();
 
     advance(86400);

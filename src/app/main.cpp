@@ -51,6 +51,11 @@ int main(int argc, char** argv) {
                                              << (wantsHelp ? kServerUsage : "");
         return wantsHelp ? 0 : 2;
     }
+    // Before anything opens the data folder: the settings, the save and our own server all live in it.
+    if (!engine::MainLoop::useHome(options, message)) {
+        std::cerr << message << "\n";
+        return 2;
+    }
 
     // The server: the one named, else the one of the settings, else our own on loopback.
     if (server.empty()) server = engine::Settings::instance().getString(NetworkManager::kServerSetting);

@@ -281,8 +281,16 @@ void SceneGame::addGold(uint64_t amount) { GameData::getInstance().addGold(amoun
 
 void SceneGame::addGold(uint64_t amount, engine::Vec2 pos) {
     addGold(amount);
-    if (GameObject* label = engine::instantiate(mPrefab_Gold, pos))
-        if (auto* gold = label->getComponent<Gold>()) gold->setGold(std::to_string(amount));
+    // A label that has finished rising floats again: kills come many a second in a crowded field.
+    GameObject* label = mPooler_Gold.getObject();
+    if (label) {
+        label->setPosition(pos);
+    } else {
+        label = engine::instantiate(mPrefab_Gold, pos);
+        if (!label) return;
+        mPooler_Gold.addList(label);
+    }
+    if (auto* gold = label->getComponent<Gold>()) gold->show(std::to_string(amount), &mPooler_Gold);
 }
 
 void SceneGame::cmd_Player_Remove() {

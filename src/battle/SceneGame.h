@@ -55,6 +55,7 @@ public:
     int mn_RegenCount = 0;
     int mn_RegenMax = 1;
     ObjectPooler mPooler_Damage, mPooler_DamageCritial, mPooler_DamageDeath;
+    ObjectPooler mPooler_Gold;  // the floating gold amounts of kills, made as the battle needs them
     RESUMEMODE m_ResumeMode = RESUMEMODE_NORMAL;
     BOSSMODE m_BossMode = BOSSMODE_REGEN;
     SVFloat msv_BossTimeMax = 180.0f, msv_BossWaitTimeMax = 30.0f, msv_BossTime = 180.0f;

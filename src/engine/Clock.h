@@ -18,6 +18,10 @@ public:
     double now() const override;
 };
 
+// CPU seconds the calling thread has used: what a piece of work cost, whatever else the machine runs
+// (the physics step's share, benchmarks).
+double threadCpuSeconds();
+
 // Each frame lasts exactly `step` seconds: tests and headless runs step exact frames.
 class SteppedClock final : public Clock {
 public:

@@ -1,30 +1,25 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/World.h"
 
 namespace engine {
 
-// x' = a x + b y + tx, y' = c x + d y + ty
-struct GameObject::Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+GameObject::Affine GameObject::Affine::inverse() const {
+    float det = a * d - b * c;
+    if (det == 0) return {0, 0, 0, 0, 0, 0};
+    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ib * ty), -(ic * tx + id * ty)};
+}
 
-    Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
-    Vec2 applyDirection(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
-    }
-    // A collapsed transform (a scale of 0) has no inverse; everything then maps to the origin.
-    Affine inverse() const {
-        float det = a * d - b * c;
-        if (det == 0) return {0, 0, 0, 0, 0, 0};
-        float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-        return {ia, ib, ic, id, -(ia * tx + ib * ty), -(ic * tx + id * ty)};
-    }
-};
+namespace {
+// Setting a value bit for bit equal to the one held changes nothing: no need to mark a subtree.
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+}  // namespace
 
 GameObject::GameObject(World& world, std::string name) : mp_World(&world), mstr_Name(std::move(name)) {}
 
@@ -71,11 +66,32 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     return c;
 }
 
+void GameObject::transformChanged(bool turnedOrScaled) {
+    ++mn_TransformVersion;
+    if (turnedOrScaled) ++mn_TurnScaleVersion;
+    mbln_WorldDirty = true;
+    for (GameObject* c : mlst_Children) c->transformChanged(turnedOrScaled);
+}
+
+void GameObject::setLocalPosition(Vec2 p) {
+    if (sameBits(p, m_LocalPosition)) return;
+    m_LocalPosition = p;
+    transformChanged(false);
+}
+
+void GameObject::setLocalScale(Vec2 s) {
+    if (sameBits(s, m_LocalScale)) return;
+    m_LocalScale = s;
+    transformChanged(true);
+}
+
 void GameObject::setLocalRotation(float degrees) {
+    if (sameBits(degrees, mf_LocalRotation)) return;
     mf_LocalRotation = degrees;
     float r = degrees * kDegToRad;
     mf_Cos = std::cos(r);
     mf_Sin = std::sin(r);
+    transformChanged(true);
 }
 
 GameObject::Affine GameObject::localMatrix() const {
@@ -83,16 +99,22 @@ GameObject::Affine GameObject::localMatrix() const {
             m_LocalPosition.x,       m_LocalPosition.y};
 }
 
-GameObject::Affine GameObject::worldMatrix() const {
-    Affine m = localMatrix();
-    for (const GameObject* p = mp_Parent; p; p = p->mp_Parent) m = p->localMatrix() * m;
-    return m;
+const GameObject::Affine& GameObject::worldMatrix() const {
+    if (mbln_WorldDirty) {
+        // Folded from this object up to the root, as the placement has always been computed: a kept
+        // matrix reads the same, bit for bit, as one made afresh.
+        Affine m = localMatrix();
+        for (const GameObject* p = mp_Parent; p; p = p->mp_Parent) m = p->localMatrix() * m;
+        m_WorldMatrix = m;
+        mbln_WorldDirty = false;
+    }
+    return m_WorldMatrix;
 }
 
 Vec2 GameObject::position() const { return mp_Parent ? mp_Parent->transformPoint(m_LocalPosition) : m_LocalPosition; }
 
 void GameObject::setPosition(Vec2 world) {
-    m_LocalPosition = mp_Parent ? mp_Parent->inverseTransformPoint(world) : world;
+    setLocalPosition(mp_Parent ? mp_Parent->inverseTransformPoint(world) : world);
 }
 
 float GameObject::rotation() const {
@@ -133,11 +155,12 @@ bool GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (mp_Parent) std::erase(mp_Parent->mlst_Children, this);
     mp_Parent = parent;
     if (parent) parent->mlst_Children.push_back(this);
+    transformChanged(true);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         Vec2 ps = parent ? parent->lossyScale() : Vec2{1, 1};
-        m_LocalScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+        setLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y});
     }
     propagateActive();
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,11 +38,11 @@ public:
 
     // Transform. Rotations are degrees counter-clockwise about z.
     Vec2 localPosition() const { return m_LocalPosition; }
-    void setLocalPosition(Vec2 p) { m_LocalPosition = p; }
+    void setLocalPosition(Vec2 p);
     float localRotation() const { return mf_LocalRotation; }
     void setLocalRotation(float degrees);
     Vec2 localScale() const { return m_LocalScale; }
-    void setLocalScale(Vec2 s) { m_LocalScale = s; }
+    void setLocalScale(Vec2 s);
     Vec2 position() const;
     void setPosition(Vec2 world);
     float rotation() const;
@@ -52,6 +53,27 @@ public:
     Vec2 inverseTransformPoint(Vec2 world) const;
     // A direction turned and scaled like a point, without the translation.
     Vec2 transformDirection(Vec2 local) const;
+    // Goes up whenever the world placement of this object may have changed (its own transform, an
+    // ancestor's, or its parent): equal counts mean the same placement, bit for bit.
+    uint32_t transformVersion() const { return mn_TransformVersion; }
+    // Goes up whenever the world rotation or scale may have changed (moves alone leave it).
+    uint32_t turnScaleVersion() const { return mn_TurnScaleVersion; }
+
+    // x' = a x + b y + tx, y' = c x + d y + ty
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+        Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+        Vec2 applyDirection(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
+        Affine operator*(const Affine& o) const {
+            return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
+                    a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+        }
+        // A collapsed transform (a scale of 0) has no inverse; everything then maps to the origin.
+        Affine inverse() const;
+    };
+    // Local to world, kept until this object or an ancestor moves (drawing reads it once per sprite).
+    const Affine& worldMatrix() const;
 
     // Hierarchy. setParent keeps the world position, rotation and scale by default; a parent from
     // another world, this object or one of its descendants is refused.
@@ -97,9 +119,10 @@ private:
     static constexpr uint8_t hooksOf();
     Component* attach(std::unique_ptr<Component> component, uint8_t hooks);
 
-    struct Affine;
     Affine localMatrix() const;
-    Affine worldMatrix() const;
+    // This object's and every descendant's world placement changed; their rotation or scale too when
+    // turnedOrScaled.
+    void transformChanged(bool turnedOrScaled);
 
     // Recomputes activeInHierarchy below this object, then tells the components that changed.
     void propagateActive();
@@ -120,6 +143,10 @@ private:
     float mf_LocalRotation = 0;
     float mf_Cos = 1, mf_Sin = 0;  // of the local rotation, kept so world reads need no trigonometry
     Vec2 m_LocalScale{1, 1};
+    mutable Affine m_WorldMatrix;
+    mutable bool mbln_WorldDirty = true;
+    uint32_t mn_TransformVersion = 0;
+    uint32_t mn_TurnScaleVersion = 0;
     GameObject* mp_Parent = nullptr;
     std::vector<GameObject*> mlst_Children;
     std::vector<std::unique_ptr<Component>> mlst_Components;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -11,9 +12,11 @@
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/FrameStats.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/Sha256.h"
 #include "engine/Summary.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -21,14 +24,43 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/render/Font.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/window/Input.h"
+#include "engine/window/Screen.h"
 #include "engine/window/Window.h"
 
 namespace engine {
 
 namespace {
+
+// The last frame as a picture: the window's own, or without a window the frame drawn once more through
+// the software renderer (the headless renderer keeps only counts). Says why when it cannot.
+bool saveScreenshot(World& world, Renderer& renderer, bool headless, const std::string& path) {
+    if (!headless) return renderer.saveScreenshot(path);
+    std::string error;
+    std::unique_ptr<OffscreenRenderer> offscreen = OffscreenRenderer::create(error);
+    if (!offscreen) {
+        logError("screenshot: no software renderer to draw " + path + " (" + error + ")");
+        return false;
+    }
+    RenderSystem::render(world, offscreen->renderer());
+    return offscreen->renderer().saveScreenshot(path);
+}
+
+// The frame counter at the left edge, below the battle's top bars, over everything else.
+void drawCounter(Renderer& renderer, const FrameStats& stats) {
+    const std::string text = stats.counterText();
+    TextDraw draw;
+    draw.text = text;
+    draw.fontSize = 20;
+    draw.color = Color::rgb(0xFFFF00);
+    draw.position = {8, static_cast<float>(Screen::height() - 160)};
+    draw.anchor = {0, 1};
+    draw.alignment = TextAlignment::Left;
+    renderer.drawText(draw);
+}
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -41,7 +73,8 @@ bool parseNumber(std::string_view text, T& out) {
 
 std::string MainLoop::usage(std::string_view program) {
     return std::string("usage: ") + std::string(program) +
-           " [--headless] [--frames N | --seconds S] [--seed N] [--screenshot FILE.bmp] [--window WxH]\n"
+           " [--headless] [--frames N | --seconds S] [--seed N] [--home DIR] [--screenshot FILE.bmp]\n"
+           "       [--window WxH] [--stats]\n"
            "  --headless    no window, no sound; 1/30 s per frame; ends with a summary line\n"
            "                (chosen by itself when there is no display; runs " +
            std::to_string(kDefaultFrames) +
@@ -49,8 +82,28 @@ std::string MainLoop::usage(std::string_view program) {
            "  --frames N    stop after N frames\n"
            "  --seconds S   stop after S seconds of play\n"
            "  --seed N      seed of the random numbers (headless default 0)\n"
-           "  --screenshot  write the last frame of a window run to a BMP file\n"
-           "  --window WxH  the window's size in pixels; the portrait screen is letterboxed in it\n";
+           "  --home DIR    the data folder of this run (made when missing). Without it a run continues\n"
+           "                the local save ($KARBEL_HOME, else $XDG_DATA_HOME/karbel, else\n"
+           "                ~/.local/share/karbel), so the same seed gives another summary each time;\n"
+           "                an empty folder starts as a new player\n"
+           "  --screenshot  write the last frame to a BMP file when the run ends, however it ends\n"
+           "                (headless runs draw it without a display)\n"
+           "  --window WxH  the window's size in pixels; the portrait screen is letterboxed in it\n"
+           "  --stats       print the frame times (p50, p99, max) at the end; F3 shows a frame counter\n";
+}
+
+bool MainLoop::useHome(const MainLoopOptions& options, std::string& message) {
+    if (options.home.empty()) return true;
+    std::error_code error;
+    std::filesystem::create_directories(options.home, error);
+    if (error || !std::filesystem::is_directory(options.home)) {
+        message = "--home: cannot use " + options.home + " as the data folder" +
+                  (error ? " (" + error.message() + ")" : std::string(" (not a folder)"));
+        return false;
+    }
+    // Everything in the process (settings, the save, the local server's files) finds its folder here.
+    ::setenv("KARBEL_HOME", std::filesystem::absolute(options.home).c_str(), 1);
+    return true;
 }
 
 bool MainLoop::parseOptions(int argc, const char* const* argv, MainLoopOptions& options, std::string& message,
@@ -94,6 +147,14 @@ bool MainLoop::parseOptions(int argc, const char* const* argv, MainLoopOptions& 
                 return false;
             }
             options.screenshot = v;
+        } else if (arg == "--home") {
+            if (!value(v) || v.empty()) {
+                message = "--home needs a folder";
+                return false;
+            }
+            options.home = v;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--window") {
             const size_t x = value(v) ? v.find('x') : std::string_view::npos;
             if (x == std::string_view::npos || !parseNumber(v.substr(0, x), options.windowWidth) ||
@@ -161,6 +222,9 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
 
     int frames = 0;
     int code = 0;
+    FrameStats frameStats;
+    bool showCounter = false;
+    std::string objectsState;
     const auto started = std::chrono::steady_clock::now();
     {
         World world;
@@ -168,13 +232,18 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
         if (!SceneManager::loadNow(world, firstScene)) {
             code = 1;
         } else {
+            bool screenshotTaken = false;
             auto next = std::chrono::steady_clock::now();
+            auto frameStart = next;
             while (!Application::quitRequested()) {
+                const auto previousStart = frameStart;
+                frameStart = std::chrono::steady_clock::now();
                 Input::newFrame();
                 if (options.beforeFrame) options.beforeFrame(frames);
                 if (window) {
                     const Window::Events events = window->pumpEvents();
                     if (events.pauseChanged) Application::pause(events.paused);
+                    if (events.counterToggled) showCounter = !showCounter;
                     if (events.quit) {
                         Application::quit();
                         break;
@@ -183,10 +252,18 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
                 world.tick();
                 ++frames;
                 RenderSystem::render(world, *renderer);
+                if (showCounter) drawCounter(*renderer, frameStats);
                 const bool last = limit > 0 && frames >= limit;
-                if (last && !options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot))
-                    code = 1;
+                if (last && !options.screenshot.empty()) {
+                    screenshotTaken = true;
+                    if (!saveScreenshot(world, *renderer, headless, options.screenshot)) code = 1;
+                }
                 renderer->endFrame();
+                if (options.stats || window) {
+                    const auto now = std::chrono::steady_clock::now();
+                    frameStats.record(std::chrono::duration<double>(now - frameStart).count(),
+                                      std::chrono::duration<double>(frameStart - previousStart).count());
+                }
                 if (last) break;
                 if (window) {
                     // Keep to the frame rate: the fixed step, or the game's target frame rate.
@@ -200,8 +277,21 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
                         next = now;  // fell behind: do not race to catch up
                 }
             }
+            // Closed by the user or quit by the game: what was presented cannot be read back, so the
+            // state it ended in is drawn once more for the picture.
+            if (!options.screenshot.empty() && !screenshotTaken) {
+                if (frames == 0) {
+                    logError("screenshot: the run ended before its first frame, nothing to save");
+                    code = 1;
+                } else {
+                    if (!headless) RenderSystem::render(world, *renderer);
+                    if (!saveScreenshot(world, *renderer, headless, options.screenshot)) code = 1;
+                    if (!headless) renderer->endFrame();
+                }
+            }
             // Every run ends as a quitting application does, so components report and save.
             if (!Application::quitRequested()) Application::quit();
+            objectsState = world.stateHash();
         }
     }
     AudioDevice::use(nullptr);
@@ -215,6 +305,9 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     Summary::set("seed", seed);
     Summary::set("drawn_images", renderer->stats().images);
     Summary::set("drawn_texts", renderer->stats().texts);
+    // Last on the line: the end state, the objects' and every figure before it together.
+    Summary::set("state", Sha256::hex(Sha256::hash(objectsState + Summary::line())).substr(0, 16));
+    if (options.stats) out << frameStats.line() << "\n";
     out << Summary::line() << std::endl;
     return code;
 }

@@ -14,7 +14,9 @@ struct MainLoopOptions {
     int frames = -1;      // stop after this many frames; -1: no limit (headless then runs kDefaultFrames)
     double seconds = -1;  // stop after this many seconds of the clock; -1: no limit
     std::optional<uint64_t> seed;
-    std::string screenshot;                 // a BMP of the last frame (window runs)
+    std::string screenshot;                 // a BMP of the last frame
+    std::string home;                       // the data folder of this run; empty: the usual one
+    bool stats = false;                     // print the frame times' percentiles at the end
     int windowWidth = 0, windowHeight = 0;  // 0: the screen's size, fitted to the display
     // Called at the start of each frame, before the window's events: tests script input here.
     std::function<void(int frame)> beforeFrame;
@@ -24,7 +26,8 @@ struct MainLoopOptions {
 // A run with a frame or time limit steps a fixed clock of 1/30 s per frame (headless runs always do), so
 // it plays out the same every time for the same seed; a window run without a limit follows real time at
 // the target frame rate. The run ends by Application::quit(), by closing the window or at the limit, and
-// prints the summary line.
+// prints the summary line. The screenshot shows the last frame however the run ended; a run without a
+// window draws it through SDL's software renderer.
 class MainLoop {
   public:
     static constexpr double kFixedStep = 1.0 / 30.0;
@@ -34,6 +37,9 @@ class MainLoop {
     static bool parseOptions(int argc, const char* const* argv, MainLoopOptions& options,
                              std::string& message, bool& wantsHelp);
     static std::string usage(std::string_view program);
+    // Makes options.home (when given) the data folder of everything this process runs, creating it.
+    // False, with the reason in message, when it cannot be made.
+    static bool useHome(const MainLoopOptions& options, std::string& message);
     // Whether a window could be shown at all (a display server is named in the environment).
     static bool displayAvailable();
 

@@ -7,6 +7,7 @@
 #include "engine/Guarded.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Sha256.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -69,6 +70,28 @@ World::Scope::~Scope() { g_current = mp_Previous; }
 World::BuildScope::BuildScope(World& world) : m_World(world) { ++m_World.mn_BuildDepth; }
 World::BuildScope::~BuildScope() {
     if (--m_World.mn_BuildDepth == 0) m_World.flushBuild();
+}
+
+std::string World::stateHash() const {
+    // One digest per active object, sorted: what is in play counts, not the order objects were made in
+    // or whether a pool keeps parked ones about.
+    std::vector<Sha256::Digest> digests;
+    for (const auto& o : mlst_Objects) {
+        if (o->mbln_Dead || !o->activeInHierarchy()) continue;
+        Sha256 sha;
+        sha.update(o->name());
+        sha.update(o->tag());
+        const Vec2 p = o->position(), s = o->lossyScale();
+        const float placement[5] = {p.x, p.y, o->rotation(), s.x, s.y};
+        const auto layer = static_cast<uint8_t>(o->layer());
+        sha.update(placement, sizeof placement);
+        sha.update(&layer, sizeof layer);
+        digests.push_back(sha.finish());
+    }
+    std::sort(digests.begin(), digests.end());
+    Sha256 all;
+    for (const Sha256::Digest& d : digests) all.update(d.data(), d.size());
+    return Sha256::hex(all.finish());
 }
 
 GameObject* World::create(std::string name, GameObject* parent) {
@@ -387,46 +410,57 @@ void World::markDestroyed(GameObject* object, std::vector<GameObject*>& doomed) 
 
 void World::runDestruction() {
     if (mlst_DestroyObjects.empty() && mlst_DestroyComponents.empty()) return;
-    std::vector<GameObject*> doomed;
-    std::vector<Component*> doomedComponents, killed;
+    // The lists are kept between frames, so a steady frame allocates nothing here; a handler that tears
+    // the scene down from inside this gets lists of its own.
+    DestructionLists own;
+    DestructionLists& l = mbln_Destroying ? own : m_DestructionLists;
+    const bool outermost = !mbln_Destroying;
+    mbln_Destroying = true;
+    l.doomed.clear();
+    l.doomedComponents.clear();
     // Handlers may destroy more: go round until nothing new was asked for.
     while (!mlst_DestroyObjects.empty() || !mlst_DestroyComponents.empty()) {
-        std::vector<GameObject*> objects;
-        std::vector<Component*> components;
-        objects.swap(mlst_DestroyObjects);
-        components.swap(mlst_DestroyComponents);
-        size_t first = doomed.size();
-        for (GameObject* o : objects)
-            if (!o->mbln_Dead) markDestroyed(o, doomed);
-        killed.clear();
-        for (size_t i = first; i < doomed.size(); ++i) {
-            GameObject* o = doomed[i];
+        l.objects.clear();
+        l.components.clear();
+        l.objects.swap(mlst_DestroyObjects);
+        l.components.swap(mlst_DestroyComponents);
+        size_t first = l.doomed.size();
+        for (GameObject* o : l.objects)
+            if (!o->mbln_Dead) markDestroyed(o, l.doomed);
+        l.killed.clear();
+        for (size_t i = first; i < l.doomed.size(); ++i) {
+            GameObject* o = l.doomed[i];
             o->mbln_ActiveInHierarchy = false;  // the whole subtree goes, so no cascade is needed
             for (auto& c : o->mlst_Components)
                 if (!c->mbln_Dead) {
                     c->mbln_Dead = true;
-                    killed.push_back(c.get());
+                    l.killed.push_back(c.get());
                 }
         }
-        for (Component* c : components)
+        for (Component* c : l.components)
             if (!c->mbln_Dead) {
                 c->mbln_Dead = true;
-                killed.push_back(c);
-                doomedComponents.push_back(c);
+                l.killed.push_back(c);
+                l.doomedComponents.push_back(c);
             }
-        for (Component* c : killed) c->refreshState();  // onDisable of the live ones
-        for (Component* c : killed)
+        for (Component* c : l.killed) c->refreshState();  // onDisable of the live ones
+        for (Component* c : l.killed)
             if (c->mbln_Awoken) guarded("onDestroy", c->mp_GameObject, [c] { c->onDestroy(); });
     }
-    for (GameObject* o : doomed)
+    for (GameObject* o : l.doomed)
         if (o->mp_Parent && !o->mp_Parent->mbln_Dead) std::erase(o->mp_Parent->mlst_Children, o);
     compactLists();
-    for (Component* c : doomedComponents) {
+    for (Component* c : l.doomedComponents) {
         GameObject* o = c->mp_GameObject;
         if (!o->mbln_Dead)
             std::erase_if(o->mlst_Components, [c](const auto& p) { return p.get() == c; });
     }
-    if (!doomed.empty()) std::erase_if(mlst_Objects, [](const auto& o) { return o->mbln_Dead; });
+    const bool anyObject = !l.doomed.empty();
+    l.doomed.clear();
+    l.doomedComponents.clear();
+    l.killed.clear();
+    if (outermost) mbln_Destroying = false;
+    if (anyObject) std::erase_if(mlst_Objects, [](const auto& o) { return o->mbln_Dead; });
 }
 
 void World::compactLists() {

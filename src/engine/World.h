@@ -67,6 +67,9 @@ public:
     // Root objects in creation order.
     void roots(std::vector<GameObject*>& out) const;
     size_t objectCount() const { return mlst_Objects.size(); }
+    // SHA-256 (hex) of every active object's name, tag, layer and world placement, bit for bit, in no
+    // particular order: two runs that end in this same value ended with the same objects in play.
+    std::string stateHash() const;
     // Calls fn on every live component (application notices).
     void forEachComponent(const std::function<void(Component&)>& fn);
 
@@ -121,6 +124,12 @@ private:
     std::vector<Component*> mlst_Update, mlst_LateUpdate, mlst_FixedUpdate, mlst_StartQueue;
     std::vector<GameObject*> mlst_DestroyObjects;
     std::vector<Component*> mlst_DestroyComponents;
+    struct DestructionLists {
+        std::vector<GameObject*> objects, doomed;
+        std::vector<Component*> components, doomedComponents, killed;
+    };
+    DestructionLists m_DestructionLists;
+    bool mbln_Destroying = false;
     std::vector<Component*> mlst_BuildPending;
     int mn_BuildDepth = 0;
     bool mbln_Flushing = false;

@@ -3,6 +3,7 @@
 #include "BattleFixture.h"
 #include "battle/Gold.h"
 #include "battle/NumberPrefabs.h"
+#include "battle/ObjectPooler.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Templates.h"
@@ -37,6 +38,34 @@ TEST_F(FloatingNumbersTest, AGoldLabelShowsItsAmountBesideItsCoinRisesAndGoes) {
     engine::Handle<GameObject> handle(label);
     seconds(0.7);
     EXPECT_FALSE(handle.get()) << "gone when its rise is over";
+}
+
+// Kills come many a second: a label that has risen goes back to its pool and rises again from the
+// next kill's point, with no object made.
+TEST_F(FloatingNumbersTest, APooledGoldLabelRisesAgainFromTheStart) {
+    ObjectPooler pool;
+    GameObject* label = engine::instantiate("Gold", {2, 3});
+    ASSERT_NE(label, nullptr);
+    pool.addList(label);
+    label->getComponent<Gold>()->show("10", &pool);
+    engine::TextMesh* text = label->getComponentInChildren<engine::TextMesh>();
+    seconds(1.3);
+    EXPECT_FALSE(label->activeSelf()) << "back in the pool, not destroyed";
+    EXPECT_EQ(pool.freeCount(), 1u);
+
+    const size_t objects = world.objectCount();
+    GameObject* again = pool.getObject();
+    ASSERT_EQ(again, label);
+    again->setPosition({-4, -1});
+    again->getComponent<Gold>()->show("77", &pool);
+    frames(1);
+    EXPECT_EQ(text->text(), "77");
+    EXPECT_NEAR(text->gameObject()->position().y, -1, 0.2f) << "it rises from the new point, from the start";
+    seconds(0.5);
+    EXPECT_GT(text->gameObject()->position().y, -1 + 0.3f);
+    seconds(0.8);
+    EXPECT_FALSE(label->activeSelf());
+    EXPECT_EQ(world.objectCount(), objects);
 }
 
 }  // namespace

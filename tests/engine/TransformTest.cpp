@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -60,4 +63,44 @@ TEST_F(EngineTest, SetPositionAndReparentKeepWorldPlacement) {
 
     ASSERT_TRUE(bullet->setParent(base, false));
     expectNear(bullet->localPosition(), {10, -3}, "local kept when asked");
+}
+
+// World placements are kept between reads: every change above an object must show in its next read.
+TEST_F(EngineTest, KeptWorldPlacementsFollowEveryChangeAbove) {
+    GameObject* root = world.create("root");
+    GameObject* mid = world.create("mid", root);
+    GameObject* leaf = world.create("leaf", mid);
+    leaf->setLocalPosition({1, 0});
+    GameObject* other = world.create("other");
+    other->setLocalPosition({0, 10});
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec2 leafAfter;
+    };
+    const std::vector<Change> changes = {
+        {"root moves", [&] { root->setLocalPosition({5, 0}); }, {6, 0}},
+        {"mid turns", [&] { mid->setLocalRotation(90); }, {5, 1}},
+        {"root scales", [&] { root->setLocalScale({2, 2}); }, {5, 2}},
+        {"mid's world position set", [&] { mid->setPosition({0, 0}); }, {0, 2}},
+        {"mid goes under another parent, keeping its place", [&] { mid->setParent(other); }, {0, 2}},
+        {"the new parent moves", [&] { other->setLocalPosition({0, 11}); }, {0, 3}},
+        {"mid leaves its parent where it stands", [&] { mid->setParent(nullptr, false); }, {0, -8}},
+    };
+    for (const Change& c : changes) {
+        const uint32_t before = leaf->transformVersion();
+        (void)leaf->position();  // kept now
+        c.apply();
+        expectNear(leaf->position(), c.leafAfter, c.what);
+        expectNear(leaf->transformPoint({0, 0}), c.leafAfter, c.what);
+        EXPECT_NE(leaf->transformVersion(), before) << c.what;
+    }
+
+    // Setting what is already there is no change.
+    const uint32_t version = leaf->transformVersion();
+    mid->setLocalPosition(mid->localPosition());
+    mid->setLocalRotation(mid->localRotation());
+    leaf->setLocalScale(leaf->localScale());
+    EXPECT_EQ(leaf->transformVersion(), version);
 }

@@ -74,6 +74,8 @@ private:
     float mf_PlacedAngle = 0;
     Layer m_PlacedLayer = Layer::Default;
     uint32_t mn_PlacedMatrixVersion = 0;
+    uint32_t mn_PlacedTransformVersion = 0;  // the object's transformVersion() when last placed
+    uint32_t mn_PlacedTurnScaleVersion = 0;  // and its turnScaleVersion()
 };
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Time.h"
@@ -26,6 +28,7 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
 b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+
 Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
@@ -223,6 +226,7 @@ void PhysicsWorld::rigidbodyOn(Rigidbody& rb) {
     rb.mp_Physics = this;
     rb.m_SyncedPosition = o->position();
     rb.mf_SyncedRotation = o->rotation();
+    rb.mn_SyncedVersion = o->transformVersion();
     rb.mn_LiveIndex = int(m->bodies.size());
     m->bodies.push_back(&rb);
     applyMass(rb);
@@ -349,8 +353,12 @@ b2Filter filterFor(Layer layer, const LayerCollisionMatrix& matrix) {
 
 void PhysicsWorld::syncTransforms() {
     m->syncedFrame = Time::frameCount();
+    // Only what moved since it was last synced is looked at: an unchanged transform version means the
+    // same placement, bit for bit, so the work below would find nothing to do.
     for (Rigidbody* rb : m->bodies) {
         GameObject* o = rb->gameObject();
+        if (o->transformVersion() == rb->mn_SyncedVersion) continue;
+        rb->mn_SyncedVersion = o->transformVersion();
         Vec2 p = o->position();
         float r = o->rotation();
         if (p != rb->m_SyncedPosition || r != rb->mf_SyncedRotation) {
@@ -362,6 +370,15 @@ void PhysicsWorld::syncTransforms() {
     for (size_t i = 0; i < m->colliders.size(); ++i) {
         Collider& c = *m->colliders[i];
         GameObject* o = c.gameObject();
+        // A shape on its own body's object sits in that body's frame by the object's rotation and scale
+        // alone: the body moving it does not place it anew.
+        const bool onItsBody = c.mp_Attached && c.mp_Attached->gameObject() == o;
+        if (c.mp_Fixture && !c.mbln_ShapeDirty &&
+            (o->transformVersion() == c.mn_PlacedTransformVersion ||
+             (onItsBody && o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)) &&
+            o->layer() == c.m_PlacedLayer && c.mn_PlacedMatrixVersion == m_Matrix.version() &&
+            c.mp_Fixture->IsSensor() == c.mbln_IsTrigger)
+            continue;
         Rigidbody* carrier = c.mp_Fixture ? c.mp_Attached : carrierOf(c);
         const GameObject* bodyObject = carrier ? carrier->gameObject() : o;
         Placement p = placementOf(c, bodyObject, c.extents());
@@ -432,13 +449,17 @@ void PhysicsWorld::syncTransforms() {
         c.mf_PlacedAngle = p.angle;
         c.m_PlacedLayer = layer;
         c.mn_PlacedMatrixVersion = m_Matrix.version();
+        c.mn_PlacedTransformVersion = o->transformVersion();
+        c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
     }
 }
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0 || Time::timeScale() <= 0) return;
     syncTransforms();
+    const double started = threadCpuSeconds();
     m->world.Step(dt, kVelocityIterations, kPositionIterations);
+    mf_Box2dSeconds += threadCpuSeconds() - started;
     mf_StepLength = dt;
     ++mn_StepCount;
 
@@ -447,12 +468,21 @@ void PhysicsWorld::step(float dt) {
         if (rb->m_Type == BodyType::Static) continue;
         const b2Transform& t = rb->mp_Body->GetTransform();
         Vec2 p = fromB2(t.p);
-        float r = t.q.GetAngle() * kRadToDeg;
+        // Most bodies do not turn: the angle read last time stands while the rotation is the same.
+        if (!rb->mbln_ReadAngle || std::bit_cast<uint32_t>(t.q.s) != std::bit_cast<uint32_t>(rb->mf_ReadSin) ||
+            std::bit_cast<uint32_t>(t.q.c) != std::bit_cast<uint32_t>(rb->mf_ReadCos)) {
+            rb->mf_ReadSin = t.q.s;
+            rb->mf_ReadCos = t.q.c;
+            rb->mf_ReadDegrees = t.q.GetAngle() * kRadToDeg;
+            rb->mbln_ReadAngle = true;
+        }
+        float r = rb->mf_ReadDegrees;
         GameObject* o = rb->gameObject();
         o->setPosition(p);
         o->setRotation(r);
         rb->m_SyncedPosition = o->position();
         rb->mf_SyncedRotation = o->rotation();
+        rb->mn_SyncedVersion = o->transformVersion();
     }
 
     // Deliver. What the callbacks set off (shapes switched off, objects deactivated) is queued

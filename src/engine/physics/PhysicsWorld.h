@@ -43,6 +43,9 @@ public:
     // Length of the last step taken (the World's fixed step); 0 before the first.
     float stepLength() const { return mf_StepLength; }
     int stepCount() const { return mn_StepCount; }
+    // CPU seconds of the stepping thread spent inside Box2D's own step since this world began: the floor
+    // a frame's other work is measured against (benchmarks).
+    double box2dSeconds() const { return mf_Box2dSeconds; }
 
     // One step of dt seconds; the World's fixed-step hook calls it.
     void step(float dt);
@@ -81,6 +84,7 @@ private:
     LayerCollisionMatrix m_Matrix;
     float mf_StepLength = 0;
     int mn_StepCount = 0;
+    double mf_Box2dSeconds = 0;
     std::unique_ptr<Impl> m;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -64,6 +65,10 @@ private:
     // The object's pose as last written to or read from the body, to notice moves by game code.
     Vec2 m_SyncedPosition;
     float mf_SyncedRotation = 0;
+    uint32_t mn_SyncedVersion = 0;  // the object's transformVersion() at that moment
+    // The body's rotation as last read back (sine, cosine) and its angle in degrees.
+    float mf_ReadSin = 0, mf_ReadCos = 1, mf_ReadDegrees = 0;
+    bool mbln_ReadAngle = false;
 };
 
 }  // namespace engine

@@ -23,10 +23,9 @@ float Camera::pixelsPerUnit() const {
     return static_cast<float>(Screen::height()) / (2.f * mf_OrthographicSize);
 }
 
-Vec2 Camera::worldToScreenPoint(Vec2 world) const {
-    const Vec2 centre = gameObject() ? gameObject()->position() : Vec2{};
-    const Vec2 half{Screen::width() * 0.5f, Screen::height() * 0.5f};
-    return half + (world - centre) * pixelsPerUnit();
+ScreenMapping Camera::screenMapping() const {
+    return {gameObject() ? gameObject()->position() : Vec2{}, Vec2{Screen::width() * 0.5f, Screen::height() * 0.5f},
+            pixelsPerUnit()};
 }
 
 Vec2 Camera::screenToWorldPoint(Vec2 screen) const {

@@ -6,6 +6,14 @@
 
 namespace engine {
 
+// World units to screen pixels for one placement of a camera: what worldToScreenPoint computes, kept
+// so that drawing maps every point of a frame with the same few multiplications.
+struct ScreenMapping {
+    Vec2 centre, half;
+    float pixelsPerUnit = 1;
+    Vec2 apply(Vec2 world) const { return half + (world - centre) * pixelsPerUnit; }
+};
+
 // An orthographic camera centred on its object's position (the camera does not turn). It sees
 // orthographicSize world units above and below its centre, and as much across as the screen's aspect gives.
 // Cameras draw in rising depth; the deepest-first one clears the screen with its background colour.
@@ -26,7 +34,11 @@ class Camera : public Component {
     float aspect() const;
     float pixelsPerUnit() const;
     // Screen pixels have their origin at the bottom left (see Screen).
-    Vec2 worldToScreenPoint(Vec2 world) const;
+    Vec2 worldToScreenPoint(Vec2 world) const { return screenMapping().apply(world); }
+    ScreenMapping screenMapping() const;
+    // The mapping of the frame being drawn, taken once by the render system before this camera draws.
+    const ScreenMapping& frameMapping() const { return m_FrameMapping; }
+    void takeFrameMapping() { m_FrameMapping = screenMapping(); }
     Vec2 screenToWorldPoint(Vec2 screen) const;
     bool sees(LayerMask layers) const { return (mn_CullingMask & layers) != 0; }
 
@@ -38,6 +50,7 @@ class Camera : public Component {
     int mn_Depth = 0;
     LayerMask mn_CullingMask = kAllLayers;
     Color m_BackgroundColor = Color::rgb(0x000000);
+    ScreenMapping m_FrameMapping;
 };
 
 }  // namespace engine

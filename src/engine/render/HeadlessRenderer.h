@@ -8,6 +8,7 @@ namespace engine {
 class HeadlessRenderer : public Renderer {
   public:
     void beginFrame(Color) override { countFrameStart(); }
+    bool wantsGeometry() const override { return false; }
     void drawImage(ImageId, const RenderVertex*, int count, Color, bool) override {
         ++m_Stats.images;
         m_Stats.triangles += count / 3;

@@ -150,6 +150,12 @@ void ParticleSystem::advance(float seconds) {
 }
 
 void ParticleSystem::draw(const Camera& camera, Renderer& renderer) {
+    if (!renderer.wantsGeometry()) {
+        for (int i = 0; i < mn_Alive; ++i)
+            renderer.drawImage(m_Settings.image, nullptr, 6, m_Settings.startColor, m_Settings.additive);
+        return;
+    }
+    const ScreenMapping& toScreen = camera.frameMapping();
     const auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
     RenderVertex quad[6];
     static constexpr Vec2 kCorners[6] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
@@ -164,7 +170,7 @@ void ParticleSystem::draw(const Camera& camera, Renderer& renderer) {
             const Vec2 local =
                 Vec2{(kCorners[k].x - 0.5f) * 2 * half, (kCorners[k].y - 0.5f) * 2 * half}.rotated(
                     p.rotation);
-            quad[k].position = camera.worldToScreenPoint(p.position + local);
+            quad[k].position = toScreen.apply(p.position + local);
             quad[k].uv = kCorners[k];
         }
         renderer.drawImage(m_Settings.image, quad, 6, c, m_Settings.additive);

@@ -80,20 +80,26 @@ void RenderSystem::render(World& world, Renderer& renderer) {
     r.sortedCameras.clear();
     for (Camera* c : r.cameras)
         if (inWorld(c, world)) r.sortedCameras.push_back(c);
-    std::stable_sort(r.sortedCameras.begin(), r.sortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // Rising depth, equal depths in the order they came: an insertion sort, as stable_sort would take a
+    // buffer from the heap every frame for the few cameras there are.
+    for (size_t i = 1; i < r.sortedCameras.size(); ++i)
+        for (size_t j = i; j > 0 && r.sortedCameras[j]->depth() < r.sortedCameras[j - 1]->depth(); --j)
+            std::swap(r.sortedCameras[j], r.sortedCameras[j - 1]);
 
     renderer.beginFrame(r.sortedCameras.empty() ? Color::rgb(0x000000)
                                                 : r.sortedCameras.front()->backgroundColor());
-    for (const Camera* camera : r.sortedCameras) {
+    for (Camera* camera : r.sortedCameras) {
+        camera->takeFrameMapping();
         r.visible.clear();
         for (Drawable* d : r.drawables)
             if (inWorld(d, world) && camera->sees(maskOf(d->gameObject()->layer()))) r.visible.push_back(d);
-        std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
-            if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
-            if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
-            return a->serial() < b->serial();
-        });
+        // A backend that only counts has no use for the order.
+        if (renderer.wantsGeometry())
+            std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
+                if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
+                if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+                return a->serial() < b->serial();
+            });
         for (Drawable* d : r.visible) d->draw(*camera, renderer);
     }
     r.drawingOverlays = true;

@@ -49,6 +49,8 @@ class Renderer {
     virtual ~Renderer() = default;
 
     virtual void beginFrame(Color clear) = 0;
+    // False for a backend that only counts: drawables then pass no vertices (nullptr), only the count.
+    virtual bool wantsGeometry() const { return true; }
     // A picture of the Atlas as a list of triangles (count a multiple of 3), tinted by color; additive adds
     // it onto what is below (glows, sparks) instead of blending.
     virtual void drawImage(ImageId image, const RenderVertex* vertices, int count, Color color,

@@ -79,13 +79,17 @@ int fillTriangles(FillMethod method, float amount, int origin, bool clockwise, V
 }  // namespace
 
 int SpriteRenderer::buildTriangles(const Camera& camera, RenderVertex* out) const {
+    return buildTriangles(camera.screenMapping(), out);
+}
+
+int SpriteRenderer::buildTriangles(const ScreenMapping& toScreen, RenderVertex* out) const {
     Vec2 square[kMaxVertices];
     const int count = fillTriangles(m_FillMethod, mf_FillAmount, mn_FillOrigin, mbln_FillClockwise, square);
-    const GameObject* object = gameObject();
+    static const GameObject::Affine kIdentity;
+    const GameObject::Affine& toWorld = gameObject() ? gameObject()->worldMatrix() : kIdentity;
     for (int i = 0; i < count; ++i) {
         const Vec2 local{(square[i].x - 0.5f) * m_Size.x, (square[i].y - 0.5f) * m_Size.y};
-        const Vec2 world = object ? object->transformPoint(local) : local;
-        out[i].position = camera.worldToScreenPoint(world);
+        out[i].position = toScreen.apply(toWorld.apply(local));
         out[i].uv = {mbln_FlipX ? 1 - square[i].x : square[i].x, mbln_FlipY ? 1 - square[i].y : square[i].y};
     }
     return count;
@@ -94,8 +98,17 @@ int SpriteRenderer::buildTriangles(const Camera& camera, RenderVertex* out) cons
 void SpriteRenderer::draw(const Camera& camera, Renderer& renderer) {
     if (m_Color.a <= 0) return;
     RenderVertex vertices[kMaxVertices];
-    const int count = buildTriangles(camera, vertices);
-    if (count > 0) renderer.drawImage(mn_Image, vertices, count, m_Color, mbln_Additive);
+    int count;
+    if (renderer.wantsGeometry()) {
+        count = buildTriangles(camera.frameMapping(), vertices);
+    } else if (m_FillMethod == FillMethod::None) {
+        count = mf_FillAmount > 0 ? 6 : 0;  // the whole square, as fillTriangles gives it
+    } else {
+        Vec2 square[kMaxVertices];
+        count = fillTriangles(m_FillMethod, mf_FillAmount, mn_FillOrigin, mbln_FillClockwise, square);
+    }
+    if (count > 0)
+        renderer.drawImage(mn_Image, renderer.wantsGeometry() ? vertices : nullptr, count, m_Color, mbln_Additive);
 }
 
 }  // namespace engine

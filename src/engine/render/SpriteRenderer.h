@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct ScreenMapping;
+
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 // A picture of the Atlas (a shape, by default a square) drawn centred on its object, size × the object's
@@ -48,6 +50,7 @@ class SpriteRenderer : public Drawable {
     static constexpr int kMaxVertices = 24;
     // The sprite's triangles on the screen through this camera; returns the vertex count (0: nothing shows).
     int buildTriangles(const Camera& camera, RenderVertex* out) const;
+    int buildTriangles(const ScreenMapping& toScreen, RenderVertex* out) const;
 
     void draw(const Camera& camera, Renderer& renderer) override;
 

@@ -1,5 +1,7 @@
 #include "engine/ui/EventDelegate.h"
 
+#include <deque>
+
 #include "engine/Commands.h"
 
 namespace engine {
@@ -38,8 +40,20 @@ void EventDelegate::execute() const {
 
 void executeAll(const std::vector<EventDelegate>& delegates) {
     if (delegates.empty()) return;
-    std::vector<EventDelegate> copy = delegates;
-    for (const EventDelegate& d : copy) d.execute();
+    // The handlers run from a copy, as they may change the list they were called from. The copies'
+    // storage is kept, one per depth of calls nested inside handlers, so a steady frame allocates nothing.
+    static std::deque<std::vector<EventDelegate>> copies;
+    static size_t depth = 0;
+    if (copies.size() <= depth) copies.emplace_back();
+    struct Nesting {
+        std::vector<EventDelegate>& copy;
+        ~Nesting() {
+            copy.clear();
+            --depth;
+        }
+    } nesting{copies[depth++]};
+    nesting.copy.assign(delegates.begin(), delegates.end());
+    for (const EventDelegate& d : nesting.copy) d.execute();
 }
 
 }  // namespace engine

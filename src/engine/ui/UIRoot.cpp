@@ -32,7 +32,9 @@ void UIRoot::awake() { gCurrent = this; }
 
 void UIRoot::onEnable() {
     mn_Overlay = RenderSystem::addOverlay([this](Renderer& renderer) {
-        if (!mp_Painter) {
+        // A run may draw a frame through a second backend too (a screenshot without a window).
+        if (!mp_Painter || mp_PaintedWith != &renderer) {
+            mp_PaintedWith = &renderer;
             // Labels measured with the font they are drawn in break and align where they are drawn.
             static const FontTextMeasurer fontMeasurer;
             if (Font::get(32, false)) setTextMeasurer(&fontMeasurer);

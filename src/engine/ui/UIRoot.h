@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Renderer;
 class UIBehaviour;
 class UIInput;
 class Widget;
@@ -76,6 +77,7 @@ private:
 
     UICanvas m_Canvas;
     std::unique_ptr<UIPainter> mp_Painter;  // paints through the render backend's overlay pass
+    const Renderer* mp_PaintedWith = nullptr;  // the backend mp_Painter paints through
     int mn_Overlay = 0;
     std::string mstr_Composition;
     std::vector<Entry> mlst_Entries;

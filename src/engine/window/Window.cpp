@@ -98,6 +98,7 @@ Window::Events Window::pumpEvents() {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_BACKSPACE) Input::pressBackspace();
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::pressEnter();
+                if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) events.counterToggled = !events.counterToggled;
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)

@@ -22,6 +22,7 @@ class Window {
         // Minimising the window sends the game to the background, restoring it brings it back.
         bool pauseChanged = false;
         bool paused = false;
+        bool counterToggled = false;  // F3: the frame counter on or off
     };
     // Feeds Input with what happened since the last call.
     Events pumpEvents();

@@ -149,6 +149,44 @@ TEST_F(PhysicsTest, ResizingOrMovingAShapeIsNoNewEnter) {
     EXPECT_EQ(take(), (std::vector<std::string>{"exit zone"}));
 }
 
+// Shapes that did not move are not placed again each step; these changes must all still reach Box2D.
+TEST_F(PhysicsTest, ShapesFollowTheirParentsAndTheirOwnChangesAfterResting) {
+    GameObject* holder = make("holder", {0, 0});
+    GameObject* zone = world.create("zone", holder);
+    zone->addComponent<CircleCollider>(0.5f)->setIsTrigger(true);
+    probe("probe", {3, 0}, {});
+    frames(3);  // placed, resting
+    EXPECT_TRUE(take().empty());
+
+    holder->setPosition({2.5f, 0});  // only the parent moves
+    frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter zone", "stay zone"}));
+
+    zone->setLayer(Layer::UI);  // a layer the probe's does not meet
+    physics.layerCollisionMatrix().ignoreCollision(Layer::UI, Layer::Default);
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit zone"}));
+    zone->setLayer(Layer::Default);
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter zone"}));
+
+    holder->setLocalRotation(90);  // turned about the holder: the zone is unmoved, still inside
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"stay zone"}));
+    holder->setLocalScale({0.1f, 0.1f});  // shrunk away from the probe
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit zone"}));
+
+    // A shape on its own moving body is left as it is while the body only moves, but not once it grows.
+    GameObject* mover = world.find("probe");
+    mover->getComponent<Rigidbody>()->setVelocity({0, 1});
+    frames(5);
+    EXPECT_TRUE(take().empty());
+    mover->setLocalScale({12, 12});  // 0.25 * 12 = 3: reaches the zone again
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter zone"}));
+}
+
 TEST_F(PhysicsTest, LayerMatrixKeepsIgnoredLayersApart) {
     physics.layerCollisionMatrix().ignoreCollision(Layer::PLAYER_BULLET, Layer::PLAYER);
     make("base", {0, 0}, Layer::PLAYER)->addComponent<BoxCollider>(Vec2{2, 2});

@@ -15,9 +15,11 @@ namespace engine {
 namespace {
 
 // Remembers what was drawn, in order: the colour's red channel names each sprite.
+// Keeps what it was given, in order, with the vertices a window's backend would get.
 struct RecordingRenderer : HeadlessRenderer {
     std::vector<float> reds;
     std::vector<std::string> texts;
+    bool wantsGeometry() const override { return true; }
     void drawImage(ImageId id, const RenderVertex* v, int count, Color c, bool additive) override {
         HeadlessRenderer::drawImage(id, v, count, c, additive);
         reds.push_back(c.r);
@@ -158,6 +160,28 @@ float filledArea(const SpriteRenderer& s, const Camera& camera, int& count) {
         area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
     }
     return area;
+}
+
+// The headless backend gets no vertices, only what it counts: the same counts a window's backend gets.
+TEST_F(RenderTest, TheHeadlessBackendCountsWhatAWindowWouldDraw) {
+    makeCamera({});
+    const auto sprite = [&](FillMethod method, float amount, float alpha) {
+        auto* s = world.create("s")->addComponent<SpriteRenderer>(Shape::Square, Color{1, 1, 1, alpha});
+        s->setFillMethod(method);
+        s->setFillAmount(amount);
+    };
+    sprite(FillMethod::None, 1, 1);
+    sprite(FillMethod::None, 0, 1);  // an empty gauge draws nothing
+    sprite(FillMethod::None, 1, 0);  // neither does a see-through sprite
+    sprite(FillMethod::Radial360, 0.6f, 1);
+    sprite(FillMethod::Horizontal, 0.5f, 1);
+    RecordingRenderer window;
+    HeadlessRenderer headless;
+    RenderSystem::render(world, window);
+    RenderSystem::render(world, headless);
+    EXPECT_EQ(headless.stats().images, 3);
+    EXPECT_EQ(headless.stats().images, window.stats().images);
+    EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
 }
 
 TEST_F(RenderTest, FillsShowTheirShareOfTheSprite) {

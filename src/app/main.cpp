@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,8 +13,10 @@
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
+#include "engine/World.h"
 #include "engine/net/Http.h"
 #include "net/NetworkManager.h"
+#include "ui/BalanceBot.h"
 #include "ui/SceneTitle.h"
 
 namespace {
@@ -34,6 +39,36 @@ bool takeServerOption(int argc, char** argv, std::vector<char*>& rest, std::stri
     return true;
 }
 
+// Takes "--bot" and "--report FILE" out of the arguments; the rest are passed on.
+bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, std::string& message) {
+    std::vector<char*> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--bot") {
+            bot = true;
+        } else if (arg == "--report") {
+            if (i + 1 >= args.size()) {
+                message = "--report needs the name of the CSV file to write";
+                return false;
+            }
+            report = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    if (!report.empty() && !bot) {
+        message = "--report goes with --bot";
+        return false;
+    }
+    args = std::move(rest);
+    return true;
+}
+
+constexpr const char* kBotUsage =
+    "  --bot         a balance run: automatic play, and the bot buys through the upgrade screen as a\n"
+    "                player would, starting from a fresh player in a data folder of its own\n"
+    "  --report FILE with --bot: a CSV row per minute of battle, and FILE's name with .svg as a chart\n";
+
 constexpr const char* kServerUsage =
     "  --server URL  play against that karbel-server (default: the setting SERVER_URL, else a server\n"
     "                inside the game on 127.0.0.1 over the data folder's karbel-server.db)\n";
@@ -44,11 +79,12 @@ int main(int argc, char** argv) {
     engine::MainLoopOptions options;
     std::string message, server;
     std::vector<char*> args;
-    bool wantsHelp = false;
-    if (!takeServerOption(argc, argv, args, server, message) ||
+    bool wantsHelp = false, bot = false;
+    std::string report;
+    if (!takeServerOption(argc, argv, args, server, message) || !takeBotOptions(args, bot, report, message) ||
         !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp)) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n")
-                                             << (wantsHelp ? kServerUsage : "");
+                                             << (wantsHelp ? std::string(kServerUsage) + kBotUsage : "");
         return wantsHelp ? 0 : 2;
     }
     // Before anything opens the data folder: the settings, the save and our own server all live in it.
@@ -56,6 +92,10 @@ int main(int argc, char** argv) {
         std::cerr << message << "\n";
         return 2;
     }
+
+    // A balance run plays a fresh player and never touches the player's own save.
+    if (bot) engine::Settings::useFolder(std::filesystem::temp_directory_path() /
+                                         ("karbel-bot-" + std::to_string(::getpid())));
 
     // The server: the one named, else the one of the settings, else our own on loopback.
     if (server.empty()) server = engine::Settings::instance().getString(NetworkManager::kServerSetting);
@@ -75,10 +115,18 @@ int main(int argc, char** argv) {
     // The player's state is read once, before any scene: the title stands in for the lobby.
     GameData::getInstance().load();
     engine::SceneManager::add("SceneTitle", SceneTitle::build);
-    engine::SceneManager::add("SceneGame", BattleScene::build);
+    engine::SceneManager::add("SceneGame", [bot, report](engine::World& world) {
+        BattleScene::build(world);
+        if (bot) BalanceBot::attach(world, report);
+    });
     // Until the lobby signs in and synchronises, the battle plays on the local save.
     GameData::getInstance().load();
     const int code = engine::MainLoop::run(options, "SceneTitle", std::cout);
     engine::Http::closeConnections();  // our own server stops at once, with no connection left to wait for
+    embedded.reset();
+    if (bot) {
+        std::error_code ignored;
+        std::filesystem::remove_all(engine::Settings::instance().folder(), ignored);
+    }
     return code;
 }

@@ -14,6 +14,10 @@ enum BULLET_SPECIAL : int32_t {
 };
 
 // One level of one cannon kind: a row of "Datas/qark_cannon".
+namespace engine {
+class GameObject;
+}
+
 class CannonInfo {
 public:
     int32_t mn_Index = 0;
@@ -43,6 +47,9 @@ public:
     // The cannon template's name once the process-wide template registry has it, else null;
     // looked up when first needed, so the table can load before any battle object exists.
     const std::string* getPrefab() const;
+    // The cannon as UI widgets, a new root object without parent: a base block with the cannon's
+    // background and barrels, from depth nDepth up. (CannonPicture.cpp)
+    engine::GameObject* getUIPicture(int nDepth, int nTrack, int nNumber, bool blnGetHaveOnly) const;
     // Position of the first of the battle's bullet templates named like the bullet (0 when none
     // is), found on first call.
     int32_t getBulletNameIndex(const std::vector<std::string>& bulletTemplates);

@@ -15,6 +15,22 @@
 #include "progression/CannonRemodelingInfo.h"
 #include "progression/CannonSlot.h"
 
+// What a purchase through CannonManager's operations came to.
+enum UPGRADE_RESULT : int32_t {
+    UPGRADE_RESULT_DONE = 0,
+    UPGRADE_RESULT_MAX = 1,      // already at its last level
+    UPGRADE_RESULT_NOGOLD = 2,   // the gold does not cover the price
+    UPGRADE_RESULT_INVALID = 3,  // nothing to buy there (no such entry, or already bought)
+};
+
+// What a merge of two option cannons came to.
+enum COMPOSE_RESULT : int32_t {
+    COMPOSE_RESULT_DONE = 0,
+    COMPOSE_RESULT_DONE_BEST = 1,        // and the merged level is the player's best so far
+    COMPOSE_RESULT_LEVEL_DIFFERS = 2,
+    COMPOSE_RESULT_INVALID = 3,          // a missing cannon, or a cannon merged into itself
+};
+
 // Owner of everything the player upgrades on the base: the cannon catalogue, the slots, the
 // remodelling lines, the artefacts and the option-cannon catalogues, with the player's levels
 // and their save strings. Loaded on first use; lives as long as the process.
@@ -53,6 +69,27 @@ public:
     // The layout string of the player's base ("SETINFO"); forgets a mounted option cannon that is
     // gone. (CannonManager_Option.cpp)
     std::string getMakeString();
+
+    // Purchases and option-cannon changes of the upgrade screens (CannonManager_Upgrade.cpp). Each reads
+    // the price and checks the gold at the moment of spending, so a repeated press or a price that moved
+    // while a question was open never spends below zero or buys twice.
+    // Main-cannon slot at position nSlot: opens a closed slot, else raises its level.
+    UPGRADE_RESULT buyMainCannon(int32_t nSlot);
+    UPGRADE_RESULT buyRemodeling(int32_t nIndex);
+    // The option slot whose mn_Index is nIndex; INVALID when it is open already.
+    UPGRADE_RESULT openOptionSlot(int32_t nIndex);
+    CannonSlot* getCannonSlotIndex(int32_t nIndex);
+    // Mounts the cannon in the open, empty option slot mn_Index nIndex; false (nothing changed) otherwise.
+    bool equipCannonOption(int32_t nIndex, const CannonOptionItem* item);
+    // Merges source into target (both owned, same level) and removes the source.
+    COMPOSE_RESULT composeCannonOption(CannonOptionItem* target, CannonOptionItem* source);
+    // The unmounted cannons of level at most nLevel (from 0), grade at most nGrade and stars at most
+    // nStar + 1, in list order.
+    std::vector<CannonOptionItem*> getAutoSellCandidates(int32_t nLevel, int32_t nGrade, int32_t nStar);
+    // Sells them all; the gold they brought.
+    uint64_t sellCannonOptions(const std::vector<CannonOptionItem*>& items);
+    // Whether any owned option cannon still carries its new-mark.
+    bool hasNewCannonOption() const;
 
     // Option cannons (CannonManager_Option.cpp).
     static constexpr int32_t kMaxStoredOptions = 1000;  // more than any capacity artefacts give

@@ -12,6 +12,9 @@
 class CannonInfo;
 class CannonOptionInfoItem;
 class TavSave;
+namespace engine {
+class GameObject;
+}
 
 enum CANNONOPTION_GRADE : int32_t {
     CANNONOPTION_GRADE_LOW = 0,
@@ -90,6 +93,8 @@ public:
     // string (Base64).
     UnitLayoutOption getLayoutOption() const;
     std::string getInfoString() const;
+    // The picture of its cannon data (depth 0, no slot); null without a kind. (CannonPicture.cpp)
+    engine::GameObject* getUIPicture() const;
     // Its entry of "OPTION_DATA", on its own.
     std::string getSaveString() const;
     // Appends the entry's values (unit index to the ability pairs) to a save string.

@@ -1,6 +1,7 @@
 #include "ui/IngameUIBuilder.h"
 
 #include "battle/ItemEffect.h"
+#include "battle/SceneGame.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -22,6 +23,7 @@
 #include "ui/UI_Backkey.h"
 #include "ui/UI_Counter.h"
 #include "ui/UI_Ingame.h"
+#include "ui/UpgradeUIBuilder.h"
 #include "util/TavLocal.h"
 
 using namespace engine;
@@ -60,23 +62,6 @@ void itemPictures(GameObject* parent, Vec2 at, float size, int depth) {
             ->setActive(false);
 }
 
-UI_Counter* badge(GameObject* parent, Vec2 at, int depth) {
-    UISprite* back = UIKit::sprite(parent, "Counter", at, {40, 40}, UIKit::kRound, c(UIKit::kRed), depth);
-    auto* counter = back->gameObject()->addComponent<UI_Counter>();
-    counter->mlbl_Text = UIKit::label(back->gameObject(), "Label", {0, 1}, "", 22, c(UIKit::kText), depth + 1);
-    counter->mlbl_Text->setBold(true);
-    auto* wobble = back->gameObject()->addComponent<TweenRotation>();
-    wobble->from = -12;
-    wobble->to = 12;
-    wobble->timeline.duration = 0.35f;
-    wobble->timeline.style = TweenStyle::PingPong;
-    wobble->timeline.method = TweenMethod::EaseInOut;
-    wobble->setEnabled(false);
-    counter->mp_Rotation = wobble;
-    back->gameObject()->setActive(false);
-    return counter;
-}
-
 // A label with a picture before it: the gold and gem counts of the top bar.
 UILabel* currency(GameObject* parent, const std::string& name, Vec2 at, const char* picture, uint32_t color) {
     UIKit::sprite(parent, name + "Icon", at, {40, 40}, picture, c(color), 12);
@@ -101,21 +86,9 @@ UITweener* flame(GameObject* hud, const std::string& name, float side, uint32_t 
     return flicker;
 }
 
-// A panel's window: a dim backdrop that keeps clicks off the field, and a framed box.
-GameObject* window(GameObject* panel, Vec2 size, int depth, const std::string& title) {
-    UISprite* dim = UIKit::sprite(panel, "Dim", {}, {2000, 2400}, "", c(UIKit::kNavyDeep, 0.6f), depth);
-    dim->setHitTarget(true);
-    UISprite* frame = UIKit::sprite(panel, "Window", {}, size + Vec2{8, 8}, UIKit::kPanel, c(UIKit::kCyan), depth + 1);
-    UIKit::sprite(frame->gameObject(), "Inner", {}, size, UIKit::kPanel, c(UIKit::kNavy, 0.97f), depth + 2);
-    if (!title.empty())
-        UIKit::label(frame->gameObject(), "lblTitle", {0, size.y / 2 - 50}, title, 38, c(UIKit::kGold), depth + 3)
-            ->setBold(true);
-    return frame->gameObject();
-}
-
 GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string& name, bool yesNo, bool artefact) {
     GameObject* p = UIKit::object(layer, name);
-    GameObject* w = window(p, {600, 420}, 0, TavLocal::get("알림"));
+    GameObject* w = UIKit::window(p, {600, 420}, 0, TavLocal::get("알림"));
     UILabel* contents =
         UIKit::label(w, "lblContents", {0, 20}, "", 28, c(UIKit::kText), 4);
     contents->setMaxWidth(540);
@@ -147,7 +120,7 @@ GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string
 
 GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
     GameObject* p = UIKit::object(layer, "UI_Option");
-    window(p, {560, 520}, 0, TavLocal::get("일시 정지"));
+    UIKit::window(p, {560, 520}, 0, TavLocal::get("일시 정지"));
     UIKit::label(p, "lblInfo", {0, 90}, TavLocal::get("전투가 멈춰 있습니다."), 28, c(UIKit::kTextDim), 4);
     UIButton* resume = UIKit::button(p, "btnClose", {0, -20}, {360, 84}, TavLocal::get("계속하기"), UIKit::kTeal, 5);
     resume->addOnClick([ui] { ui->hideUI("UI_Option"); });
@@ -164,7 +137,7 @@ GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScen
 
 GameObject* quitEvaluationPanel(GameObject* layer, UIManager* ui, GameObject* battleScene) {
     GameObject* p = UIKit::object(layer, "UI_QuitEvaluation");
-    window(p, {600, 560}, 0, TavLocal::get("평가하기"));
+    UIKit::window(p, {600, 560}, 0, TavLocal::get("평가하기"));
     UIKit::label(p, "lblContents", {0, 110}, TavLocal::get("카르벨이 재미있으셨나요?\n별점으로 평가해 주세요."), 28,
                  c(UIKit::kText), 4);
     GameObject* stars = UIKit::object(p, "Stars", {0, 0});
@@ -232,7 +205,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     UIButton* reward = UIKit::button(hud, "btnLevelUpReward", {300, 470}, {100, 60}, TavLocal::get("보상"),
                                      UIKit::kGold, 12);
     reward->addOnClick(ui->gameObject(), "cmd_LevelUpReward_Open");
-    ui->mp_Counters[UIManager::COUNTER_LEVELUP] = badge(reward->gameObject(), {44, 24}, 16);
+    ui->mp_Counters[UIManager::COUNTER_LEVELUP] = UIKit::badge(reward->gameObject(), {44, 24}, 16);
 
     auto* messages = UIKit::object(hud, "MessageGrid", {0, 400})->addComponent<UIGrid>();
     messages->cellHeight = 58;
@@ -262,7 +235,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     for (int i = 0; i < 3; ++i) {
         UIButton* b = itemButton(hud, items[i].name, {-260.0f + 128.0f * i, -570}, items[i].picture, items[i].color);
         b->addOnClick(hud, items[i].command);
-        ui->mp_Counters[items[i].counter] = badge(b->gameObject(), {40, 40}, 16);
+        ui->mp_Counters[items[i].counter] = UIKit::badge(b->gameObject(), {40, 40}, 16);
         *cooldowns[i] = b->gameObject()->find("Cooldown")->getComponent<UISprite>();
     }
 
@@ -293,7 +266,7 @@ void buildHud(GameObject* hud, UIManager* ui) {
     UIButton* upgrade = UIKit::button(hud, "btnUpgrade", {230, -570}, {220, 90}, TavLocal::get("업그레이드"),
                                       UIKit::kTeal, 12);
     upgrade->addOnClick(hud, "cmd_Upgrade_Open");
-    ui->mp_Counters[UIManager::COUNTER_INGAME_UPGRADE] = badge(upgrade->gameObject(), {100, 38}, 16);
+    ui->mp_Counters[UIManager::COUNTER_INGAME_UPGRADE] = UIKit::badge(upgrade->gameObject(), {100, 38}, 16);
 
     // Banners and flames, hidden until called.
     UISprite* boss = UIKit::sprite(hud, "BossMessage", {0, 250}, {600, 110}, UIKit::kPanel, c(UIKit::kRed, 0.9f), 20);
@@ -325,6 +298,18 @@ void buildHud(GameObject* hud, UIManager* ui) {
 
     ui->mPrefab_MessageItem = kMessageTemplate;
     ui->mPrefab_ItemEffect = kItemEffectTemplate;
+}
+
+// What the HUD shows only in one game mode: the boss gauge in the normal mode, the score in the battle mode.
+void modeObjects(GameObject* hud, GameObject* battleScene) {
+    auto* scene = battleScene ? battleScene->getComponent<SceneGame>() : nullptr;
+    if (!scene) return;
+    UILabel* score = UIKit::label(hud, "lblPVPScore", {0, 520}, "", 34, c(UIKit::kGold), 13);
+    score->setBold(true);
+    score->gameObject()->setActive(false);
+    scene->mUI_PVPScore = score;
+    scene->mp_UIGameMode_Normal.push_back(Handle<GameObject>::of(hud->find("BossGauge")));
+    scene->mp_UIGameMode_PVP.push_back(Handle<GameObject>::of(score->gameObject()));
 }
 
 GameObject* buildMessageItem(World& world) {
@@ -396,6 +381,7 @@ GameObject* buildOtherPlayerName(World& world) {
 }  // namespace
 
 void IngameUIBuilder::registerTemplates() {
+    UpgradeUIBuilder::registerTemplates();
     Templates::add(kMessageTemplate, buildMessageItem);
     Templates::add(kItemEffectTemplate, buildItemEffect);
     Templates::add(kOtherPlayerPositionTemplate, buildOtherPlayerPosition);
@@ -414,6 +400,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
 
     GameObject* hud = UIKit::object(root, "UI_Ingame");
     buildHud(hud, ui);
+    modeObjects(hud, battleScene);
     // Markers of what flies off screen (the boss: its template comes with the enemies).
     ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
     ui->mp_UIOtherPLayerName = UIKit::object(hud, "UIOtherPlayerName");
@@ -426,7 +413,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     screens->addComponent<UIPanel>()->setDepth(kPanelDepth);
     ui->mPrefab_UIs.push_back(optionPanel(screens, ui, battleScene));
     ui->mPrefab_UIs.push_back(quitEvaluationPanel(screens, ui, battleScene));
-    BattleModeUIBuilder::addBattleScreens(screens, ui);
+    UpgradeUIBuilder::build(screens, ui);
+    BattleModeUIBuilder::addBattleScreens(screens, ui);  // the ranking opens over the upgrade screen
 
     GameObject* popupLayer = UIKit::object(root, "Popups");
     popupLayer->addComponent<UIPanel>()->setDepth(kPopupDepth);

@@ -9,6 +9,8 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITweener.h"
+#include "ui/UI_Counter.h"
 
 using namespace engine;
 
@@ -48,19 +50,50 @@ UIButton* UIKit::button(GameObject* parent, const std::string& name, Vec2 at, Ve
                         uint32_t c, int depth) {
     UISprite* back = sprite(parent, name, at, size, kButton, color(c), depth);
     if (!caption.empty()) {
-        // As large as the button's height allows, smaller when a long caption would not fit across.
-        std::string_view text = caption;
-        float em = 0;  // the caption's width in ems
-        for (size_t i = 0; i < text.size();) {
-            size_t n = utf8Length(text.substr(i));
-            em += EstimatedTextMeasurer().advance(text.substr(i, n), 1);
-            i += n;
-        }
-        float fontSize = std::min(size.y * 0.42f, em > 0 ? size.x * 0.78f / em : size.y);
-        label(back->gameObject(), "Label", {0, 2}, caption, static_cast<int>(fontSize), color(kText), depth + 1)
-            ->setBold(true);
+        UILabel* l = label(back->gameObject(), "Label", {0, 2}, caption, 10, color(kText), depth + 1);
+        l->setBold(true);
+        fitCaption(l, size);
     }
     return back->gameObject()->addComponent<UIButton>();
+}
+
+void UIKit::fitCaption(UILabel* caption, Vec2 size) {
+    std::string_view text = caption->text();
+    float em = 0;  // the caption's width in ems
+    for (size_t i = 0; i < text.size();) {
+        size_t n = utf8Length(text.substr(i));
+        em += EstimatedTextMeasurer().advance(text.substr(i, n), 1);
+        i += n;
+    }
+    float fontSize = std::min(size.y * 0.42f, em > 0 ? size.x * 0.78f / em : size.y);
+    caption->setFontSize(static_cast<int>(fontSize));
+}
+
+GameObject* UIKit::window(GameObject* panel, Vec2 size, int depth, const std::string& title) {
+    UISprite* dim = sprite(panel, "Dim", {}, {2000, 2400}, "", color(kNavyDeep, 0.6f), depth);
+    dim->setHitTarget(true);
+    UISprite* frame = sprite(panel, "Window", {}, size + Vec2{8, 8}, kPanel, color(kCyan), depth + 1);
+    sprite(frame->gameObject(), "Inner", {}, size, kPanel, color(kNavy, 0.97f), depth + 2);
+    if (!title.empty())
+        label(frame->gameObject(), "lblTitle", {0, size.y / 2 - 50}, title, 38, color(kGold), depth + 3)->setBold(true);
+    return frame->gameObject();
+}
+
+UI_Counter* UIKit::badge(GameObject* parent, Vec2 at, int depth) {
+    UISprite* back = sprite(parent, "Counter", at, {40, 40}, kRound, color(kRed), depth);
+    auto* counter = back->gameObject()->addComponent<UI_Counter>();
+    counter->mlbl_Text = label(back->gameObject(), "Label", {0, 1}, "", 22, color(kText), depth + 1);
+    counter->mlbl_Text->setBold(true);
+    auto* wobble = back->gameObject()->addComponent<TweenRotation>();
+    wobble->from = -12;
+    wobble->to = 12;
+    wobble->timeline.duration = 0.35f;
+    wobble->timeline.style = TweenStyle::PingPong;
+    wobble->timeline.method = TweenMethod::EaseInOut;
+    wobble->setEnabled(false);
+    counter->mp_Rotation = wobble;
+    back->gameObject()->setActive(false);
+    return counter;
 }
 
 UISlider* UIKit::gauge(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, uint32_t c, int depth) {
@@ -70,14 +103,4 @@ UISlider* UIKit::gauge(GameObject* parent, const std::string& name, Vec2 at, Vec
     auto* slider = back->gameObject()->addComponent<UISlider>();
     slider->setForeground(fill);
     return slider;
-}
-
-engine::GameObject* UIKit::window(engine::GameObject* panel, engine::Vec2 size, int depth, const std::string& title) {
-    engine::UISprite* dim = sprite(panel, "Dim", {}, {2000, 2400}, "", color(kNavyDeep, 0.6f), depth);
-    dim->setHitTarget(true);
-    engine::UISprite* frame = sprite(panel, "Window", {}, size + engine::Vec2{8, 8}, kPanel, color(kCyan), depth + 1);
-    sprite(frame->gameObject(), "Inner", {}, size, kPanel, color(kNavy, 0.97f), depth + 2);
-    if (!title.empty())
-        label(frame->gameObject(), "lblTitle", {0, size.y / 2 - 50}, title, 38, color(kGold), depth + 3)->setBold(true);
-    return frame->gameObject();
 }

@@ -12,6 +12,7 @@ class UILabel;
 class UISlider;
 class UISprite;
 }  // namespace engine
+class UI_Counter;
 
 // The game's look in one place: colours, picture names, and makers of the widgets every panel is built from.
 class UIKit {
@@ -44,11 +45,16 @@ public:
     // A rounded button with a caption; `click` runs when it is clicked.
     static engine::UIButton* button(engine::GameObject* parent, const std::string& name, engine::Vec2 at,
                                     engine::Vec2 size, const std::string& caption, uint32_t color, int depth);
+    // A panel's window: a dim backdrop under `panel` that keeps clicks off the field, and a framed box with the
+    // title "lblTitle" (none when empty). Returns the box.
+    static engine::GameObject* window(engine::GameObject* panel, engine::Vec2 size, int depth, const std::string& title);
+    // Sets a button's caption at the largest size that fits: as large as the button's height allows, smaller
+    // when a long caption would not fit across.
+    static void fitCaption(engine::UILabel* caption, engine::Vec2 buttonSize);
+    // A badge (hidden) on a button: a red disc with a label, wobbling while it shows "!".
+    static UI_Counter* badge(engine::GameObject* parent, engine::Vec2 at, int depth);
     // A gauge: a dark bar with a coloured fill child named "Foreground".
     static engine::UISlider* gauge(engine::GameObject* parent, const std::string& name, engine::Vec2 at,
                                    engine::Vec2 size, uint32_t color, int depth);
-    // A panel's window: a dim backdrop that keeps clicks off what lies below, and a framed box with an
-    // optional title "lblTitle". Returns the box.
-    static engine::GameObject* window(engine::GameObject* panel, engine::Vec2 size, int depth, const std::string& title);
     static engine::Color color(uint32_t rgb, float alpha = 1) { return engine::Color::rgb(rgb, alpha); }
 };

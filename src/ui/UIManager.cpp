@@ -335,8 +335,9 @@ void UIManager::cmd_RefreshCounter_CannonMain() {
     setExclamation(COUNTER_CANNON_MAIN, affordable);
 }
 
-// Owned option cannons carry no new-mark yet, so nothing lights this badge.
-void UIManager::cmd_RefreshCounter_CannonOption() { setExclamation(COUNTER_CANNON_OPTION, false); }
+void UIManager::cmd_RefreshCounter_CannonOption() {
+    setExclamation(COUNTER_CANNON_OPTION, CannonManager::getInstance().hasNewCannonOption());
+}
 
 void UIManager::cmd_RefreshCounter_CannonRemodeling() {
     uint64_t gold = GameData::getInstance().getGold();

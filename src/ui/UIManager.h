@@ -88,6 +88,9 @@ public:
     engine::UITweener* mp_Overheat4X_MOVE_R = nullptr;
     std::vector<engine::GameObject*> mPrefab_UIs;
     std::string mPrefab_UISprite;
+    // Icon templates of the remodelling lines and the artefacts, found by their entries' picture names.
+    std::vector<std::string> mPrefab_Remodelings;
+    std::vector<std::string> mPrefab_Artefacts;
     std::array<UI_Counter*, kCounterCount> mp_Counters{};
 
     // Panels.

@@ -13,6 +13,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "ui/PopupManager.h"
+#include "ui/SaveAndPush.h"
 #include "ui/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
@@ -116,8 +117,23 @@ void UI_Ingame::cmd_Item_Overhit() {
 void UI_Ingame::cmd_Upgrade_Open() {
     playEffect("BUTTON");
     playEffect("VOICE_UPGRADE");
-    GameData::getInstance().save();
-    if (UIManager* ui = UIManager::getInstance()) ui->showUI("UI_Upgrade");
+    GameData& data = GameData::getInstance();
+    const std::string log = "업그레이드버튼:골드(" + std::to_string(data.getGold()) + ") 보석(" +
+                            std::to_string(data.getCash()) + ") 아이템(" + std::to_string(data.getItem_Bomb()) + "," +
+                            std::to_string(data.getItem_Electric()) + "," + std::to_string(data.getItem_Overhit()) +
+                            ") 레벨(" + std::to_string(data.getLevel()) + ") 보스레벨(" +
+                            std::to_string(data.getBossLevel()) + ") 오토(" + std::to_string(data.getAutoPlayDo()) +
+                            ") 배속(" + std::to_string(data.getCurrentSpeed()) + ")";
+    // Opening the upgrade screen always brings the battle's progress to the server.
+    saveAndPush("SAVECNT|GOLD|CASH|OPTION_DATA|ITEM_BOMB|ITEM_ELECTRO|ITEM_OVERHIT|OPTION_SEQ|USER_LEVEL|USER_KILL|"
+                "USER_EXP|LEVELUP_REWARD|BOSSLEVEL",
+                log);
+    UIManager* ui = UIManager::getInstance();
+    if (!ui) return;
+    ui->showUI("UI_Upgrade");
+    engine::sendCommand(ui->getUI("UI_Upgrade"), "cmd_Refresh");
+    if (SceneGame* scene = SceneGame::getInstance())
+        engine::sendCommand(scene->gameObject(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_ARTEFACT));
 }
 
 void UI_Ingame::cmd_TouchCheck_Enable() {

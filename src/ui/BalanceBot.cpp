@@ -1,0 +1,303 @@
+#include "ui/BalanceBot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "battle/Cannon.h"
+#include "battle/EnemyManager.h"
+#include "battle/SceneGame.h"
+#include "data/GameData.h"
+#include "engine/Commands.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/UIDragDropItem.h"
+#include "progression/CannonInfo.h"
+#include "progression/CannonManager.h"
+#include "ui/CannonOptionItem_Compose.h"
+#include "ui/CannonOptionItem_Select.h"
+#include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+#include "ui/UI_Upgrade.h"
+
+using engine::GameObject;
+
+namespace {
+
+// Remodelling lines that raise attack or hit points: defence, critical chance, critical damage.
+constexpr int kStrengthLines[] = {REMODELINGTYPE_DEFENSE_UP, REMODELINGTYPE_MORE_CRITICAL,
+                                  REMODELINGTYPE_MORE_CRITICALATTACK};
+
+// What one remodelling level is taken to add to the base's strength, for want of a measure of its own.
+constexpr double kRemodelingStrength = 0.02;
+
+struct Purchase {
+    bool remodeling = false;
+    int index = 0;
+    uint64_t price = 0;
+    double score = 0;  // strength gained per gold
+};
+
+double damagePerSecond(const CannonInfo* info) {
+    return info && info->mn_AttackTime > 0 ? info->mn_AttackValue * 1000.0 / info->mn_AttackTime : 0;
+}
+
+// The purchase that adds the most strength per gold, whatever the gold: a main-cannon level or slot adds its
+// share of the base's damage per second and hit points; a remodelling level a fixed share.
+std::optional<Purchase> bestBuy() {
+    CannonManager& cannons = CannonManager::getInstance();
+    double dps = 0, hp = 0;
+    for (int i = 0; i < UI_Upgrade::kMainCannonSlots && i < cannons.countCannonSlot(); ++i)
+        if (cannons.getCannonSlot(i)->getOpen())
+            if (const CannonInfo* info = cannons.getCannonCurrentInfo(i)) {
+                dps += damagePerSecond(info);
+                hp += info->mn_HP;
+            }
+    std::optional<Purchase> best;
+    auto offer = [&](Purchase p) {
+        p.score /= double(std::max<uint64_t>(p.price, 1));
+        if (!best || p.score > best->score) best = p;
+    };
+    for (int i = 0; i < UI_Upgrade::kMainCannonSlots && i < cannons.countCannonSlot(); ++i) {
+        const CannonSlot* slot = cannons.getCannonSlot(i);
+        const CannonInfo* now = slot->getOpen() ? cannons.getCannonCurrentInfo(i) : nullptr;
+        const CannonInfo* next = slot->getOpen() ? (slot->canLevelUp() ? cannons.getCannonInfo(i, slot->getLevel() + 1) : nullptr)
+                                                 : cannons.getCannonInfo(i, 0);
+        if (!next) continue;
+        const double gain = (damagePerSecond(next) - damagePerSecond(now)) / std::max(dps, 1.0) +
+                            (next->mn_HP - (now ? now->mn_HP : 0)) / std::max(hp, 1.0);
+        offer({false, i, slot->getOpen() ? now->getPrice() : slot->getPrice(), gain});
+    }
+    for (int n : kStrengthLines)
+        if (CannonRemodelingInfo* line = cannons.getRemodelingInfo(n); line && line->mbln_Enable && line->canLevelUp())
+            offer({true, n, line->getPrice(), kRemodelingStrength});
+    return best;
+}
+
+// Two owned cannons of one level: the receiver (a mounted one when there is one) and the one merged into it.
+std::optional<std::pair<CannonOptionItem*, CannonOptionItem*>> mergePair() {
+    CannonManager& cannons = CannonManager::getInstance();
+    for (int a = 0; a < cannons.countCannonOptions(); ++a)
+        for (int b = a + 1; b < cannons.countCannonOptions(); ++b) {
+            CannonOptionItem* x = cannons.getCannonOptions(a);
+            CannonOptionItem* y = cannons.getCannonOptions(b);
+            if (x->getLevel() != y->getLevel()) continue;
+            return y->isEquiped() ? std::pair{y, x} : std::pair{x, y};
+        }
+    return std::nullopt;
+}
+
+CannonOptionItem* unmounted() {
+    CannonManager& cannons = CannonManager::getInstance();
+    for (int k = 0; k < cannons.countCannonOptions(); ++k)
+        if (!cannons.getCannonOptions(k)->isEquiped()) return cannons.getCannonOptions(k);
+    return nullptr;
+}
+
+// The first option slot that is open and empty, or closed (the next to open); null for none.
+CannonSlot* optionSlot(bool open) {
+    for (CannonSlot& slot : CannonManager::getInstance().mlst_CannonSlots)
+        if (slot.mn_CannonType == CANNONTYPE_ADDCANNON && slot.getOpen() == open && (!open || !slot.getOptionCannonItem()))
+            return &slot;
+    return nullptr;
+}
+
+UI_ComposeItem* iconOf(CannonOptionItem_Compose& compose, const CannonOptionItem* item) {
+    for (const auto& h : compose.mlst_Objects)
+        if (GameObject* o = h.get())
+            if (auto* icon = o->getComponent<UI_ComposeItem>(); icon && icon->getCannon() == item) return icon;
+    return nullptr;
+}
+
+// Drags one icon of the merge screen onto another, as a finger does.
+void dragOnto(CannonOptionItem_Compose& compose, UI_ComposeItem& dragged, UI_ComposeItem& onto) {
+    compose.cmd_Reorder(onto.gameObject());  // nothing else lies over the icon it lands on
+    const engine::Vec2 to = onto.gameObject()->position();
+    dragged.onUIDragStart(dragged.gameObject()->position());
+    dragged.onUIDrag({}, to);
+    dragged.onUIDragEnd(to);
+}
+
+}  // namespace
+
+void BalanceBot::attach(engine::World& world, const std::string& report) {
+    auto* bot = world.create("BalanceBot")->addComponent<BalanceBot>();
+    bot->mstr_Report = report;
+}
+
+void BalanceBot::start() {
+    GameData& data = GameData::getInstance();
+    data.setCanAutoPlay(1);
+    data.setAutoPlayDo(1);
+    if (SceneGame* scene = SceneGame::getInstance()) engine::sendCommand(scene->gameObject(), "cmd_AutoPlay", "1");
+    if (EnemyManager* enemies = EnemyManager::getInstance()) mn_KillsAtMinute = enemies->mn_KillCount;
+}
+
+void BalanceBot::update() {
+    const float dt = engine::Time::deltaTime();
+    if (dt <= 0) return;  // paused
+    mf_ShopTime -= dt;
+    mf_SinceLastPurchase += dt;
+    if (mf_ShopTime <= 0) {
+        mf_ShopTime = kShopInterval;
+        if (const int bought = shop(); bought > 0) {
+            mn_Purchases += bought;
+            mf_SinceLastPurchase = 0;
+        }
+    }
+    mf_LongestWait = std::max(mf_LongestWait, mf_SinceLastPurchase);
+    mf_MinuteTime -= dt;
+    if (mf_MinuteTime > 0) return;
+    mf_MinuteTime += 60;
+    GameData& data = GameData::getInstance();
+    const int kills = EnemyManager::getInstance() ? EnemyManager::getInstance()->mn_KillCount : 0;
+    mlst_Rows.push_back({static_cast<int>(mlst_Rows.size()) + 1, data.getLevel() + 1, data.getGold(), data.getCash(),
+                         kills - mn_KillsAtMinute, baseAttack(), mn_Purchases, static_cast<int>(mf_LongestWait)});
+    mn_KillsAtMinute = kills;
+    mn_Purchases = 0;
+    writeReport();
+}
+
+int BalanceBot::shop() {
+    UIManager* ui = UIManager::getInstance();
+    PopupManager* popup = PopupManager::getInstance();
+    GameObject* panel = ui ? ui->getUI("UI_Upgrade") : nullptr;
+    if (!panel || (popup && popup->isShow()) || ui->showUICount() > 0) return 0;
+    GameData& data = GameData::getInstance();
+    const std::optional<Purchase> first = bestBuy();
+    CannonSlot* closed = optionSlot(false);
+    const bool work = mergePair() || (unmounted() && optionSlot(true)) ||
+                      (unmounted() && closed && closed->getPrice() <= data.getGold()) ||
+                      (first && first->price <= data.getGold());
+    if (!work) return 0;
+
+    engine::sendCommand(ui->getUI("UI_Ingame"), "cmd_Upgrade_Open");
+    auto* upgrade = panel->getComponent<UI_Upgrade>();
+    auto* select = upgrade->mp_OptionCannon_Select->getComponent<CannonOptionItem_Select>();
+    auto* compose = upgrade->mp_OptionCannon_Compose->getComponent<CannonOptionItem_Compose>();
+    upgrade->cmd_CategorySet_1();
+    for (auto pair = mergePair(); pair; pair = mergePair()) {
+        upgrade->cmd_OptionItemSelectByObject(pair->first);
+        select->cmd_Compose();
+        UI_ComposeItem* onto = iconOf(*compose, pair->first);
+        UI_ComposeItem* dragged = iconOf(*compose, pair->second);
+        const int before = CannonManager::getInstance().countCannonOptions();
+        if (onto && dragged) dragOnto(*compose, *dragged, *onto);
+        compose->cmd_Close();
+        if (CannonManager::getInstance().countCannonOptions() == before) break;  // refused: try again later
+    }
+    int purchases = 0;
+    if (unmounted() && !optionSlot(true))
+        if (CannonSlot* next = optionSlot(false); next && next->getPrice() <= data.getGold()) {
+            upgrade->cmd_OptionSlot_Select(next->mn_Index);
+            if (popup && popup->isShow()) popup->cmd_YES();
+            purchases += next->getOpen();
+        }
+    for (CannonOptionItem* item = unmounted(); item && optionSlot(true); item = unmounted()) {
+        upgrade->cmd_OptionItemSelectByObject(item);
+        select->cmd_Equip();
+        upgrade->cmd_OptionSlot_Select(optionSlot(true)->mn_Index);
+        if (!item->isEquiped()) break;
+    }
+    upgrade->cmd_CategorySet_0();
+    for (auto p = bestBuy(); p && p->price <= data.getGold(); p = bestBuy()) {
+        const uint64_t gold = data.getGold();
+        if (p->remodeling)
+            upgrade->cmd_Remodeling_Buy(p->index);
+        else
+            upgrade->cmd_MainCannon_Buy(p->index);
+        if (popup && popup->isShow()) popup->cmd_OK();
+        if (data.getGold() == gold) break;  // refused after all
+        ++purchases;
+    }
+    upgrade->cmd_Close();
+    return purchases;
+}
+
+int64_t BalanceBot::baseAttack() {
+    SceneGame* scene = SceneGame::getInstance();
+    GameObject* base = scene ? scene->getPlayerUnit() : nullptr;
+    if (!base) return 0;
+    double perSecond = 0;
+    std::vector<GameObject*> todo{base};
+    while (!todo.empty()) {
+        GameObject* o = todo.back();
+        todo.pop_back();
+        if (o->isDestroying()) continue;
+        if (auto* cannon = o->getComponent<Cannon>(); cannon && cannon->mpt_Info && cannon->mpt_Info->mn_AttackTime > 0)
+            perSecond += (cannon->mpt_Info->mn_AttackValue + cannon->mn_AttackUp) * 1000.0 / cannon->mpt_Info->mn_AttackTime;
+        for (GameObject* c : o->children()) todo.push_back(c);
+    }
+    return static_cast<int64_t>(perSecond);
+}
+
+std::string BalanceBot::csv(const std::vector<Row>& rows) {
+    std::ostringstream out;
+    out << "minute,level,gold,gems,kills_per_minute,attack,purchases,longest_wait_s\n";
+    for (const Row& r : rows)
+        out << r.minute << ',' << r.level << ',' << r.gold << ',' << r.gems << ',' << r.kills << ',' << r.attack << ','
+            << r.purchases << ',' << r.longestWait << '\n';
+    return out.str();
+}
+
+std::string BalanceBot::svg(const std::vector<Row>& rows) {
+    constexpr int kWidth = 900, kHeight = 460, kLeft = 60, kRight = 200, kTop = 40, kBottom = 50;
+    const int plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
+    struct Series {
+        const char* name;
+        const char* color;
+        double (*value)(const Row&);
+    } series[] = {
+        {"level", "#FFC93C", [](const Row& r) { return double(r.level); }},
+        {"kills per minute", "#E63946", [](const Row& r) { return double(r.kills); }},
+        {"attack per second", "#4CC9F0", [](const Row& r) { return double(r.attack); }},
+        {"purchases", "#2EC4B6", [](const Row& r) { return double(r.purchases); }},
+    };
+    const int minutes = rows.empty() ? 1 : std::max(rows.back().minute, 1);
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight << "\">\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"#0B1426\"/>\n"
+        << "<text x=\"" << kLeft << "\" y=\"26\" fill=\"#FFFFFF\" font-family=\"sans-serif\" font-size=\"16\">"
+        << "Balance run: each line against its own maximum, per minute of battle</text>\n"
+        << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << plotW << "\" height=\"" << plotH
+        << "\" fill=\"none\" stroke=\"#A8B2D1\"/>\n";
+    for (int m = 0; m <= minutes; m += std::max(1, minutes / 9)) {
+        const double x = kLeft + plotW * double(m) / minutes;
+        out << "<line x1=\"" << x << "\" y1=\"" << kTop << "\" x2=\"" << x << "\" y2=\"" << kTop + plotH
+            << "\" stroke=\"#24345A\"/>\n<text x=\"" << x << "\" y=\"" << kTop + plotH + 20
+            << "\" fill=\"#A8B2D1\" font-family=\"sans-serif\" font-size=\"12\" text-anchor=\"middle\">" << m
+            << "</text>\n";
+    }
+    out << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << kHeight - 8
+        << "\" fill=\"#A8B2D1\" font-family=\"sans-serif\" font-size=\"13\" text-anchor=\"middle\">minute</text>\n";
+    int legend = 0;
+    for (const Series& s : series) {
+        double max = 0;
+        for (const Row& r : rows) max = std::max(max, s.value(r));
+        out << "<polyline fill=\"none\" stroke=\"" << s.color << "\" stroke-width=\"2\" points=\"";
+        for (const Row& r : rows)
+            out << kLeft + plotW * double(r.minute) / minutes << ','
+                << kTop + plotH - (max > 0 ? plotH * s.value(r) / max : 0) << ' ';
+        out << "\"/>\n<text x=\"" << kLeft + plotW + 14 << "\" y=\"" << kTop + 20 + 24 * legend++ << "\" fill=\""
+            << s.color << "\" font-family=\"sans-serif\" font-size=\"13\">" << s.name << " (max " << max
+            << ")</text>\n";
+    }
+    out << "</svg>\n";
+    return out.str();
+}
+
+void BalanceBot::writeReport() const {
+    if (mstr_Report.empty()) return;
+    std::string chart = mstr_Report;
+    if (const size_t dot = chart.rfind('.'); dot != std::string::npos && chart.find('/', dot) == std::string::npos)
+        chart.erase(dot);
+    chart += ".svg";
+    std::ofstream table(mstr_Report, std::ios::trunc), picture(chart, std::ios::trunc);
+    table << csv(mlst_Rows);
+    picture << svg(mlst_Rows);
+    if (!table || !picture) engine::logError("the balance report could not be written to " + mstr_Report);
+}

@@ -1,0 +1,9 @@
+#include "ui/SaveAndPush.h"
+
+#include "data/GameData.h"
+#include "ui/ServerSave.h"
+
+void saveAndPush(const std::string& fields, const std::string& log) {
+    GameData::getInstance().save();
+    sendSave(fields, nullptr, "", "", log);
+}

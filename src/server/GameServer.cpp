@@ -86,8 +86,8 @@ void GameServer::handle(HttpRequest&& req, HttpReply reply) {
         // Unknown pages under the wrapped roots still get an HTTP 200 with a wrapped error, which
         // the client reads as a refused request.
         if (isWrappedPath(req.path)) {
-            reply(wrapped(makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.")));
             logLine(req, ResultCode::ERROR, start);
+            reply(wrapped(makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.")));
             return;
         }
         HttpResponse res;
@@ -98,8 +98,10 @@ void GameServer::handle(HttpRequest&& req, HttpReply reply) {
     }
     mp_Workers->post([this, req = std::move(req), reply = std::move(reply), known, p = known ? page->second : Page{}, start] {
         int result = 0;
-        reply(known ? wrappedPage(req, p, result) : promoPage(req, result));
+        HttpResponse res = known ? wrappedPage(req, p, result) : promoPage(req, result);
+        // Logged before the answer leaves: a client that stops the server on its answer still finds the line.
         logLine(req, result, start);
+        reply(std::move(res));
     });
 }
 

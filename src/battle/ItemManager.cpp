@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonManager.h"
+#include "ui/TavAdManager.h"
 #include "ui/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/TavLocal.h"
@@ -120,6 +121,7 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
     }
     if (key == "REMOVEAD") {
         data.setRemoveAds(true);
+        TavAdManager::getInstance().Hide_Banner();
         return TavLocal::get("광고가 제거 되었습니다.");
     }
     if (const auto package = getDailyPackage(key)) {

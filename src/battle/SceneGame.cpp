@@ -28,6 +28,7 @@
 #include "net/NetworkManager.h"
 #include "progression/CannonManager.h"
 #include "ui/PopupManager.h"
+#include "ui/TavAdManager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Backkey.h"
 #include "util/SoundManager.h"
@@ -56,9 +57,6 @@ void SceneGame::awake() {
     msv_RecallTime.set(0);
 }
 
-void SceneGame::onApplicationPause(bool paused) {
-    if (paused) GameData::getInstance().save();
-}
 
 void SceneGame::onApplicationQuit() { GameData::getInstance().save(); }
 
@@ -84,6 +82,20 @@ const engine::CommandMap* SceneGame::commands() const {
         {"cmd_PVPFinishFail", &SceneGame::cmd_PVPFinishFail},
         {"cmd_NomoreOptionWaning", &SceneGame::cmd_NomoreOptionWaning},
         {"cmd_Exit", &SceneGame::cmd_Exit},
+        {"cmd_Fix", &SceneGame::cmd_Fix},
+        {"cmd_Fix_Cash", &SceneGame::cmd_Fix_Cash},
+        {"cmd_FixDo", &SceneGame::cmd_FixDo},
+        {"cmd_FixFail", &SceneGame::cmd_FixFail},
+        {"cmd_Recall", &SceneGame::cmd_Recall},
+        {"cmd_Recall_Cash", &SceneGame::cmd_Recall_Cash},
+        {"cmd_RecallDo", &SceneGame::cmd_RecallDo},
+        {"cmd_RecallFail", &SceneGame::cmd_RecallFail},
+        {"cmd_Resume_Normal", &SceneGame::cmd_Resume_Normal},
+        {"cmd_Resume_Login_Complete", &SceneGame::cmd_Resume_Login_Complete},
+        {"cmd_Resume_Login_Fail", &SceneGame::cmd_Resume_Login_Fail},
+        {"cmd_Resume_Normal_Complete", &SceneGame::cmd_Resume_Normal_Complete},
+        {"cmd_Resume_Normal_Fail", &SceneGame::cmd_Resume_Normal_Fail},
+        {"cmd_Resume_TocGame", &SceneGame::cmd_Resume_TocGame},
         {"cmd_AutoPlay", &SceneGame::cmd_AutoPlay},
         {"cmd_OtherPlayerReceive_Success", &SceneGame::cmd_OtherPlayerReceive_Success},
         {"cmd_OtherPlayerReceive_Fail", &SceneGame::cmd_OtherPlayerReceive_Fail},
@@ -118,6 +130,10 @@ void SceneGame::start() {
         ui->cmd_RefreshCounter();
         ui->cmd_Refresh_DailyReward();
     }
+    TavAdManager& ads = TavAdManager::getInstance();
+    ads.initialize_VideoAds();
+    ads.Initialize_Banner();
+    ads.Show_Banner();
 
     GameData& data = GameData::getInstance();
     mbln_Pause = false;
@@ -143,6 +159,7 @@ void SceneGame::start() {
 // --- Frame ------------------------------------------------------------------------------------
 
 void SceneGame::update() {
+    Update_ResumeFailed();
     Update_Pause();
     Update_Steering();
     if (engine::Input::backKeyReleased()) UI_Backkey::doBattleBackKey(gameObject());
@@ -167,10 +184,12 @@ void SceneGame::Update_Pause() {
         mbln_Pause = false;
         GameData::getInstance().applyCurrentSpeed();
         playBGM("INGAME");
+        TavAdManager::getInstance().Show_Banner();
     } else if (!mbln_Pause && open) {
         mbln_Pause = true;
         Time::setTimeScale(0);
         playBGM("MENU");
+        TavAdManager::getInstance().Hide_Banner();
     }
 }
 

@@ -118,6 +118,24 @@ public:
     void cmd_NomoreOptionWaning();
     void cmd_Exit();
 
+    // Repair and instant intrusion: free with a full gauge, else one gem paid through a server save.
+    void cmd_Fix();
+    void cmd_Fix_Cash();
+    void cmd_FixDo();
+    void cmd_FixFail();
+    void cmd_Recall();
+    void cmd_Recall_Cash();
+    void cmd_RecallDo();
+    void cmd_RecallFail();
+
+    // Back from the background: log in again and synchronise the save before the battle goes on.
+    void cmd_Resume_Normal();
+    void cmd_Resume_Login_Complete();
+    void cmd_Resume_Login_Fail();
+    void cmd_Resume_Normal_Complete();
+    void cmd_Resume_Normal_Fail();
+    void cmd_Resume_TocGame();
+
 private:
     void Update_Pause();
     // The finger steers the base: it turns to it, is pushed towards it and lights its engines.
@@ -125,6 +143,8 @@ private:
     void Update_Boss();
     void Update_FixTime();
     void Update_RecallTime();
+    void Update_ResumeFailed();
+    bool mbln_ResumeFailed = false;  // the return from the background found no server
     void primePool(ObjectPooler& pool, const std::string& prefab);
     // The fetch of more players whose bases may intrude.
     void requestOtherPlayers();

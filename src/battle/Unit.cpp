@@ -5,6 +5,7 @@
 #include <map>
 
 #include "battle/EdgeMarker.h"
+#include "battle/GameOverScreen.h"
 #include "battle/ItemManager.h"
 #include "battle/SceneGame.h"
 #include "battle/ScreenCheck.h"
@@ -340,9 +341,13 @@ void Unit::checkDestroy() {
     }
 }
 
-// The game-over screens come with the game-over flow; these are the named points it is reached
-// through, 1.5 s after the player's base is gone.
-void Unit::GameOver() { playEffect("VOICE_GAMEOVER"); }
+// Reached 1.5 s after the player's base is gone.
+void Unit::GameOver() {
+    playEffect("VOICE_GAMEOVER");
+    if (GameOverScreen* screen = GameOverScreen::get()) screen->open();
+    if (SceneGame* scene = SceneGame::getInstance())
+        engine::sendCommand(scene->gameObject(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_GAMEOVER));
+}
 void Unit::GameOverPVP() {
     playEffect("VOICE_GAMEOVER");
     if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_PVPFinish();

@@ -1,6 +1,7 @@
 #include "data/GameData.h"
 
 #include "data/TavSave.h"
+#include "ui/ShopManager.h"
 #include "progression/CannonManager.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -224,6 +225,16 @@ int64_t GameData::getTime() const {
 
 // ---- Local save ----
 
+std::string GameData::getShopString() const {
+    const ShopManager* shop = ShopManager::getInstance();
+    return shop ? shop->getSaveString() : mstr_ShopData;
+}
+
+void GameData::setShopString(const std::string& data) {
+    mstr_ShopData = data;
+    if (ShopManager* shop = ShopManager::getInstance()) shop->setSaveString(data);
+}
+
 void GameData::save() {
     ++mn_SaveCnt;
     if (!engine::ProtectedSettings::setString(kSaveKey, TavText::Base64Encode(save_string())))
@@ -253,8 +264,8 @@ std::string GameData::save_string() const {
     doc["OPTION_DATA"] = cannons.getMakeString_Option();
     doc["REMODELING_DATA"] = cannons.getMakeString_Remodeling();
     doc["ARTEFACT_DATA"] = cannons.getMakeString_Artefact();
-    // The shop and the skins keep nothing yet; their strings stay empty, which reads as "nothing".
-    doc["SHOP_DATA"] = "";
+    doc["SHOP_DATA"] = getShopString();
+    // The skins keep nothing yet; their string stays empty, which reads as "nothing".
     doc["SKIN_DATA"] = "";
     doc["SPEED_DATA"] = getSpeedString();
     doc["ITEM_BOMB"] = getItem_Bomb();
@@ -300,6 +311,7 @@ bool GameData::load_string(std::string_view value) {
     const std::string remodelingData = JsonGetString(doc, "REMODELING_DATA");
     const std::string artefactData = JsonGetString(doc, "ARTEFACT_DATA");
     const std::string speedData = JsonGetString(doc, "SPEED_DATA");
+    const std::string shopData = JsonGetString(doc, "SHOP_DATA");
     const int itemBomb = JsonGetInt(doc, "ITEM_BOMB", &broken);
     const int itemElectro = JsonGetInt(doc, "ITEM_ELECTRO", &broken);
     const int itemOverhit = JsonGetInt(doc, "ITEM_OVERHIT", &broken);
@@ -332,6 +344,7 @@ bool GameData::load_string(std::string_view value) {
     cannons.setMakeString_Remodeling(remodelingData);
     cannons.setMakeString_Artefact(artefactData);
     setSpeedString(speedData);
+    setShopString(shopData);
     setItem_Bomb(itemBomb);
     setItem_Electric(itemElectro);
     setItem_Overhit(itemOverhit);

@@ -136,6 +136,12 @@ class GameData {
     void applyCurrentSpeed() const;
     std::string getSpeedString() const;
     void setSpeedString(const std::optional<std::string>& value);
+    // The shop's purchase records ("SHOP_DATA"): the shop's own while it exists, else kept here for it.
+    std::string getShopString() const;
+    void setShopString(const std::string& data);
+    std::string mstr_ShopData;
+    // The store token of the purchase the shop delivered last; sent with its delivery push.
+    std::string mstr_PurchaseToken;
 
     // ---- Auto play ----
     int getCanAutoPlay() const { return msv_CanAutoPlay.get(); }

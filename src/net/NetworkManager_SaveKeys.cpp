@@ -52,8 +52,8 @@ const std::vector<Key>& keys() {
                       [&c](const std::string& s) { c.setMakeString_Remodeling(s); }),
             stringKey("ARTEFACT_DATA", [&c] { return c.getMakeString_Artefact(); },
                       [&c](const std::string& s) { c.setMakeString_Artefact(s); }),
-            // The shop, the skins and the cross-promotion list keep no save string yet: "" reads as nothing.
-            stringKey("SHOP_DATA", [] { return std::string(); }, nullptr),
+            stringKey("SHOP_DATA", [&d] { return d.getShopString(); }, [&d](const std::string& s) { d.setShopString(s); }),
+            // The skins and the cross-promotion list keep no save string yet: "" reads as nothing.
             stringKey("SKIN_DATA", [] { return std::string(); }, nullptr),
             stringKey("SPEED_DATA", [&d] { return d.getSpeedString(); }, [&d](const std::string& s) { d.setSpeedString(s); }),
             intKey("ITEM_BOMB", [&d] { return d.getItem_Bomb(); }, [&d](int n) { d.setItem_Bomb(n); }),
@@ -86,6 +86,8 @@ const std::vector<Key>& keys() {
             intKey("PVPREWARD", [&d] { return d.mn_PVPReward.get(); }, nullptr),
             // -1 asks the server to stamp the planet's collection time itself.
             intKey("STARTIME", [] { return -1; }, nullptr),
+            // The store token of the purchase being delivered: the server pays each out once.
+            stringKey("PURCHASE_TOKEN", [&d] { return d.mstr_PurchaseToken; }, nullptr),
         };
     }();
     return table;

@@ -58,6 +58,7 @@ constexpr std::array kKeys = {
     server("PVPREWARD", SaveKind::INT, 0, 2),
     server("STARTIME", SaveKind::INT, INT32_MIN, kIntMax),
     server("STARLEVEL", SaveKind::INT, 0, 1000),
+    server("PURCHASE_TOKEN", SaveKind::STRING, 1, 128),
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "server/JsonField.h"
 #include "server/LayoutCheck.h"
 #include "server/RankCounts.h"
+#include "server/PurchaseTokens.h"
 #include "server/ResultCode.h"
 #include "server/SaveKeys.h"
 
@@ -172,6 +173,11 @@ Answer pageExecuteData(PageContext& ctx) {
             serverKeys[name] = *text;
         }
     }
+
+    // A store purchase pays out once: a push that carries a token seen before is refused whole.
+    if (auto it = serverKeys.find("PURCHASE_TOKEN"); it != serverKeys.end() && !it->second.empty() &&
+                                                     !recordPurchaseToken(ctx.tx, account->seq, it->second, ctx.clock.now()))
+        return makeAnswer(ResultCode::REFUSED, "이미 지급된 구매입니다.");
 
     const DbRow ranked = ctx.tx.exec("SELECT user_artefact, user_compose, user_kill, user_level FROM accounts WHERE seq = ?",
                                      {account->seq}).rows.at(0);

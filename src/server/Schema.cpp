@@ -126,6 +126,10 @@ const std::vector<std::vector<const char*>> kSteps = {
             setinfo TEXT NOT NULL))",
         "CREATE INDEX generated_bases_level ON generated_bases (set_level, id)",
     },
+    {
+        // Store purchases paid out, by their token (PurchaseTokens.h).
+        "CREATE TABLE purchase_tokens (token TEXT PRIMARY KEY, seq BIGINT NOT NULL, at BIGINT NOT NULL)",
+    },
 };
 
 std::string forDialect(std::string sql, DbDialect dialect) {

@@ -7,8 +7,9 @@
 
 namespace server {
 
-// SQLite in WAL mode: one connection per concurrent transaction, writers serialised by
-// BEGIN IMMEDIATE with a busy wait. PATH ":memory:" gives a private in-memory database.
+// SQLite in WAL mode: a pooled connection per concurrent reader; this process's writes are
+// committed in groups by one connection, whose log the server syncs itself, and other processes
+// on the file are waited for with a busy wait. PATH ":memory:" gives a private in-memory database.
 std::unique_ptr<Database> openSqliteDatabase(const std::string& path, std::string& error, bool fullSync = true);
 
 }  // namespace server

@@ -15,8 +15,10 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
 #include "ui/BattleModeUIBuilder.h"
+#include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
+#include "ui/ShopManager.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
 #include "ui/UIManager.h"
@@ -421,5 +423,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     popups->mp_PopupOK = makePopup(popupLayer, popups, "PopupOK", false, false);
     popups->mp_PopupYESNO = makePopup(popupLayer, popups, "PopupYESNO", true, false);
     popups->mp_PopupArtefactOK = makePopup(popupLayer, popups, "PopupArtefactOK", false, true);
+
+    ShopManager::ensure(world);
+    GameOverUIBuilder::build({root, hud, screens, popupLayer}, ui, popups, battleScene);
     return root;
 }

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/UILabel.h"
+#include "ui/PackageAD.h"
 #include "ui/UIFormat.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
@@ -106,8 +107,10 @@ void PopupManager::cmd_showAD(int nPreferIndex) {
     if (!mbln_Show || m_PopupType == POPUPTYPE_ARTEFACT_OK) return;
     engine::GameObject* popup = popupOf(m_PopupType);
     if (!popup) return;
-    // Every caller asks for the first package, which the offer picks by default.
-    if (engine::GameObject* ad = popup->find("PackageAD")) ad->setActive(true);
+    engine::GameObject* ad = popup->find("PackageAD");
+    if (!ad) return;
+    if (auto* offer = ad->getComponent<PackageAD>()) offer->mn_PreferADIndex = nPreferIndex;
+    ad->setActive(true);
 }
 
 void PopupManager::cmd_AutoClose(int nTime) {

@@ -29,6 +29,13 @@ public:
     bool mbln_Repurchase = false;
     std::vector<std::string> mlst_Purchased;
 
+    // Offered now: a subscription while none runs, any other entry while it may be bought again or never was.
+    bool checkBuy() const;
+    // The price text of the current language.
+    std::string getPriceString() const;
+    // Whether every artefact in the contents still takes the levels the contents add to it.
+    bool checkArtefact() const;
+
     template <class Io>
     void table(Io& io) {
         io.column("Index", mn_Index, {0});

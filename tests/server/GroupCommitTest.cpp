@@ -3,20 +3,42 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
 
 #include "server/Database.h"
 
+namespace {
+
+// A SQLite file of its own in a fresh folder, removed afterwards.
+struct TempDatabase {
+    std::string dir;
+    std::unique_ptr<server::Database> db;
+
+    TempDatabase() {
+        char pattern[] = "/tmp/karbel-group-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        dir = pattern;
+        std::string error;
+        db = server::openDatabase("sqlite:" + dir + "/db", error);
+        if (!db) ADD_FAILURE() << error;
+    }
+    ~TempDatabase() {
+        db.reset();
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+};
+
+}  // namespace
+
 // SQLite commits the writes of many requests together: each must still stand or fall alone.
 TEST(GroupCommit, AFailedWriteIsRolledBackAloneAndEveryAnsweredWriteIsStored) {
-    char pattern[] = "/tmp/karbel-group-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    TempDatabase temp;
+    ASSERT_TRUE(temp.db);
+    server::Database* db = temp.db.get();
     std::string error;
-    auto db = server::openDatabase("sqlite:" + dir + "/db", error);
-    ASSERT_TRUE(db) << error;
     ASSERT_TRUE(db->transact(server::TxMode::WRITE, [](server::DbTx& tx) {
         tx.exec("CREATE TABLE t (id BIGINT PRIMARY KEY, n BIGINT NOT NULL)");
         tx.exec("INSERT INTO t (id, n) VALUES (0, 0)");
@@ -53,6 +75,25 @@ TEST(GroupCommit, AFailedWriteIsRolledBackAloneAndEveryAnsweredWriteIsStored) {
     EXPECT_EQ(counter, committed);
     EXPECT_EQ(rows, committed);
     EXPECT_EQ(failedRows, 0);
-    db.reset();
-    std::filesystem::remove_all(dir);
+}
+
+// A write is answered only once its commit is on the disk: when the log cannot be synced, the
+// write is reported as failed, never as stored.
+TEST(GroupCommit, AWriteWhoseLogCannotBeSyncedIsReportedAsFailed) {
+    TempDatabase temp;
+    ASSERT_TRUE(temp.db);
+    server::Database* db = temp.db.get();
+    std::string error;
+    auto write = [&](std::string& e) {
+        return db->transact(server::TxMode::WRITE, [](server::DbTx& tx) {
+            tx.exec("CREATE TABLE IF NOT EXISTS t (n BIGINT)");
+            tx.exec("INSERT INTO t (n) VALUES (1)");
+        }, e);
+    };
+    ASSERT_TRUE(write(error)) << error;
+
+    ASSERT_EQ(unlink((temp.dir + "/db-wal").c_str()), 0);
+    error.clear();
+    EXPECT_FALSE(write(error));
+    EXPECT_NE(error.find("db-wal"), std::string::npos) << error;
 }

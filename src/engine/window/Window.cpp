@@ -105,10 +105,12 @@ Window::Events Window::pumpEvents() {
                     Input::releaseBackKey();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                // A desktop game is in the background while its window is minimised or not in focus.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     events.pauseChanged = true;
-                    events.paused = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                    events.paused = e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
                 }
                 break;
             default:

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "BattleUIFixture.h"
+#include "battle/UnitManager.h"
+#include "battle/UnitSubBlock.h"
+#include "progression/CannonManager.h"
+#include "engine/ui/UIGrid.h"
+
+using engine::GameObject;
+
+namespace {
+
+class RepairRecallTest : public BattleUITest {
+protected:
+    RepairRecallTest() { start(); }
+    void press(const char* command) { engine::sendCommand(ui->gameObject(), command); }
+    void fillGauges() {
+        scene->msv_FixTime.set(scene->msv_FixTimeMax.get());
+        scene->msv_RecallTime.set(scene->msv_RecallTimeMax.get());
+    }
+    void wound() {
+        for (const auto& b : scene->getPlayer()->mlst_SubBlocks) b->getComponent<UnitSubBlock>()->setHP(1);
+    }
+    bool whole() const {
+        for (const auto& b : scene->getPlayer()->mlst_SubBlocks) {
+            auto* block = b->getComponent<UnitSubBlock>();
+            if (block->getHP() != block->getHPMax()) return false;
+        }
+        return true;
+    }
+    void intruders(int n) {
+        UnitManager* units = UnitManager::getInstance();
+        for (int i = 0; i < n; ++i) world.create("Intruder", units->mList_Units)->setLayer(engine::Layer::OTHERPLAYER);
+    }
+};
+
+TEST_F(RepairRecallTest, AFullGaugeRepairsAtOnceAndEmptiesTheGauge) {
+    fillGauges();
+    scene->getPlayerUnit()->setPosition({3, -2});
+    wound();
+    press("cmd_Fix");
+    EXPECT_FALSE(popup->isShow());
+    EXPECT_TRUE(whole());
+    EXPECT_EQ(scene->msv_FixTime.get(), 0.0f);
+    EXPECT_NEAR(scene->getPlayerUnit()->position().x, 3, 1e-4);
+    EXPECT_TRUE(pushes.empty()) << "free: nothing to pay";
+}
+
+TEST_F(RepairRecallTest, AnEarlyRepairCostsAGemAndHappensOnlyWhenTheServerTakesIt) {
+    GameData::getInstance().setCash(2);
+    scene->msv_FixTime.set(100);
+    wound();
+    press("cmd_Fix");
+    ASSERT_EQ(popup->m_PopupType, POPUPTYPE_YESNO);
+    popup->cmd_YES();
+    ASSERT_EQ(pushes.size(), 1u);
+    EXPECT_EQ(pushes[0].fields, "SAVECNT|CASH");
+    EXPECT_EQ(pushes[0].log, "기지회복:보석 보석(1");
+    EXPECT_FALSE(whole()) << "waits for the server";
+    answer(true);
+    EXPECT_TRUE(whole());
+    EXPECT_FLOAT_EQ(scene->msv_FixTime.get(), 100) << "the gauge keeps its value";
+    EXPECT_EQ(GameData::getInstance().getCash(), 1u);
+
+    // Refused: the gem comes back and the base stays as it is.
+    wound();
+    press("cmd_Fix");
+    popup->cmd_YES();
+    EXPECT_EQ(GameData::getInstance().getCash(), 0u);
+    answer(false);
+    EXPECT_EQ(GameData::getInstance().getCash(), 1u);
+    EXPECT_FALSE(whole());
+}
+
+TEST_F(RepairRecallTest, WithoutAGemBothActionsOfferTheShopWithoutAPackage) {
+    GameData::getInstance().setCash(0);
+    for (const char* command : {"cmd_Fix", "cmd_Recall"}) {
+        SCOPED_TRACE(command);
+        press(command);
+        popup->cmd_YES();
+        EXPECT_TRUE(popup->isShow());
+        EXPECT_EQ(popup->mstr_MessageYES, "cmd_Shop_Open");
+        EXPECT_FALSE(popup->mp_PopupYESNO->find("PackageAD")->activeSelf());
+        popup->cmd_NO();
+    }
+    EXPECT_TRUE(pushes.empty());
+}
+
+TEST_F(RepairRecallTest, EightIntrudersOnTheFieldStopTheInstantIntrusion) {
+    fillGauges();
+    intruders(8);
+    GameData::getInstance().setCash(5);
+    press("cmd_Recall");
+    EXPECT_FALSE(popup->isShow());
+    EXPECT_FLOAT_EQ(scene->msv_RecallTime.get(), scene->msv_RecallTimeMax.get()) << "the gauge stays full";
+    GameObject* message = ui->mp_MessageGrid->gameObject()->children().back();
+    EXPECT_EQ(message->find("Label")->getComponent<engine::UILabel>()->text(), "8명 이상 소환 할 수 없습니다.");
+
+    scene->msv_RecallTime.set(1);
+    press("cmd_Recall");
+    popup->cmd_YES();
+    EXPECT_EQ(popup->m_PopupType, POPUPTYPE_OK);
+    EXPECT_NE(popupText().find("난입된 유저가 가득찼습니다."), std::string::npos);
+    EXPECT_TRUE(pushes.empty());
+    EXPECT_EQ(GameData::getInstance().getCash(), 5u);
+}
+
+// Fetched other players wait in the scene's list; an instant intrusion brings the next one in at once.
+TEST_F(RepairRecallTest, InstantIntrusionBringsTheNextFetchedBaseIn) {
+    UnitManager* units = UnitManager::getInstance();
+    for (int64_t seq : {11, 12})
+        scene->mlst_OtherUserInfo.push_back({seq, "침입자", 4, CannonManager::getInstance().getMakeString()});
+    fillGauges();
+    press("cmd_Recall");
+    EXPECT_EQ(units->countOtherPlayer(), 1);
+    EXPECT_EQ(scene->msv_RecallTime.get(), 0.0f);
+
+    GameData::getInstance().setCash(1);
+    press("cmd_Recall");
+    popup->cmd_YES();
+    EXPECT_EQ(units->countOtherPlayer(), 1) << "waits for the server";
+    answer(true);
+    EXPECT_EQ(units->countOtherPlayer(), 2);
+    EXPECT_EQ(GameData::getInstance().getCash(), 0u);
+}
+
+TEST_F(RepairRecallTest, AnEarlyIntrusionIsPaidWithAGem) {
+    GameData::getInstance().setCash(1);
+    intruders(7);
+    scene->msv_RecallTime.set(4);
+    press("cmd_Recall");
+    popup->cmd_YES();
+    ASSERT_EQ(pushes.size(), 1u);
+    EXPECT_EQ(pushes[0].success, "cmd_RecallDo");
+    EXPECT_EQ(pushes[0].log, "즉시난입:보석 보석(0");
+    answer(false);
+    EXPECT_EQ(GameData::getInstance().getCash(), 1u);
+    EXPECT_FLOAT_EQ(scene->msv_RecallTime.get(), 4);
+}
+
+TEST_F(RepairRecallTest, TheHudGaugesShowWhatIsStillMissing) {
+    scene->msv_FixTime.set(0);
+    scene->msv_RecallTime.set(0);
+    seconds(15);
+    EXPECT_NEAR(scene->mp_FixGauge->fillAmount(), 1 - 15.0f / 300, 0.01);
+    EXPECT_NEAR(scene->mp_RecallGauge->fillAmount(), 0.5f, 0.01);
+}
+
+}  // namespace

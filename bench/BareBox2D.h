@@ -1,12 +1,10 @@
 #pragma once
-// A battle world's bodies and live shapes copied onto a bare Box2D world: the floor under any
-// physics the game could do, for benchmarks to step beside the game in the same run.
+// A battle world's bodies and shapes as a bare Box2D world holds them: the floor under any physics the
+// game could do, for benchmarks to step beside the game in the same run (FullField.h).
 
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -64,82 +62,5 @@ inline bool fixtureOf(const Collider& shape, const GameObject* carrier, const La
     fd.filter.maskBits = uint16_t(matrix.mask(o->layer()));
     return true;
 }
-
-// Box2D reports every contact that begins or ends; the game's physics queues them, this only counts.
-class ContactCounter : public b2ContactListener {
-public:
-    int count = 0;
-    void BeginContact(b2Contact*) override { ++count; }
-    void EndContact(b2Contact*) override { ++count; }
-};
-
-// The field's bodies and live shapes on a bare b2World: each body where its object stands with its
-// velocity, damping and mass; each shape a fixture with its size, sensor flag and layer filter, on its
-// carrier's body or, without one, on a static body of its own.
-struct BareBox2D {
-    struct Start {
-        b2Body* body;
-        b2Vec2 position;
-        float angle;
-        b2Vec2 velocity;
-        float spin;
-    };
-
-    b2World world{b2Vec2(0, 0)};
-    ContactCounter contacts;
-    std::vector<Start> starts;
-    int fixtures = 0;
-
-    explicit BareBox2D(World& field) {
-        world.SetContactListener(&contacts);
-        const LayerCollisionMatrix& matrix = PhysicsWorld::of(field).layerCollisionMatrix();
-        std::unordered_map<const Rigidbody*, b2Body*> carried;
-        std::vector<Collider*> shapes;
-        field.forEachComponent([&](Component& c) {
-            if (auto* shape = dynamic_cast<Collider*>(&c); shape && shape->isActiveAndEnabled()) shapes.push_back(shape);
-        });
-        for (Collider* shape : shapes) {
-            Rigidbody* rb = shape->attachedRigidbody();
-            GameObject* carrier = rb ? rb->gameObject() : shape->gameObject();
-            b2Body*& body = carried[rb];
-            if (!rb || !body) body = makeBody(rb, carrier);
-            addFixture(body, *shape, carrier, matrix);
-        }
-        for (auto& [rb, body] : carried)
-            if (rb && body->GetType() == b2_dynamicBody) {
-                b2MassData md;
-                body->GetMassData(&md);
-                const float scale = md.mass > 0 ? rb->mass() / md.mass : 1;
-                md.I *= scale;
-                md.mass = rb->mass();
-                body->SetMassData(&md);
-            }
-    }
-
-    b2Body* makeBody(const Rigidbody* rb, const GameObject* carrier) {
-        const b2BodyDef def = bodyDefOf(rb, carrier);
-        b2Body* body = world.CreateBody(&def);
-        starts.push_back({body, def.position, def.angle, def.linearVelocity, def.angularVelocity});
-        return body;
-    }
-
-    void addFixture(b2Body* body, const Collider& shape, const GameObject* carrier, const LayerCollisionMatrix& matrix) {
-        b2CircleShape circle;
-        b2PolygonShape box;
-        b2FixtureDef fd;
-        if (!fixtureOf(shape, carrier, matrix, circle, box, fd)) return;
-        body->CreateFixture(&fd);
-        ++fixtures;
-    }
-
-    // Back to where the copy began: bullets that would have ended their lives fly on here.
-    void rewind() {
-        for (const Start& s : starts) {
-            s.body->SetTransform(s.position, s.angle);
-            s.body->SetLinearVelocity(s.velocity);
-            s.body->SetAngularVelocity(s.spin);
-        }
-    }
-};
 
 }  // namespace bench

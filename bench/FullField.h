@@ -8,6 +8,7 @@
 // and the velocities the game left on each; FieldReplay plays that back on a b2World, which is the floor
 // the field's frame is measured against.
 
+#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -254,5 +255,30 @@ private:
     size_t mn_Frame = 0;
     long mn_Contacts = 0;
 };
+
+// Steps the replay as the benchmark's timed loop, from the start again whenever it ran out, and reports
+// the floor beside the game's own frame over the same stretch: floor_us, game_frame_us, their ratio
+// game_per_floor, the replay's bodies and its contacts per step.
+inline void measureFloor(benchmark::State& state, const FieldRecording& recording, FieldReplay& replay) {
+    long steps = 0;
+    double stepping = 0;
+    for (auto _ : state) {
+        if (replay.finished()) {
+            state.PauseTiming();
+            replay.restart();
+            state.ResumeTiming();
+        }
+        const double started = engine::threadCpuSeconds();
+        replay.step();
+        stepping += engine::threadCpuSeconds() - started;
+        ++steps;
+    }
+    const double floor = stepping / double(std::max<long>(steps, 1));
+    state.counters["floor_us"] = floor * 1e6;
+    state.counters["game_frame_us"] = recording.tickSeconds() * 1e6;
+    state.counters["game_per_floor"] = floor > 0 ? recording.tickSeconds() / floor : 0;
+    state.counters["bodies"] = double(replay.bodies());
+    state.counters["contacts_per_step"] = double(replay.contacts()) / double(std::max<long>(steps, 1));
+}
 
 }  // namespace bench

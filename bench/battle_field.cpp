@@ -36,25 +36,7 @@ void BM_FieldFloor(benchmark::State& state) {
     const uint16_t radar = uint16_t(maskOf(Layer::RADER_ENEMY));
     const bool withoutRadars = state.range(0) == 1;
     bench::FieldReplay replay(recording, [&](uint16_t category) { return !(withoutRadars && category == radar); });
-    long steps = 0;
-    double stepping = 0;
-    for (auto _ : state) {
-        if (replay.finished()) {
-            state.PauseTiming();
-            replay.restart();
-            state.ResumeTiming();
-        }
-        const double started = engine::threadCpuSeconds();
-        replay.step();
-        stepping += engine::threadCpuSeconds() - started;
-        ++steps;
-    }
-    const double floor = stepping / double(std::max<long>(steps, 1));
-    state.counters["floor_us"] = floor * 1e6;
-    state.counters["game_frame_us"] = recording.tickSeconds() * 1e6;
-    state.counters["game_per_floor"] = floor > 0 ? recording.tickSeconds() / floor : 0;
-    state.counters["bodies"] = double(replay.bodies());
-    state.counters["contacts_per_step"] = double(replay.contacts()) / double(std::max<long>(steps, 1));
+    bench::measureFloor(state, recording, replay);
 }
 BENCHMARK(BM_FieldFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

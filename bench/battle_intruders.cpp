@@ -1,98 +1,66 @@
-// The full field with intruders: the start wave round the player's base of 19 blocks in 5x overhit, and
-// eight intruding bases of 19 blocks each, made from layout strings as a battle makes them and flown by
-// their automatic control, one frame at a time. Beside it, in the same run, the same bodies and shapes
-// on a bare Box2D world stepped alone. A frame lasts one physics step (1/50 s) in both.
+// The full field (bench/FullField.h) with eight intruding bases of 19 blocks each, made from a layout
+// string as a battle makes them and flown by their automatic control, one frame at a time; against its
+// floor, the same bodies and motion replayed on a bare Box2D world over the same stretch of play.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
-#include "BareBox2D.h"
-#include "HexBase.h"
+#include "FullField.h"
 #include "battle/BattleScene.h"
-#include "battle/EnemyManager.h"
-#include "battle/SceneGame.h"
 #include "battle/Unit.h"
-#include "battle/UnitLayout.h"
 #include "battle/UnitManager.h"
-#include "engine/Clock.h"
-#include "engine/Time.h"
-#include "engine/World.h"
-#include "progression/CannonManager.h"
 #include "server/GeneratedBases.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kStep = 1.0f / 50;
 constexpr int kIntruders = 8;
+constexpr int kRecordedFrames = 250;  // five seconds: bullets live about one
 
-struct IntruderField {
-    SteppedClock clock{kStep};
-    World world;
-    World::Scope scope{world};
-    EnemyManager* enemies = nullptr;
-    UnitManager* units = nullptr;
+// Every slot filled: seven main cannons and twelve option cannons, round the player's base.
+int addIntruders(bench::FullField& field) {
+    BattleScene::registerTemplates();
+    UnitManager* units = UnitManager::getInstance();
+    units->mList_Units = field.world.create("Units");
+    std::mt19937 random(1);
+    const std::string layout = server::GeneratedBases::make(1.0, random).mstr_SetInfo;
     int blocks = 0;
-
-    IntruderField() {
-        bench::startBattleWorld(world, clock, kStep);
-        BattleScene::registerTemplates();
-        SceneGame* game = world.create("SceneGame")->addComponent<SceneGame>();
-        units = world.create("UnitManager")->addComponent<UnitManager>();
-        units->mList_Units = world.create("Units");
-        enemies = world.create("EnemyManager")->addComponent<EnemyManager>();
-
-        Unit* player = bench::makeHexBase(world, 1000000, CannonManager::getInstance().getCannonInfo(0, 10));
-        game->setPlayerUnit(player->gameObject());
-        player->msv_OverHit5xTime.set(1e9f);
-
-        // Every slot filled: seven main cannons and twelve option cannons.
-        std::mt19937 random(1);
-        const std::string layout = server::GeneratedBases::make(1.0, random).mstr_SetInfo;
-        for (int i = 0; i < kIntruders; ++i) {
-            GameObject* base = units->MakeUnit();
-            Unit* unit = base->getComponent<Unit>();
-            unit->makeString(layout);
-            unit->setSide(UNITSIDE_OTHERPLAYER);
-            unit->apply();
-            unit->AI_Active(true);
-            base->setPosition(Vec2{0, 12}.rotated(360.0f * float(i) / kIntruders));
-            blocks += int(unit->mlst_SubBlocks.size());
-        }
-
-        enemies->makeStart();
-        for (int i = 0; i < 30; ++i) world.tick();  // wave made, arrivals over, first volleys out
+    for (int i = 0; i < kIntruders; ++i) {
+        GameObject* base = units->MakeUnit();
+        Unit* unit = base->getComponent<Unit>();
+        unit->makeString(layout);
+        unit->setSide(UNITSIDE_OTHERPLAYER);
+        unit->apply();
+        unit->AI_Active(true);
+        base->setPosition(Vec2{0, 12}.rotated(360.0f * float(i) / kIntruders));
+        blocks += int(unit->mlst_SubBlocks.size());
     }
-    ~IntruderField() { Time::reset(); }
-};
+    for (int i = 0; i < 50; ++i) field.world.tick();  // the intruders' first volleys out
+    return blocks;
+}
 
 void BM_IntruderFieldFrame(benchmark::State& state) {
-    IntruderField field;
+    bench::FullField field;
+    const int blocks = addIntruders(field);
     for (auto _ : state) field.world.tick();
-    state.counters["intruder_blocks"] = double(field.blocks);
-    state.counters["intruders"] = double(field.units->countOtherPlayer());
+    state.counters["intruder_blocks"] = double(blocks);
+    state.counters["intruders"] = double(UnitManager::getInstance()->countOtherPlayer());
     state.counters["objects"] = double(field.world.objectCount());
+    state.counters["bodies"] = double(PhysicsWorld::of(field.world).bodyCount());
 }
 BENCHMARK(BM_IntruderFieldFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_IntruderFieldBareBox2D(benchmark::State& state) {
-    IntruderField field;
-    bench::BareBox2D bare(field.world);
-    // Put back every second of flight: bullets the game would have ended do not fly on out of the crowd.
-    int steps = 0;
-    for (auto _ : state) {
-        bare.world.Step(kStep, 8, 3);
-        if (++steps % 50 == 0) {
-            state.PauseTiming();
-            bare.rewind();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["bodies"] = double(bare.world.GetBodyCount());
-    state.counters["fixtures"] = double(bare.fixtures);
+// The floor: the recorded stretch replayed in bare Box2D, step by step, and the game's own frame over
+// the same stretch (timed while recording) beside it.
+void BM_IntruderFieldFloor(benchmark::State& state) {
+    bench::FullField field;
+    addIntruders(field);
+    const bench::FieldRecording recording(field, kRecordedFrames);
+    bench::FieldReplay replay(recording, [](uint16_t) { return true; });
+    bench::measureFloor(state, recording, replay);
 }
-BENCHMARK(BM_IntruderFieldBareBox2D)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IntruderFieldFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

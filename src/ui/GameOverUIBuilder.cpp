@@ -155,6 +155,8 @@ void storePanel(GameObject* layer, UIManager* ui, UI_StoreConfirm* view) {
 }
 
 // The smallest phone banner, anchored at the lower left of the screen.
+constexpr float kBottomRowTop = -380;
+
 void bannerStrip(GameObject* hud) {
     GameObject* holder = UIKit::object(hud, "AdBanner", {-195, -614});
     auto* banner = holder->addComponent<UI_AdBanner>();
@@ -164,6 +166,9 @@ void bannerStrip(GameObject* hud) {
                  c(0x606878), 41);
     strip->gameObject()->setActive(false);
     banner->mp_Strip = strip->gameObject();
+    // Everything of the HUD's bottom row (bar, overhit gauge, item buttons, upgrade button) makes room for it.
+    for (GameObject* child : hud->children())
+        if (child != holder && child->localPosition().y < kBottomRowTop) banner->mlst_Lifted.push_back(child);
 }
 
 }  // namespace

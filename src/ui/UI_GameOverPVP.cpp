@@ -13,6 +13,7 @@
 #include "net/NetworkManager.h"
 #include "progression/RankingManager.h"
 #include "ui/PopupManager.h"
+#include "ui/UI_GameOver.h"
 #include "ui/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
@@ -31,16 +32,6 @@ std::string points(int score) {
 void setLabel(engine::GameObject* row, const char* child, const std::string& text) {
     if (engine::GameObject* o = row->find(child))
         if (auto* label = o->getComponent<engine::UILabel>()) label->setText(text);
-}
-
-std::string restartLog() {
-    const GameData& data = GameData::getInstance();
-    return fillFormat(
-        "대전모드 재시작:일반 골드({0}) 보석({1}) 아이템({2},{3},{4}) 레벨({5}) 보스레벨({6}) 오토({7}) 배속({8}) 스킨({9})",
-        {std::to_string(data.getGold()), std::to_string(data.getCash()), std::to_string(data.getItem_Bomb()),
-         std::to_string(data.getItem_Electric()), std::to_string(data.getItem_Overhit()), std::to_string(data.getLevel()),
-         std::to_string(data.getBossLevel()), std::to_string(data.getAutoPlayDo()), std::to_string(data.getCurrentSpeed()),
-         "0"});
 }
 
 }  // namespace
@@ -105,7 +96,7 @@ void UI_GameOverPVP::cmd_StartPvpComplete() {
     engine::GameObject* scene = game ? game->gameObject() : nullptr;
     engine::sendCommand(scene, "cmd_AutoPlay", data.getAutoPlayDo() == 1 ? "1" : "0");
     if (game) game->cmd_PVPScore_Refresh();
-    const std::string log = restartLog();
+    const std::string log = restartLog("대전모드 재시작:일반");
     data.save();
     engine::sendCommand(scene, "cmd_OtherPlayerReset");
     if (NetworkManager* net = NetworkManager::getInstance()) net->cmd_SendData("SAVECNT", nullptr, "", "", log);

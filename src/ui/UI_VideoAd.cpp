@@ -39,6 +39,10 @@ void UI_VideoAd::advertEnded() {
 void UI_AdBanner::lateUpdate() {
     const bool on = AdService::instance().bannerVisible();
     if (mp_Strip && mp_Strip->activeSelf() != on) mp_Strip->setActive(on);
+    if (on == mbln_Lifted) return;
+    mbln_Lifted = on;
+    const float dy = on ? kLift : -kLift;
+    for (engine::GameObject* o : mlst_Lifted) o->setLocalPosition(o->localPosition() + engine::Vec2{0, dy});
 }
 
 void UI_StoreConfirm::awake() { engine::Store::instance().setView(this); }

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/platform/AdService.h"
 #include "engine/platform/Store.h"
@@ -27,8 +30,15 @@ public:
 // The banner strip at the bottom of the battle screen, shown as the banner service says.
 class UI_AdBanner : public engine::Component {
 public:
+    // The banner sits under the HUD's bottom row: while it shows, that row moves up by the strip's height so
+    // no button is covered.
+    static constexpr float kLift = 60;
     engine::GameObject* mp_Strip = nullptr;
+    std::vector<engine::GameObject*> mlst_Lifted;
     void lateUpdate() override;
+
+private:
+    bool mbln_Lifted = false;
 };
 
 // The store's confirmation: a panel "UI_StoreConfirm" that says plainly the purchase is a test and takes no

@@ -13,7 +13,7 @@ namespace {
 // When a change is meant to alter how the battle plays, run
 //   build/debug/src/karbel --headless --seconds 120 --seed 7 --home "$(mktemp -d)"
 // and put the state= value of its summary line here (the test's failure prints it too).
-constexpr const char* kGoldenState = "f226a2d7397322bb";
+constexpr const char* kGoldenState = "e531dd13497148ec";
 
 std::string lastLine(FILE* pipe) {
     std::array<char, 4096> buffer;

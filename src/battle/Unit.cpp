@@ -1,8 +1,8 @@
 #include "battle/Unit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "battle/EdgeMarker.h"
 #include "battle/GameOverScreen.h"
@@ -279,15 +279,22 @@ void Unit::setEngineOn() {
     mf_EngineTime = 0;
     mbln_Engine = true;
     // Per column of blocks (same local x), the rearmost one: the base faces its local +y.
-    std::map<int, GameObject*> rear;
+    mlst_RearBlocks.clear();
     for (const auto& h : mlst_SubBlocks) {
         GameObject* block = h.get();
         if (!block || !block->activeSelf()) continue;
-        int key = int(block->localPosition().x * 1000);
-        auto [it, fresh] = rear.try_emplace(key, block);
-        if (!fresh && block->localPosition().y < it->second->localPosition().y) it->second = block;
+        const int key = int(block->localPosition().x * 1000);
+        auto it = std::find_if(mlst_RearBlocks.begin(), mlst_RearBlocks.end(),
+                               [key](const auto& entry) { return entry.first == key; });
+        if (it == mlst_RearBlocks.end())
+            mlst_RearBlocks.emplace_back(key, block);
+        else if (block->localPosition().y < it->second->localPosition().y)
+            it->second = block;
     }
-    for (const auto& [key, block] : rear)
+    // Switched on column by column from the left: the order they join the frame in.
+    std::sort(mlst_RearBlocks.begin(), mlst_RearBlocks.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, block] : mlst_RearBlocks)
         if (GameObject* engine = block->find("engine")) engine->setActive(true);
 }
 

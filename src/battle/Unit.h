@@ -152,6 +152,10 @@ public:
     UnitItemAbility* applyItem(const ItemInfo* item);
 
 private:
+    // setEngineOn's list of the rearmost block per column (key: local x in thousandths), kept between
+    // calls so switching the engines on allocates nothing once it has grown.
+    std::vector<std::pair<int, engine::GameObject*>> mlst_RearBlocks;
+
     void Update_ItemAbilities(float dt);
     // The charge that starts 2x mode grows with the player's level.
     static int overhitChargeNeeded();

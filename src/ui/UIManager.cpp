@@ -205,16 +205,19 @@ void UIManager::cmd_Overhit5X_Off() {
 
 void UIManager::cmd_BossGauge_Generate_Set(int nLevel, float fTime, int, float fPercent) {
     if (mUI_BossGauge) mUI_BossGauge->setFillAmount(fPercent);
-    if (mUI_BossLabel)
-        mUI_BossLabel->setText(fillFormat(TavLocal::get("LV.{0} 보스 등장 {1}초전"),
-                                          {std::to_string(nLevel), std::to_string(static_cast<int>(std::ceil(fTime)))}));
+    const BossLabelShown shown{nLevel, static_cast<int>(std::ceil(fTime))};
+    if (!mUI_BossLabel || shown == m_BossLabelShown) return;
+    m_BossLabelShown = shown;
+    mUI_BossLabel->setText(fillFormat(TavLocal::get("LV.{0} 보스 등장 {1}초전"),
+                                      {std::to_string(shown.level), std::to_string(shown.seconds)}));
 }
 
 void UIManager::cmd_BossGauge_Remain_Set(float fTime, int nTimeMax) {
     if (mUI_BossGauge && nTimeMax > 0) mUI_BossGauge->setFillAmount(fTime / static_cast<float>(nTimeMax));
-    if (mUI_BossLabel)
-        mUI_BossLabel->setText(
-            fillFormat(TavLocal::get("제한시간 {0}초 남음"), {std::to_string(static_cast<int>(std::ceil(fTime)))}));
+    const BossLabelShown shown{-1, static_cast<int>(std::ceil(fTime))};
+    if (!mUI_BossLabel || shown == m_BossLabelShown) return;
+    m_BossLabelShown = shown;
+    mUI_BossLabel->setText(fillFormat(TavLocal::get("제한시간 {0}초 남음"), {std::to_string(shown.seconds)}));
 }
 
 void UIManager::cmd_BossMode_Message(bool on) {

@@ -73,6 +73,13 @@ public:
     engine::UILabel* mUI_ExpLabelPercent = nullptr;
     engine::UISprite* mUI_BossGauge = nullptr;
     engine::UILabel* mUI_BossLabel = nullptr;
+    // What the boss label shows, so the countdown is formatted only when its whole seconds change.
+    struct BossLabelShown {
+        int level = -1;  // -1: the time left in the boss fight
+        int seconds = -1;
+        bool operator==(const BossLabelShown&) const = default;
+    };
+    BossLabelShown m_BossLabelShown;
     engine::GameObject* mp_BossMessage = nullptr;
     engine::GameObject* mUI_OtherPlayerJoin = nullptr;
     std::string mPrefab_OtherPlayerPositionItem;

@@ -124,6 +124,15 @@ TEST_F(IngameUITest, HeadUpTextsAndBanners) {
     EXPECT_FLOAT_EQ(ui->mUI_BossGauge->fillAmount(), 0.25f);
     ui->cmd_BossGauge_Remain_Set(29.01f, 30);
     EXPECT_EQ(ui->mUI_BossLabel->text(), "제한시간 30초 남음");
+    // The label is formatted again only when what it shows changes: the mode, the level or the second.
+    ui->cmd_BossGauge_Generate_Set(3, 29.5f, 180, 0.5f);
+    EXPECT_EQ(ui->mUI_BossLabel->text(), "LV.3 보스 등장 30초전");
+    ui->cmd_BossGauge_Generate_Set(4, 29.5f, 180, 0.5f);
+    EXPECT_EQ(ui->mUI_BossLabel->text(), "LV.4 보스 등장 30초전");
+    ui->cmd_BossGauge_Generate_Set(4, 28.5f, 180, 0.5f);
+    EXPECT_EQ(ui->mUI_BossLabel->text(), "LV.4 보스 등장 29초전");
+    ui->cmd_BossGauge_Remain_Set(28.5f, 30);
+    EXPECT_EQ(ui->mUI_BossLabel->text(), "제한시간 29초 남음");
 
     ui->cmd_BossMode_Message(true);
     EXPECT_TRUE(ui->mp_BossMessage->activeSelf());

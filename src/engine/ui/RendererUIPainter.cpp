@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/render/Atlas.h"
 #include "engine/render/Font.h"
@@ -13,8 +14,9 @@ namespace {
 constexpr int kReferenceSize = 64;  // glyph advances are measured once at this size and scaled
 constexpr int kRadialSteps = 48;
 
-std::unordered_map<std::string, int>& sliceBorders() {
-    static std::unordered_map<std::string, int> borders;
+// Looked up by the quad's picture name as it stands: a frame's sliced quads make no key strings.
+std::map<std::string, int, std::less<>>& sliceBorders() {
+    static std::map<std::string, int, std::less<>> borders;
     return borders;
 }
 
@@ -92,9 +94,10 @@ void RendererUIPainter::drawQuad(const UIQuadCommand& q) {
             rect(lo, 0, hi, 1, lo, 0, hi, 1);
         else
             rect(0, lo, 1, hi, 0, lo, 1, hi);
-    } else if (q.type == SpriteType::Sliced && sliceBorders().count(std::string(q.picture))) {
+    } else if (const auto slice = q.type == SpriteType::Sliced ? sliceBorders().find(q.picture) : sliceBorders().end();
+               slice != sliceBorders().end()) {
         const Atlas::Image* img = Atlas::image(*image);
-        float border = static_cast<float>(sliceBorders()[std::string(q.picture)]);
+        float border = static_cast<float>(slice->second);
         float bw = std::min(border, q.size.x / 2), bh = std::min(border, q.size.y / 2);
         float us[4] = {0, bw / q.size.x, 1 - bw / q.size.x, 1};
         float vs[4] = {0, bh / q.size.y, 1 - bh / q.size.y, 1};

@@ -69,6 +69,29 @@ const TextMeasurer& textMeasurer() {
 void setTextMeasurer(const TextMeasurer* measurer) { gMeasurer = measurer; }
 
 void layoutLines(std::vector<TextLine>& lines, float maxWidth, int fontSize, const TextMeasurer& measurer) {
+    // Most labels never wrap: they are measured in place, so laying one out again when its text changes
+    // allocates nothing here.
+    bool wraps = false;
+    for (TextLine& line : lines) {
+        float width = 0;
+        bool anyGlyph = false;
+        for (TextRun& run : line.runs) {
+            run.width = 0;
+            std::string_view text = run.text;
+            for (size_t i = 0; i < text.size();) {
+                size_t n = utf8Length(text.substr(i));
+                const float advance = measurer.advance(text.substr(i, n), fontSize);
+                width += advance;
+                run.width += advance;
+                anyGlyph = true;
+                i += n;
+            }
+        }
+        line.width = width;
+        if (!(maxWidth <= 0 || width <= maxWidth || !anyGlyph)) wraps = true;
+    }
+    if (!wraps) return;
+
     std::vector<TextLine> out;
     std::vector<Glyph> glyphs;
     for (const TextLine& line : lines) {

@@ -72,3 +72,18 @@ TEST(TextLayout, HangulIsOneCharacterPerGlyph) {
     EXPECT_FLOAT_EQ(lines[0].width, 20 + 20 + 10 + 10 + 10);
     EXPECT_FLOAT_EQ(lines[0].runs[0].width, lines[0].width);
 }
+
+TEST(TextLayout, LinesThatFitKeepTheirRunsAndMeasureAlikeWhenLaidOutAgain) {
+    FixedMeasurer m;
+    std::vector<TextLine> lines;
+    parseColorTags("ab[FF0000]c[-]\nd", Color{}, lines);
+    for (int pass = 0; pass < 2; ++pass) {
+        layoutLines(lines, 50, 20, m);
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(lines[0].runs.size(), 2u);
+        EXPECT_FLOAT_EQ(lines[0].width, 30) << pass;
+        EXPECT_FLOAT_EQ(lines[0].runs[0].width, 20) << pass;
+        EXPECT_FLOAT_EQ(lines[0].runs[1].width, 10) << pass;
+        EXPECT_FLOAT_EQ(lines[1].width, 10) << pass;
+    }
+}

@@ -26,6 +26,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/window/Input.h"
 #include "net/TavAnalytics.h"
+#include "net/NetworkManager.h"
 #include "progression/CannonManager.h"
 #include "ui/PopupManager.h"
 #include "ui/TavAdManager.h"
@@ -71,6 +72,7 @@ const engine::CommandMap* SceneGame::commands() const {
         {"cmd_Refresh_PlayerUnit", &SceneGame::cmd_Refresh_PlayerUnit},
         {"cmd_Player_Clear", &SceneGame::cmd_Player_Clear},
         {"cmd_Enemy_Make", &SceneGame::cmd_Enemy_Make},
+        {"cmd_PVPFinish", &SceneGame::cmd_PVPFinish},
         {"cmd_PVPFinishComplete", &SceneGame::cmd_PVPFinishComplete},
         {"cmd_DailyItemComplete", &SceneGame::cmd_DailyItemComplete},
         {"cmd_Enemy_Clear", &SceneGame::cmd_Enemy_Clear},
@@ -389,6 +391,11 @@ void SceneGame::cmd_PVPScore_Refresh() {
             text.replace(at, 6, TavText::getIntToString(GameData::getInstance().mn_PVPScore.get()));
         label->setText(text);
     }
+}
+
+void SceneGame::cmd_PVPFinish() {
+    if (NetworkManager* net = NetworkManager::getInstance())
+        net->send_PVPFinish(gameObject(), "cmd_PVPFinishComplete", "cmd_PVPFinishFail");
 }
 
 void SceneGame::cmd_PVPFinishComplete() {

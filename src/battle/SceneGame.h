@@ -106,6 +106,8 @@ public:
     void cmd_Player_Remove();
     void cmd_Player_Clear();
     void cmd_Enemy_Make();
+    // The end of a battle-mode fight: the server checks and records the score.
+    void cmd_PVPFinish();
     void cmd_PVPFinishComplete();
     void cmd_DailyItemComplete();
     void cmd_Enemy_Clear();

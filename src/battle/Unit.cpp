@@ -356,7 +356,10 @@ void Unit::GameOver() {
     if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_Tutorial_Show(TUTORIALTYPE_GAMEOVER);
 }
 
-void Unit::GameOverPVP() { playEffect("VOICE_GAMEOVER"); }
+void Unit::GameOverPVP() {
+    playEffect("VOICE_GAMEOVER");
+    if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_PVPFinish();
+}
 
 void Unit::Rader_Find(GameObject* obj) {
     if (auto* ai = gameObject()->getComponent<Unit_AI>()) ai->setPursuitTargetIn(obj);

@@ -246,6 +246,12 @@ const engine::CommandMap* NetworkManager::commands() const {
         {"recv_Login", &NetworkManager::recv_Login},
         {"recv_NicknameRegist", &NetworkManager::recv_NicknameRegist},
         {"recv_ExecuteData", &NetworkManager::recv_ExecuteData},
+        {"recv_PVPReady", &NetworkManager::recv_PVPReady},
+        {"recv_PVPReward", &NetworkManager::recv_PVPReward},
+        {"recv_PVPStart", &NetworkManager::recv_PVPStart},
+        {"recv_PVPFinish", &NetworkManager::recv_PVPFinish},
+        {"recv_Ranking", &NetworkManager::recv_Ranking},
+        {"recv_Coupon", &NetworkManager::recv_Coupon},
         {"cmd_OtherUserDeltaReset", &NetworkManager::cmd_OtherUserDeltaReset},
     });
     return &map;

@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "net/NetworkItem.h"
+#include "progression/RankingManager.h"
 
 namespace engine {
 class HttpRequest;
@@ -104,6 +105,21 @@ public:
     // The save exchange after a login: the larger save counter decides whose copy wins.
     void cmd_Synchronize(const std::string& log, engine::GameObject* receiver, const std::string& success,
                          const std::string& fail);
+
+    // ---- Battle-mode, ranking and coupon messages ----
+    void send_PVPReady(engine::GameObject* receiver, const std::string& success, const std::string& fail);
+    void send_PVPReward(engine::GameObject* receiver, const std::string& success, const std::string& fail);
+    void send_PVPStart(engine::GameObject* receiver, const std::string& success, const std::string& fail);
+    void send_PVPFinish(engine::GameObject* receiver, const std::string& success, const std::string& fail);
+    void send_Ranking(RANKTYPE type, engine::GameObject* receiver, const std::string& success, const std::string& fail);
+    void send_Coupon(const std::string& CouponCode, engine::GameObject* receiver, const std::string& success,
+                     const std::string& fail);
+    void recv_PVPReady(const std::string& text);
+    void recv_PVPReward(const std::string& text);
+    void recv_PVPStart(const std::string& text);
+    void recv_PVPFinish(const std::string& text);
+    void recv_Ranking(const std::string& text);
+    void recv_Coupon(const std::string& text);
 
     void recv_Login(const std::string& text);
     void recv_NicknameRegist(const std::string& text);

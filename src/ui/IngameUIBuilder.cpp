@@ -14,6 +14,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "ui/BattleModeUIBuilder.h"
 #include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
 #include "ui/OptionPanels.h"
@@ -340,6 +341,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     GameObject* screens = SceneUI::addLayers(scene);
     OptionPanels::build(screens, ui, battleScene);
     UpgradeUIBuilder::build(screens, ui);
+    BattleModeUIBuilder::addBattleScreens(screens, ui);  // the ranking opens over the upgrade screen
     // Tutorial pages explain any screen, so they lie over all of them.
     GameObject* tutorials = UIKit::object(root, "Tutorials");
     tutorials->addComponent<UIPanel>()->setDepth(kTutorialDepth);

@@ -27,6 +27,7 @@
 #include "battle/UnitItemAbility.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
+#include "ui/UI_Ranking.h"
 #include "ui/UIFormat.h"
 #include "ui/UI_Counter.h"
 #include "util/SoundManager.h"
@@ -395,6 +396,8 @@ void UIManager::cmd_LevelUpReward_Open() {
 
 void UIManager::cmd_Ranking_Open() {
     playEffect("BUTTON");
+    if (engine::GameObject* panel = getUI("UI_Ranking"))
+        if (auto* ranking = panel->getComponent<UI_Ranking>()) ranking->setType(RANKTYPE_LEVEL);
     showUI("UI_Ranking");
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "net/NetworkManager.h"
+#include "net/TavAnalytics.h"
 #include "ui/UIManager.h"
 
 using engine::GameObject;
@@ -53,6 +54,7 @@ void SceneGame::Update_OtherPlayer() {
     if (present < mn_RegenMax && data.getLevel() > kStoredLevelNeeded) {
         cmd_Tutorial_Show(TUTORIALTYPE_OTHERUSER);
         make_OtherPlayer(false);
+        TavAnalytics::getInstance().EventHit("GAME", "MAKE_OTHERPLAYER");
     } else
         mf_OtherPlayerRegen = kRetryTime;
 }

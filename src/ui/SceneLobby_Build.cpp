@@ -11,6 +11,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
 #include "net/NetworkManager.h"
+#include "ui/BattleModeUIBuilder.h"
 #include "ui/LobbyAutoPlay.h"
 #include "ui/SceneLobby.h"
 #include "ui/SceneTitle.h"
@@ -231,4 +232,5 @@ void SceneLobby::build(World& world) {
     ui->mPrefab_UIs.push_back(storyPanel(screens, lobby));
     ui->mPrefab_UIs.push_back(nicknamePanel(screens, lobby));
     ui->mPrefab_UIs.push_back(gameModePanel(screens));
+    BattleModeUIBuilder::addLobbyScreens(screens, ui);
 }

@@ -5,6 +5,7 @@
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "net/NetworkManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneLobby.h"
 #include "ui/ServerSave.h"
@@ -52,13 +53,18 @@ void UI_GameMode::cmd_NormalMode() {
 
 void UI_GameMode::cmd_PVPMode() {
     if (GameData::getInstance().getLevel() + 1 >= kBattleModeLevel) {
-        // The battle mode's own screens come later; until then its door says so.
         playEffect("BUTTON");
-        popupOK("대전 모드", TavLocal::get("대전 모드는 아직 준비 중입니다."));
+        // The server refreshes the day's entries, score and rank before the battle-mode screen opens.
+        if (NetworkManager* net = NetworkManager::getInstance())
+            net->send_PVPReady(gameObject(), "cmd_PVPModeOpen", "cmd_PVPModeOpenFail");
         return;
     }
     playEffect("NEGATIVE");
     popupOK("대전 모드", TavLocal::get("대전 모드 입장은 기지 레벨 10 이상부터 가능합니다.\n\n일반모드에서 기지의 레벨을 10이상 올려주세요."));
+}
+
+void UI_GameMode::cmd_PVPModeOpen() {
+    if (UIManager* ui = UIManager::getInstance()) ui->showUI("UI_Pvp");
 }
 
 void UI_GameMode::cmd_Close() {
@@ -106,6 +112,8 @@ const engine::CommandMap* UI_GameMode::commands() const {
     static const engine::CommandMap map = engine::CommandMap::of<UI_GameMode>({
         {"cmd_NormalMode", &UI_GameMode::cmd_NormalMode},
         {"cmd_PVPMode", &UI_GameMode::cmd_PVPMode},
+        {"cmd_PVPModeOpen", &UI_GameMode::cmd_PVPModeOpen},
+        {"cmd_PVPModeOpenFail", &UI_GameMode::cmd_PVPModeOpenFail},
         {"cmd_Close", &UI_GameMode::cmd_Close},
         {"cmd_DailyReward_1", &UI_GameMode::cmd_DailyReward_1},
         {"cmd_DailyReward_2", &UI_GameMode::cmd_DailyReward_2},

@@ -23,6 +23,8 @@ public:
     void cmd_Refresh_Attention();
     void cmd_NormalMode();
     void cmd_PVPMode();
+    void cmd_PVPModeOpen();
+    void cmd_PVPModeOpenFail() {}  // the transport has said why
     void cmd_Close();
     void cmd_DailyReward(int nDay);
     void cmd_DailyReward_1() { cmd_DailyReward(1); }

@@ -115,7 +115,9 @@ TEST_F(BattleMessagesTest, ARefusedRankingShowsItsPopupOnlyForCodeOne) {
         ranking->setMode_Kill();
         settle();
         EXPECT_EQ(shownPopup()->isShow(), code == 1);
-        if (code == 1) EXPECT_EQ(shown("lblContents"), "랭킹 데이터를 가지고 오지 못했습니다.");
+        if (code == 1) {
+            EXPECT_EQ(shown("lblContents"), "랭킹 데이터를 가지고 오지 못했습니다.");
+        }
         EXPECT_EQ(labelOf(ranking->mp_Rank1, "lblName"), "") << "the rows stay cleared";
     }
 }
@@ -145,13 +147,17 @@ TEST_F(BattleMessagesTest, TheCouponScreenSendsOnlyCodesOfUpToSixteenLettersDigi
         coupon->mp_Input->insert(c.typed);
         coupon->mp_Input->onDeselect();
         coupon->cmd_Use();
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(sentJson(), Json({{"USERSEQ", 12}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", ""},
                                         {"CODE", c.typed}, {"LOGINKEY", 34}}));
+        }
         settle();
         EXPECT_EQ(couponRequests(), before + (c.sent ? 1 : 0));
-        if (c.popup) EXPECT_EQ(shown("lblContents"), c.popup);
-        else if (!c.sent) EXPECT_FALSE(shownPopup()->isShow());
+        if (c.popup) {
+            EXPECT_EQ(shown("lblContents"), c.popup);
+        } else if (!c.sent) {
+            EXPECT_FALSE(shownPopup()->isShow());
+        }
     }
     // The placeholder left in the label is no code.
     shownPopup()->cmd_Close();

@@ -286,8 +286,14 @@ TEST_F(LobbyTest, TheBattleModeWaitsForLevelTenAndTheBarredPopupQuits) {
         EXPECT_EQ(lock->activeSelf(), shownLevel < 10);
         popup->cmd_Close();
         engine::sendCommand(panel, "cmd_PVPMode");
-        EXPECT_EQ(popupText().rfind("대전 모드 입장은 기지 레벨 10 이상부터", 0) == 0, shownLevel < 10) << shownLevel;
+        frames(3);
+        EXPECT_EQ(popup->isShow() && popupText().rfind("대전 모드 입장은 기지 레벨 10 이상부터", 0) == 0, shownLevel < 10)
+            << shownLevel;
+        // From level 10 the server's answer about the day's entries opens the battle-mode screen.
+        EXPECT_EQ(shown("UI_Pvp"), shownLevel >= 10) << shownLevel;
     }
+    EXPECT_EQ(data.mn_PVPCoupon.get(), 5) << "the day's entries as the server counts them";
+    ui->hideUI("UI_Pvp");
     engine::sendCommand(panel, "cmd_Close");
     EXPECT_FALSE(shown("UI_GameMode"));
     EXPECT_TRUE(lobby->mp_UIIngameHide->activeSelf());

@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kRankRow = "RankItem";
 constexpr const char* kResultRow = "PVPRankingItem";
 constexpr int kListDepth = 51;  // a clipped list is a panel of its own: over the screens' panel (50)
+constexpr int kOverModeDepth = 60;  // the battle-mode screen opens over the lobby's mode screen
 constexpr float kRowWidth = 560, kRowHeight = 78;
 constexpr uint32_t kMedals[] = {0xFFC93C, 0xC9D6E3, 0xD08C4F};
 
@@ -132,6 +133,7 @@ GameObject* couponPanel(GameObject* layer) {
 
 GameObject* pvpPanel(GameObject* layer) {
     GameObject* p = UIKit::object(layer, UI_Pvp::kName);
+    p->addComponent<UIPanel>()->setDepth(kOverModeDepth);
     auto* screen = p->addComponent<UI_Pvp>();
     GameObject* w = UIKit::window(p, {640, 860}, 0, TavLocal::get("대전 모드"));
     closeButton(p, {280, 390}, "cmd_Close");

@@ -137,6 +137,14 @@ TEST(WindowUI, LobbyScreensTakeClicksAndHangulTyping) {
            }});
     EXPECT_TRUE(canReceiveDay4);
 
+    bool battleMode = false;
+    shoot({"lobby_battle_mode", "SceneLobby", 20, [&](int frame) {
+               if (frame == 3) UIManager::getInstance()->showUI("UI_GameMode");
+               if (frame == 5) UIManager::getInstance()->showUI("UI_Pvp");
+               if (frame == 10) battleMode = shown("UI_Pvp");
+           }});
+    EXPECT_TRUE(battleMode) << "the lobby holds the battle-mode screen";
+
     float fill = 0;
     shoot({"loading", "SceneLoading", 20, [&](int frame) {
                if (frame == 19) {

@@ -35,6 +35,8 @@ public:
     void setActive(bool value);
     // Destroy was requested; the object still exists until the end of the frame.
     bool isDestroying() const { return mbln_DestroyRequested; }
+    // Kept by a pool: out of play since a destroy parked it, until World::renew brings it back.
+    bool isParked() const { return mbln_Parked; }
 
     // Transform. Rotations are degrees counter-clockwise about z.
     Vec2 localPosition() const { return m_LocalPosition; }
@@ -138,6 +140,10 @@ private:
     bool mbln_DestroyRequested = false;
     bool mbln_Dead = false;
     bool mbln_KeepOnLoad = false;
+    bool mbln_ParkOnDestroy = false;
+    bool mbln_Parked = false;
+    bool mbln_Renewing = false;  // marks the objects World::renew moves
+    size_t mn_ParkedObjects = 0;  // this object and its descendants, counted when it was parked
     int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     Vec2 m_LocalPosition;
     float mf_LocalRotation = 0;

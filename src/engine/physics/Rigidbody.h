@@ -44,6 +44,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // A renewed object's body starts at rest, as a new one does; its settings stay.
+    void onRenew() override;
 
 private:
     friend class PhysicsWorld;

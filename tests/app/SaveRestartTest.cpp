@@ -85,4 +85,27 @@ TEST(SaveRestart, PaidBoostsRunOnAfterARestart) {
     std::filesystem::remove_all(home);
 }
 
+// A worn skin and its blocks, as the shop leaves them in the local save, are worn again after a restart
+// and go into the base the battle builds.
+TEST(SaveRestart, AWornSkinIsStillWornAfterARestart) {
+    const auto home = std::filesystem::temp_directory_path() / ("karbel-skin-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ASSERT_EQ(play(home, 152), 0);
+    auto state = savedState(home);
+    ASSERT_TRUE(state.is_object());
+    // Version 1, skin 1 worn, skins 0 and 1 shown, one skin listed: skin 1 with its centre and two ring blocks.
+    const std::string skin = "1|1|2|0|1|1|1|" + TavText::Base64Encode("7|0|1|100|1|101|0|102|1|103|0|104|0|105|0");
+    state["SKIN_DATA"] = skin;
+    storeState(home, state);
+
+    ASSERT_EQ(play(home, 53 + 2), 0);
+    const auto after = savedState(home);
+    ASSERT_TRUE(after.is_object());
+    const std::string saved = after["SKIN_DATA"].get<std::string>();
+    EXPECT_EQ(saved.substr(0, 2), "1|");
+    EXPECT_EQ(saved.substr(2, 2), "1|") << "skin 1 is worn: " << saved;
+    EXPECT_NE(saved.find(TavText::Base64Encode("7|0|1|100|1|101|0|102|1|103|0|104|0|105|0")), std::string::npos) << saved;
+    std::filesystem::remove_all(home);
+}
+
 }  // namespace

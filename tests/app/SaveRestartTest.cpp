@@ -15,9 +15,9 @@
 namespace {
 
 // Runs the game headless for `frames` frames with its save under `home`.
-int play(const std::filesystem::path& home, int frames) {
+int play(const std::filesystem::path& home, int frames, const std::string& options = "") {
     const std::string command = "KARBEL_HOME='" + home.string() + "' " + KARBEL_BINARY +
-                                " --headless --seed 3 --frames " + std::to_string(frames) + " >/dev/null 2>&1";
+                                " --headless --seed 3 --frames " + std::to_string(frames) + " " + options + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -86,7 +86,8 @@ TEST(SaveRestart, PaidBoostsRunOnAfterARestart) {
 }
 
 // A worn skin and its blocks, as the shop leaves them in the local save, are worn again after a restart
-// and go into the base the battle builds.
+// and go into the base the battle builds (pictured as screenshots/skin_battle.bmp: all seven main
+// cannons, three of them under the skin).
 TEST(SaveRestart, AWornSkinIsStillWornAfterARestart) {
     const auto home = std::filesystem::temp_directory_path() / ("karbel-skin-" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
@@ -96,9 +97,13 @@ TEST(SaveRestart, AWornSkinIsStillWornAfterARestart) {
     // Version 1, skin 1 worn, skins 0 and 1 shown, one skin listed: skin 1 with its centre and two ring blocks.
     const std::string skin = "1|1|2|0|1|1|1|" + TavText::Base64Encode("7|0|1|100|1|101|0|102|1|103|0|104|0|105|0");
     state["SKIN_DATA"] = skin;
+    std::string cannons = "1|19";
+    for (int slot = 0; slot < 19; ++slot) cannons += slot < 7 ? "|1|2|-1" : slot == 7 ? "|1|0|-1" : "|0|0|-1";
+    state["CANNON_DATA"] = cannons;
     storeState(home, state);
 
-    ASSERT_EQ(play(home, 53 + 2), 0);
+    std::filesystem::create_directories("screenshots");
+    ASSERT_EQ(play(home, 53 + 45, "--screenshot screenshots/skin_battle.bmp"), 0);
     const auto after = savedState(home);
     ASSERT_TRUE(after.is_object());
     const std::string saved = after["SKIN_DATA"].get<std::string>();

@@ -72,10 +72,11 @@ Rgb steel(float x, float y, float d, bool core) {
 Rgb crystal(float x, float y, float d, bool core) {
     // Six facets meeting in the middle, each lit by where it faces.
     const float angle = std::atan2(y, x);
-    const int facet = int(std::floor((angle + 3.14159265f) / (3.14159265f / 3))) % 6;
+    // Ridges run from the middle to the corners.
+    const int facet = int(std::floor((angle + 3.14159265f + 3.14159265f / 6) / (3.14159265f / 3))) % 6;
     const float light[6] = {0.7f, 0.55f, 0.75f, 1.0f, 1.1f, 0.9f};
     Rgb c = scale(hex(0xE0455A), light[facet]);
-    const float spoke = std::abs(std::sin(angle * 3)) * std::hypot(x, y);
+    const float spoke = std::abs(std::cos(angle * 3)) * std::hypot(x, y);
     if (spoke < 0.03f) c = hex(0xFFB3BE);  // the ridges between facets
     if (d > -0.1f) c = hex(0x8A1730);
     if (circle(x, y, -0.3f, 0.35f, 0.09f) < 0) c = hex(0xFFF0F3);  // a glint

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "battle/CannonPrefabs.h"
 #include "battle/UnitLayout.h"
 #include "data/GameData.h"
 #include "data/TavSave.h"
@@ -11,6 +12,8 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/ui/UISprite.h"
+#include "progression/CannonInfo.h"
+#include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
 #include "util/TavText.h"
 
@@ -237,4 +240,25 @@ TEST_F(SkinManagerTest, TheLocalSaveKeepsTheCollectionAndTheWornSkin) {
     EXPECT_EQ(skins.getItem(1)->countHave(), 4);
     EXPECT_EQ(skins.getSaveString(), saved);
     GameData::getInstance() = GameData();
+}
+
+TEST_F(SkinManagerTest, ACannonPictureStandsOnTheWornSkinsBlockAtItsPlace) {
+    engine::World world;
+    engine::World::Scope scope{world};
+    CannonPrefabs::add();
+    const CannonInfo* cannon = CannonManager::getInstance().getCannonInfo(0, 0);
+    ASSERT_NE(cannon, nullptr);
+    skins.getItem(1)->getItem(1, 0)->setHave(true);
+    skins.setUse(1);
+    const struct {
+        int track, number;
+        bool skinned;
+    } cases[] = {{1, 0, true}, {1, 1, false} /* not owned */, {-1, -1, false} /* no place */};
+    for (const auto& c : cases) {
+        engine::GameObject* content = cannon->getUIPicture(0, c.track, c.number, true)->find("Content");
+        EXPECT_EQ(content->find("SkinPicture") != nullptr, c.skinned) << c.track << "/" << c.number;
+        EXPECT_EQ(content->find("background") == nullptr, c.skinned) << c.track << "/" << c.number;
+    }
+    skins.setUse(-1);
+    EXPECT_EQ(cannon->getUIPicture(0, 1, 0, true)->find("Content/SkinPicture"), nullptr);
 }

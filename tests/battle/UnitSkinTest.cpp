@@ -22,7 +22,7 @@ constexpr int kSkin = 1;
 
 // Bases built from layout strings with the battle's own templates.
 class UnitSkinTest : public BaseFixture {
-protected:
+  protected:
     UnitSkinTest() {
         BattleScene::registerTemplates();
         cannons.load();
@@ -39,7 +39,8 @@ protected:
         UnitLayout l;
         l.mn_Version = UnitLayout::kVersion;
         l.m_Skin = UnitLayoutSkin{skin, blocks};
-        for (int slot : {0, 1, 2, 3}) l.mlst_Slots.push_back({slot, true, UnitLayoutSlot::kMainCannon, 0, {}});
+        for (int slot : {0, 1, 2, 3})
+            l.mlst_Slots.push_back({slot, true, UnitLayoutSlot::kMainCannon, 0, {}});
         l.mlst_Slots.push_back({7, true, UnitLayoutSlot::kAddCannon, 0, UnitLayoutOption{0, 0, 0, {}}});
         return l.getMakeString();
     }
@@ -51,7 +52,8 @@ protected:
     }
     static UnitSubBlock* at(Unit* unit, int track, int number) {
         for (const auto& h : unit->mlst_SubBlocks)
-            if (auto* b = h->getComponent<UnitSubBlock>(); b->mn_Track == track && b->mn_Number == number) return b;
+            if (auto* b = h->getComponent<UnitSubBlock>(); b->mn_Track == track && b->mn_Number == number)
+                return b;
         return nullptr;
     }
     // The skin picture hung on a block, if any.
@@ -71,9 +73,12 @@ protected:
 
 TEST_F(UnitSkinTest, AWornSkinShowsOnItsOwnedBlocksAndGivesItsBonus) {
     // Three of seven owned (the centre and ring 1, places 0 and 2): 5 + 3 x 2, without the completion bonus.
-    Unit* unit = build(layout(kSkin, {{0, true}, {100, true}, {101, false}, {102, true}, {103, false}, {104, false}, {105, false}}));
+    Unit* unit = build(layout(
+        kSkin,
+        {{0, true}, {100, true}, {101, false}, {102, true}, {103, false}, {104, false}, {105, false}}));
     EXPECT_EQ(unit->getSkinAbility(SKINABILITYTYPE_MORE_HP), 11);
-    for (int other : {SKINABILITYTYPE_DEFENSE_UP, SKINABILITYTYPE_GOLD_UP}) EXPECT_EQ(unit->getSkinAbility(other), 0);
+    for (int other : {SKINABILITYTYPE_DEFENSE_UP, SKINABILITYTYPE_GOLD_UP})
+        EXPECT_EQ(unit->getSkinAbility(other), 0);
     for (auto [number, owned] : {std::pair{0, true}, {1, false}, {2, true}}) {
         UnitSubBlock* block = at(unit, 1, number);
         ASSERT_NE(block, nullptr);
@@ -106,7 +111,9 @@ TEST_F(UnitSkinTest, EverySkinKindReachesTheNumberItChanges) {
         ASSERT_EQ(unit->getSkinAbility(group.mn_AbilityType), v);
         switch (group.mn_AbilityType) {
             case SKINABILITYTYPE_DEFENSE_UP:
-                EXPECT_FLOAT_EQ(unit->getAbility(ABILITYTYPE_DEFENSE_UP) - plain->getAbility(ABILITYTYPE_DEFENSE_UP), float(v));
+                EXPECT_FLOAT_EQ(
+                    unit->getAbility(ABILITYTYPE_DEFENSE_UP) - plain->getAbility(ABILITYTYPE_DEFENSE_UP),
+                    float(v));
                 break;
             case SKINABILITYTYPE_MORE_HP:
                 EXPECT_EQ(at(unit, 2, 0)->getHPMax() - at(plain, 2, 0)->getHPMax(), v);
@@ -115,7 +122,9 @@ TEST_F(UnitSkinTest, EverySkinKindReachesTheNumberItChanges) {
                 EXPECT_EQ(unit->getAbilityExp(5), 5u + uint64_t(v));
                 break;
             case SKINABILITYTYPE_CANNONSPEED_UP:
-                EXPECT_FLOAT_EQ(unit->getAtrefactAbility_CannonSpeedUp() - plain->getAtrefactAbility_CannonSpeedUp(), float(v) / 10);
+                EXPECT_FLOAT_EQ(
+                    unit->getAtrefactAbility_CannonSpeedUp() - plain->getAtrefactAbility_CannonSpeedUp(),
+                    float(v) / 10);
                 break;
             case SKINABILITYTYPE_MOVESPEED_UP:
                 EXPECT_FLOAT_EQ(unit->getAbility(ABILITYTYPE_MOVESPEED), 0.3f + float(v) / 1300);
@@ -149,7 +158,8 @@ TEST_F(UnitSkinTest, ThePlayersWornSkinTravelsInTheLayoutAndAnIntruderWearsIt) {
     ASSERT_NE(at(intruder, 0, 0), nullptr);
     EXPECT_NE(skinOf(at(intruder, 0, 0)), nullptr);
     EXPECT_EQ(skinOf(at(intruder, 0, 0))->layer(), engine::Layer::OTHERPLAYER);
-    EXPECT_EQ(UnitLayout::parse(cannons.getMakeString()).m_Skin->mn_GroupIndex, -1) << "this player wears none now";
+    EXPECT_EQ(UnitLayout::parse(cannons.getMakeString()).m_Skin->mn_GroupIndex, -1)
+        << "this player wears none now";
 }
 
 TEST_F(UnitSkinTest, ASkinOrBlockTheTablesLackIsWornAsNothing) {

@@ -22,7 +22,7 @@ namespace {
 // The shipped skin tables, fresh for every test: skins 0 and 1 (7 blocks each) are free, skin 2
 // (7 blocks) shows at 7 owned blocks, skin 3 at 15.
 class SkinManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         skins.load();
         engine::Random::seed(11);
@@ -56,7 +56,8 @@ SkinGroup tenBlockSkin() {
 
 TEST(SkinGroupTest, BonusGrowsPerOwnedBlockAndAddsTheCompletionBonusOnlyWhenComplete) {
     SkinGroup group = tenBlockSkin();
-    for (auto [count, value] : {std::pair{0, 5}, {3, 11}, {9, 23}, {10, 45}}) EXPECT_EQ(group.getCalcAbilityValue(count), value) << count;
+    for (auto [count, value] : {std::pair{0, 5}, {3, 11}, {9, 23}, {10, 45}})
+        EXPECT_EQ(group.getCalcAbilityValue(count), value) << count;
 
     EXPECT_FALSE(group.canUse());
     EXPECT_EQ(group.getAbilityString(), "사용 불가");
@@ -70,7 +71,8 @@ TEST(SkinGroupTest, BonusGrowsPerOwnedBlockAndAddsTheCompletionBonusOnlyWhenComp
     EXPECT_EQ(group.countNotHave(), 0);
     EXPECT_EQ(group.getName(), "강철 장갑\n(수집완료)");
     EXPECT_EQ(group.getAbilityValue(), 45);
-    EXPECT_EQ(group.getExplain(), "데미지를 줄입니다.\n기본 5추가\n블럭갯수당 2추가\n모두 수집 완료 시 20추가");
+    EXPECT_EQ(group.getExplain(),
+              "데미지를 줄입니다.\n기본 5추가\n블럭갯수당 2추가\n모두 수집 완료 시 20추가");
 }
 
 TEST_F(SkinManagerTest, DefaultStateShowsTheFreeSkinsOwnsNothingAndWearsNone) {
@@ -84,7 +86,8 @@ TEST_F(SkinManagerTest, DefaultStateShowsTheFreeSkinsOwnsNothingAndWearsNone) {
     EXPECT_EQ(skins.getMakeString(), "1|-1");
     // Every block found its picture.
     for (int g = 0; g < skins.getCount(); ++g)
-        for (auto& [key, block] : skins.getItem(g)->mdic_Items) EXPECT_NE(block.getPrefab(), nullptr) << g << "/" << key;
+        for (auto& [key, block] : skins.getItem(g)->mdic_Items)
+            EXPECT_NE(block.getPrefab(), nullptr) << g << "/" << key;
 }
 
 TEST_F(SkinManagerTest, OwnedCountRevealsSkinsAndOpensThemForDraws) {
@@ -213,9 +216,11 @@ TEST_F(SkinManagerTest, WornSkinStringCarriesItsBlocksAndPictures) {
     const SkinItem* missing = skins.getUseSlot(1, 5);
     ASSERT_TRUE(first->getHave());
     ASSERT_FALSE(missing->getHave());
-    EXPECT_EQ(skins.getUseSlotUIPrefab(3, 1, 5, true), nullptr) << "a block not owned, when only owned ones show";
+    EXPECT_EQ(skins.getUseSlotUIPrefab(3, 1, 5, true), nullptr)
+        << "a block not owned, when only owned ones show";
     for (auto [slot, alpha] : {std::pair{first, 1.f}, {missing, 0.1f}}) {
-        engine::GameObject* picture = skins.getUseSlotUIPrefab(3, slot->mn_SubIndex1, slot->mn_SubIndex2, false);
+        engine::GameObject* picture =
+            skins.getUseSlotUIPrefab(3, slot->mn_SubIndex1, slot->mn_SubIndex2, false);
         ASSERT_NE(picture, nullptr);
         const auto* look = picture->find("Skin")->getComponent<engine::UISprite>();
         EXPECT_EQ(look->depth(), 3);

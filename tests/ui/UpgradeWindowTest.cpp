@@ -15,11 +15,11 @@
 #include "engine/World.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
+#include "support/Tutorials.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/IngameUIFixture.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Upgrade.h"
-#include "support/Tutorials.h"
 
 using namespace engine;
 

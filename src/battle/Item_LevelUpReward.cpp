@@ -1,0 +1,57 @@
+#include "battle/Item_LevelUpReward.h"
+
+#include "battle/ItemPrefabs.h"
+#include "engine/GameObject.h"
+#include "engine/Layer.h"
+#include "engine/Templates.h"
+#include "engine/World.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UISprite.h"
+#include "ui/UIFormat.h"
+#include "ui/UIManager.h"
+
+namespace {
+constexpr float kUnitsToPixels = 100;  // one world unit of the field is 100 canvas pixels in the picture
+constexpr float kPlateSize = 100;
+}  // namespace
+
+void Item_LevelUpReward::setMakeNumber(int /*nLevelMax*/, int nDefault, int nValue1, int nValue2) {
+    mp_MakeNumber.setValue(kCurveLevelMax, uint64_t(nDefault < 0 ? 0 : nDefault), float(nValue1) / 100.0f,
+                           float(nValue2) / 100.0f);
+}
+
+std::string Item_LevelUpReward::getString(int nLevel) const {
+    return fillFormat(mstr_Name, {std::to_string(getValue(nLevel))});
+}
+
+engine::GameObject* Item_LevelUpReward::getUIObject(int nDepth) const {
+    UIManager* ui = UIManager::getInstance();
+    engine::GameObject* plate = ui ? engine::instantiate(ui->mPrefab_UISprite) : nullptr;
+    auto* plateSprite = plate ? plate->getComponent<engine::UISprite>() : nullptr;
+    if (!plateSprite) {
+        if (plate) engine::destroy(plate);
+        return nullptr;
+    }
+    plateSprite->setSize(kPlateSize, kPlateSize);
+    plateSprite->setDepth(nDepth);
+
+    engine::GameObject* pickup = engine::instantiate(ItemPrefabs::templateName(mn_PrefabIndex));
+    if (!pickup) return plate;
+    pickup->setActive(false);  // only read: it never runs, draws or touches the field
+    engine::GameObject* image = pickup->find("Image");
+    const auto* from = image ? image->getComponent<engine::SpriteRenderer>() : nullptr;
+    engine::GameObject* picture = from ? engine::instantiate(ui->mPrefab_UISprite) : nullptr;
+    if (auto* sprite = picture ? picture->getComponent<engine::UISprite>() : nullptr) {
+        picture->setName("Image");
+        picture->setParent(plate, false);
+        picture->setLocalPosition(image->localPosition() * kUnitsToPixels);
+        const engine::Atlas::Image* atlas = engine::Atlas::image(from->image());
+        sprite->setSpriteName(atlas ? atlas->name : std::string());
+        sprite->setColor(from->color());
+        sprite->setSize(from->size().x * kUnitsToPixels, from->size().y * kUnitsToPixels);
+        sprite->setDepth(nDepth + 1);
+    }
+    engine::destroy(pickup);
+    return plate;
+}

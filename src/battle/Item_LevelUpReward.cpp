@@ -33,6 +33,8 @@ engine::GameObject* Item_LevelUpReward::getUIObject(int nDepth) const {
         if (plate) engine::destroy(plate);
         return nullptr;
     }
+    plateSprite->setSpriteName("glow");  // a halo behind the reward's image
+    plateSprite->setColor(engine::Color::rgb(0xFFC93C));
     plateSprite->setSize(kPlateSize, kPlateSize);
     plateSprite->setDepth(nDepth);
 

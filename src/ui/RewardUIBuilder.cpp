@@ -50,19 +50,21 @@ void chest(GameObject* parent, int depth, float lidLift) {
     if (lidLift <= 0) UIKit::sprite(parent, "Lock", {0, 36}, {46, 46}, UIKit::kRound, c(0xFFE08A), depth + 6);
 }
 
+// The closed chest in a halo that takes the tap, with the hint under it.
 void closedBox(GameObject* window, GameObject* panel, UI_LevelUpReward* screen) {
-    UIButton* box = UIKit::button(window, "BoxPrev", kBoxAt, {300, 280}, "", UIKit::kNavy, 3);
-    box->gameObject()->getComponent<UISprite>()->setAlpha(0);  // the chest is the button
-    chest(box->gameObject(), 4, 0);
-    UIKit::label(box->gameObject(), "Mark", {0, 36}, "?", 34, c(kWoodDark), 11)->setBold(true);
-    box->addOnClick(panel, "cmd_BoxOpen");
-    auto* breathe = box->gameObject()->addComponent<TweenScale>();
+    UISprite* halo = UIKit::sprite(window, "BoxPrev", kBoxAt, {380, 380}, "glow", c(0x6B5418), 3);
+    GameObject* box = halo->gameObject();
+    chest(box, 4, 0);
+    UIKit::label(box, "Mark", {0, 36}, "?", 34, c(kWoodDark), 11)->setBold(true);
+    UIKit::label(box, "lblHint", {0, -370}, TavLocal::get("상자를 눌러 보상을 받으세요."), 26, c(UIKit::kText), 4);
+    box->addComponent<UIButton>()->addOnClick(panel, "cmd_BoxOpen");
+    auto* breathe = box->addComponent<TweenScale>();
     breathe->from = {1, 1};
     breathe->to = {1.06f, 1.06f};
     breathe->timeline.duration = 0.7f;
     breathe->timeline.style = TweenStyle::PingPong;
     breathe->timeline.method = TweenMethod::EaseInOut;
-    screen->mpt_BoxPrev = box->gameObject();
+    screen->mpt_BoxPrev = box;
 }
 
 void openingBox(GameObject* window, GameObject* panel, UI_LevelUpReward* screen) {
@@ -93,11 +95,12 @@ void openingBox(GameObject* window, GameObject* panel, UI_LevelUpReward* screen)
 }
 
 void timeLock(GameObject* window, UI_LevelUpReward* screen) {
-    UISprite* lock = UIKit::sprite(window, "TimeLock", kBoxAt, {560, 300}, UIKit::kPanel, c(UIKit::kNavyDeep, 0.9f), 20);
-    lock->setHitTarget(true);  // a tap during the wait does not reach the box
-    UIKit::sprite(lock->gameObject(), "Shackle", {0, 86}, {70, 70}, "ring", c(UIKit::kTextDim), 21);
-    UIKit::sprite(lock->gameObject(), "Padlock", {0, 50}, {90, 66}, UIKit::kPanel, c(UIKit::kTextDim), 22);
-    UIKit::label(lock->gameObject(), "Label", {0, -60}, "", 24, c(UIKit::kText), 22);
+    // Over the box and its hint: a tap during the wait does not reach the box.
+    UISprite* lock = UIKit::sprite(window, "TimeLock", {0, -40}, {560, 580}, UIKit::kPanel, c(UIKit::kNavyDeep, 0.92f), 20);
+    lock->setHitTarget(true);
+    UIKit::sprite(lock->gameObject(), "Shackle", {0, 136}, {90, 90}, "ring", c(UIKit::kTextDim), 21);
+    UIKit::sprite(lock->gameObject(), "Padlock", {0, 90}, {120, 90}, UIKit::kPanel, c(UIKit::kTextDim), 22);
+    UIKit::label(lock->gameObject(), "Label", {0, -60}, "", 26, c(UIKit::kText), 22);
     lock->gameObject()->setActive(false);
     screen->mpt_TimeLock = lock->gameObject();
 }
@@ -118,14 +121,13 @@ void rewardPanel(GameObject* screens, UIManager* ui) {
     screen->mlbl_Reward = UIKit::label(w, "lblReward", {0, -190}, "", 44, c(UIKit::kGold), 10);
     screen->mlbl_Reward->setBold(true);
     screen->mlbl_Reward->gameObject()->setActive(false);
-    UIKit::label(w, "lblHint", {0, -300}, TavLocal::get("상자를 눌러 보상을 받으세요."), 26, c(UIKit::kText), 4);
     p->setActive(false);
     ui->mPrefab_UIs.push_back(p);
 }
 
 // A boost button: a round plate with its picture, name and the advert mark, and the gauge ring around it
 // (shown while the boost runs) with the time left under it.
-GameObject* boostButton(GameObject* hud, GameObject* boosts, const std::string& name, Vec2 at, const char* picture,
+GameObject* boostButton(GameObject* hud, UI_ForceGoldOverhit* boosts, const std::string& name, Vec2 at, const char* picture,
                         uint32_t color, const std::string& caption, const char* command) {
     UISprite* back = UIKit::sprite(hud, name, at, {96, 96}, UIKit::kRound, c(UIKit::kNavy, 0.92f), 10);
     UIKit::sprite(back->gameObject(), "Ring", {}, {96, 96}, "ring", c(color, 0.45f), 11);
@@ -133,7 +135,8 @@ GameObject* boostButton(GameObject* hud, GameObject* boosts, const std::string& 
     UIKit::label(back->gameObject(), "Label", {0, -26}, caption, 20, c(UIKit::kText), 14)->setBold(true);
     UISprite* tag = UIKit::sprite(back->gameObject(), "AD", {34, 34}, {40, 26}, UIKit::kPanel, c(UIKit::kGold), 14);
     UIKit::label(tag->gameObject(), "Label", {0, 1}, "AD", 16, c(UIKit::kNavyDeep), 15)->setBold(true);
-    back->gameObject()->addComponent<UIButton>()->addOnClick(boosts, command);
+    boosts->mlst_AdMarks.push_back(tag->gameObject());
+    back->gameObject()->addComponent<UIButton>()->addOnClick(boosts->gameObject(), command);
 
     UISprite* gauge = UIKit::sprite(back->gameObject(), "Gauge", {}, {104, 104}, "ring", c(color), 13);
     gauge->setType(SpriteType::Filled);
@@ -147,9 +150,9 @@ GameObject* boostButton(GameObject* hud, GameObject* boosts, const std::string& 
 void boostButtons(GameObject* hud) {
     GameObject* o = UIKit::object(hud, "ForceGoldOverhit");
     auto* boosts = o->addComponent<UI_ForceGoldOverhit>();
-    boosts->mp_ForceGold2XGauge = boostButton(hud, o, "btnForceGold2X", {-310, -250}, "icon_gold", UIKit::kGold,
+    boosts->mp_ForceGold2XGauge = boostButton(hud, boosts, "btnForceGold2X", {-280, -250}, "icon_gold", UIKit::kGold,
                                               TavLocal::get("골드 2배"), "cmd_Gold_Cash");
-    boosts->mp_ForceOverhitGauge = boostButton(hud, o, "btnForceOverhit", {-310, -110}, "icon_overhit", UIKit::kOrange,
+    boosts->mp_ForceOverhitGauge = boostButton(hud, boosts, "btnForceOverhit", {-280, -110}, "icon_overhit", UIKit::kOrange,
                                                TavLocal::get("오버히트"), "cmd_Overhit_Cash");
 }
 

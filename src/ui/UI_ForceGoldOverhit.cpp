@@ -158,6 +158,9 @@ void UI_ForceGoldOverhit::cmd_Gold_Cash_Fail_AD() { popup(POPUPTYPE_OK, kGold.he
 void UI_ForceGoldOverhit::update() {
     showGauge(mp_ForceGold2XGauge, kGold);
     showGauge(mp_ForceOverhitGauge, kOverhit);
+    const bool video = !adsRemoved();
+    for (engine::GameObject* mark : mlst_AdMarks)
+        if (mark->activeSelf() != video) mark->setActive(video);
 }
 
 const engine::CommandMap* UI_ForceGoldOverhit::commands() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -16,6 +18,8 @@ public:
     // Each: a filled sprite with a child label "Label"; shown only while its boost runs.
     engine::GameObject* mp_ForceGold2XGauge = nullptr;
     engine::GameObject* mp_ForceOverhitGauge = nullptr;
+    // The buttons' advert marks, shown while a boost still costs a video.
+    std::vector<engine::GameObject*> mlst_AdMarks;
 
     void cmd_Overhit_Cash();
     void cmd_Overhit_Cash_Confirm();

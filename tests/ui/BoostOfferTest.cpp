@@ -133,6 +133,7 @@ TEST_F(BoostOfferTest, TheTenMinutesRunOnRealTimeAndResumeFromTheSave) {
     EXPECT_FALSE(gauge->activeSelf());
     frames(1);
     EXPECT_TRUE(gauge->activeSelf());
+    EXPECT_EQ(gaugeText(gauge), "") << "filled from the next frame on";
     EXPECT_FALSE(boosts->mp_ForceOverhitGauge->activeSelf());
     frames(1);
     EXPECT_EQ(gaugeText(gauge), "600초 남음");

@@ -92,7 +92,7 @@ void UI_LevelUpReward::cmd_BoxOpen() {
     if (ads.doing_VideoAds()) return;
     if (!ads.can_VideoAds()) return cmd_BoxOpen_Fail();
     mbln_Doing = true;
-    ads.show_VideoAds(gameObject(), "cmd_BoxOpen_Success", "cmd_BoxOpen_Fail");
+    if (!ads.show_VideoAds(gameObject(), "cmd_BoxOpen_Success", "cmd_BoxOpen_Fail")) cmd_BoxOpen_Fail();
 }
 
 void UI_LevelUpReward::cmd_BoxOpen_Success() {

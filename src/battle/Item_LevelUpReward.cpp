@@ -2,17 +2,15 @@
 
 #include "battle/ItemPrefabs.h"
 #include "engine/GameObject.h"
-#include "engine/Layer.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
-#include "engine/render/Atlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UISprite.h"
+#include "progression/UIPicture.h"
 #include "ui/UIFormat.h"
 #include "ui/UIManager.h"
 
 namespace {
-constexpr float kUnitsToPixels = 100;  // one world unit of the field is 100 canvas pixels in the picture
 constexpr float kPlateSize = 100;
 }  // namespace
 
@@ -42,18 +40,9 @@ engine::GameObject* Item_LevelUpReward::getUIObject(int nDepth) const {
     if (!pickup) return plate;
     pickup->setActive(false);  // only read: it never runs, draws or touches the field
     engine::GameObject* image = pickup->find("Image");
-    const auto* from = image ? image->getComponent<engine::SpriteRenderer>() : nullptr;
-    engine::GameObject* picture = from ? engine::instantiate(ui->mPrefab_UISprite) : nullptr;
-    if (auto* sprite = picture ? picture->getComponent<engine::UISprite>() : nullptr) {
-        picture->setName("Image");
-        picture->setParent(plate, false);
-        picture->setLocalPosition(image->localPosition() * kUnitsToPixels);
-        const engine::Atlas::Image* atlas = engine::Atlas::image(from->image());
-        sprite->setSpriteName(atlas ? atlas->name : std::string());
-        sprite->setColor(from->color());
-        sprite->setSize(from->size().x * kUnitsToPixels, from->size().y * kUnitsToPixels);
-        sprite->setDepth(nDepth + 1);
-    }
+    if (const auto* from = image ? image->getComponent<engine::SpriteRenderer>() : nullptr)
+        UIPicture::copySprite(plate, "Image", *from, nDepth + 1)
+            ->setLocalPosition(image->localPosition() * UIPicture::kUnitsToPixels);
     engine::destroy(pickup);
     return plate;
 }

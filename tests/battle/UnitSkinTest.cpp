@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "battle/Unit.h"
 #include "battle/UnitLayout.h"
 #include "battle/UnitSubBlock.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
@@ -169,6 +173,27 @@ TEST_F(UnitSkinTest, ASkinOrBlockTheTablesLackIsWornAsNothing) {
     Unit* odd = build(layout(kSkin, {{0, true}, {999, true}, {-5, true}}));
     EXPECT_EQ(odd->getSkinAbility(SKINABILITYTYPE_MORE_HP), 5 + 2);
     EXPECT_NE(skinOf(at(odd, 0, 0)), nullptr);
+}
+
+// The player's base and an intruder wearing the same skin, one above the other, drawn as the field draws them
+// (screenshots/skin_intruder.bmp, for the eye): the intruder's blocks keep its colour at their rims.
+TEST_F(UnitSkinTest, AnIntruderWearingASkinIsDrawnWithIt) {
+    std::vector<std::pair<int, bool>> all;
+    for (const auto& [key, item] : skins.getItem(3)->mdic_Items) all.emplace_back(key, true);
+    build(layout(3, all))->gameObject()->setPosition({0, -1.8f});
+    build(layout(3, all), UNITSIDE_OTHERPLAYER)->gameObject()->setPosition({0, 1.8f});
+    engine::GameObject* eye = world.create("MainCamera");
+    auto* camera = eye->addComponent<engine::Camera>();
+    camera->setOrthographicSize(4);
+    camera->setBackgroundColor(engine::Color::rgb(0x05060F));
+    frames(1);
+
+    std::string error;
+    auto offscreen = engine::OffscreenRenderer::create(error);
+    if (!offscreen) GTEST_SKIP() << error;
+    engine::RenderSystem::render(world, offscreen->renderer());
+    std::filesystem::create_directories("screenshots");
+    EXPECT_TRUE(offscreen->renderer().saveScreenshot("screenshots/skin_intruder.bmp"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/ui/UIInput.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
@@ -391,6 +392,15 @@ TEST_F(LobbyTest, ThePlanetPaysTheServersHoursOnceAndEveryLoginReadsItsStampAndS
     EXPECT_EQ(stars.getLevel(), 1);
     EXPECT_EQ(stars.mn_StarTime, now - 3600) << "the development restarted the accumulation";
     EXPECT_EQ(stars.getCurrentAmount(), 2200u) << "an hour at the developed stage, nothing from before it";
+
+    // Leaving the lobby for the background leaves the full-planet notification; coming back takes it away.
+    engine::LocalNotifications& notices = engine::LocalNotifications::instance();
+    notices.reset();
+    engine::Application::pause(true);
+    ASSERT_EQ(notices.pending().size(), 1u);
+    EXPECT_NEAR(stars.getPushDelay(), 7 * 3600, 1) << "2,200 of 17,600: seven hours to the cap";
+    engine::Application::pause(false);
+    EXPECT_TRUE(notices.pending().empty());
 }
 
 }  // namespace

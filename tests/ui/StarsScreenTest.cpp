@@ -43,7 +43,11 @@ protected:
         ui->mPrefab_UIs.push_back(StarsUIBuilder::build(SceneUI::addLayers(scene)));
         frames(1);
     }
-    ~StarsScreenTest() override { setSaveSender(nullptr); }
+    ~StarsScreenTest() override {
+        setSaveSender(nullptr);
+        StarManager::getInstance().load();
+        StarManager::getInstance().mn_StarTime = 0;
+    }
 
     void open() {
         ui->showUI(UI_Stars::kName);

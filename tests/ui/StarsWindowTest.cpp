@@ -97,4 +97,6 @@ TEST(WindowUI, PlanetScreensShowThePlanetAndItsGold) {
     shoot("planet_title", 45, [&](int frame) {
         if (frame == 1) developedPlanet();
     });
+    StarManager::getInstance().load();
+    StarManager::getInstance().mn_StarTime = 0;
 }

@@ -140,10 +140,6 @@ private:
     bool mbln_DestroyRequested = false;
     bool mbln_Dead = false;
     bool mbln_KeepOnLoad = false;
-    bool mbln_ParkOnDestroy = false;
-    bool mbln_Parked = false;
-    bool mbln_Renewing = false;  // marks the objects World::renew moves
-    size_t mn_ParkedObjects = 0;  // this object and its descendants, counted when it was parked
     int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     Vec2 m_LocalPosition;
     float mf_LocalRotation = 0;
@@ -156,6 +152,11 @@ private:
     GameObject* mp_Parent = nullptr;
     std::vector<GameObject*> mlst_Children;
     std::vector<std::unique_ptr<Component>> mlst_Components;
+    // Pooling through destruction (World::parkOnDestroy, World::renew).
+    bool mbln_ParkOnDestroy = false;
+    bool mbln_Parked = false;
+    bool mbln_Renewing = false;  // marks the objects World::renew moves
+    size_t mn_ParkedObjects = 0;  // this object and its descendants, counted when it was parked
 };
 
 template <class T>

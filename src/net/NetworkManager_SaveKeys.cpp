@@ -53,7 +53,7 @@ const std::vector<Key>& keys() {
             stringKey("ARTEFACT_DATA", [&c] { return c.getMakeString_Artefact(); },
                       [&c](const std::string& s) { c.setMakeString_Artefact(s); }),
             stringKey("SHOP_DATA", [&d] { return d.getShopString(); }, [&d](const std::string& s) { d.setShopString(s); }),
-            // The skins and the cross-promotion list keep no save string yet: "" reads as nothing.
+            // The skins keep no save string yet: "" reads as nothing.
             stringKey("SKIN_DATA", [] { return std::string(); }, nullptr),
             stringKey("SPEED_DATA", [&d] { return d.getSpeedString(); }, [&d](const std::string& s) { d.setSpeedString(s); }),
             intKey("ITEM_BOMB", [&d] { return d.getItem_Bomb(); }, [&d](int n) { d.setItem_Bomb(n); }),
@@ -67,7 +67,8 @@ const std::vector<Key>& keys() {
             stringKey("DAILYREWARD", [&d] { return d.mstr_DailyReward.value_or(""); }, nullptr),
             intKey("DAILYCOUNT", [&d] { return d.mn_DailyCount; }, nullptr),
             stringKey("DAILYSTART", [&d] { return d.mstr_DailyRegistDay.value_or(""); }, nullptr),
-            stringKey("INSTALLEDGAME", [] { return std::string(); }, nullptr),
+            stringKey("INSTALLEDGAME", [&d] { return d.getInstalledGameString(); },
+                      [&d](const std::string& s) { d.setInstalledGameString(s); }),
             intKey("USER_COMPOSE", [&d] { return d.getComposeMax(); }, [&d](int n) { d.setComposeMax(n); }),
             intKey("USER_ARTEFACT", [&d] { return d.getArtefactMax(); }, [&d](int n) { d.setArtefactMax(n); }),
             intKey("USER_KILL", [&d] { return d.getKillMax(); }, [&d](int n) { d.setKillMax(n); }),

@@ -20,7 +20,9 @@
 #include "ui/OptionPanels.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneUI.h"
+#include "net/GameListManager.h"
 #include "ui/ShopManager.h"
+#include "ui/ShopUIBuilder.h"
 #include "ui/TutorialPanel.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
@@ -350,6 +352,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     if (auto* game = battleScene ? battleScene->getComponent<SceneGame>() : nullptr) game->mp_Tutorial = tutorial;
 
     ShopManager::ensure(world);
+    GameListManager::ensure(world);
+    ShopUIBuilder::build(screens, ui, nullptr);
     GameOverUIBuilder::build({root, hud, screens, root->find("Popups")}, ui, scene.popups, battleScene);
     return root;
 }

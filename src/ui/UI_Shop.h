@@ -91,5 +91,5 @@ private:
     engine::GameObject* addRow(engine::GameObject* grid, const std::string& prefab) const;
     void reposition(engine::GameObject* grid) const;
     // One or ten random blocks for `price` gems; the retry runs `retry` again.
-    void buyBlocks(int count, int price, const char* retry, const char* header);
+    void buyBlocks(int count, int price, const char* retry);
 };

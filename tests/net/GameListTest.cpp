@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "PlayerServerFixture.h"
+#include "battle/SceneGame.h"
 #include "engine/platform/InstalledApps.h"
 #include "engine/platform/LinkOpener.h"
 #include "net/GameListManager.h"
@@ -109,6 +110,8 @@ protected:
         GameData::getInstance().mstr_InstalledGame.clear();
         games = GameListManager::ensure(world);
         games->setSaveString("");
+        scene = world.create("SceneGame")->addComponent<SceneGame>();
+        frames(1);
     }
     ~PromotedGameTest() override {
         engine::InstalledApps::setFolders({});
@@ -125,8 +128,16 @@ protected:
         frames(1);
         ASSERT_EQ(GameListManager::getInstance(), nullptr);
     }
+    // The player leaves for the store and comes back.
+    void storeAndBack() {
+        EXPECT_EQ(scene->m_ResumeMode, RESUMEMODE_TOCGAME);
+        engine::Application::pause(true);
+        engine::Application::pause(false);
+        EXPECT_EQ(scene->m_ResumeMode, RESUMEMODE_NORMAL);
+    }
     TempDir apps;
     GameListManager* games = nullptr;
+    SceneGame* scene = nullptr;
 };
 
 TEST_F(PromotedGameTest, InstalledFromTheStoreItPaysOnceAcrossRestarts) {
@@ -142,7 +153,7 @@ TEST_F(PromotedGameTest, InstalledFromTheStoreItPaysOnceAcrossRestarts) {
     games->doInstall(0, caller, "cmd_OK", "cmd_Fail");
     EXPECT_EQ(engine::LinkOpener::opened(),
               std::vector<std::string>{std::string(engine::LinkOpener::kStorePage) + "com.example.one"});
-    games->doInstallCheck_resume();
+    storeAndBack();
     settle();
     EXPECT_EQ(journal, std::vector<std::string>{"fail"});
     EXPECT_EQ(data.getCash(), 0u);
@@ -151,7 +162,7 @@ TEST_F(PromotedGameTest, InstalledFromTheStoreItPaysOnceAcrossRestarts) {
     install("com.example.one");
     journal.clear();
     games->doInstall(0, caller, "cmd_OK", "cmd_Fail");
-    games->doInstallCheck_resume();
+    storeAndBack();
     settle();
     EXPECT_EQ(journal, std::vector<std::string>{"ok"});
     EXPECT_EQ(data.getCash(), GameListManager::kRewardCash);

@@ -14,11 +14,13 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "ui/ArtefactUIBuilder.h"
 #include "ui/BattleModeUIBuilder.h"
 #include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
 #include "ui/OptionPanels.h"
 #include "ui/PopupManager.h"
+#include "ui/RewardUIBuilder.h"
 #include "ui/SceneUI.h"
 #include "net/GameListManager.h"
 #include "ui/ShopManager.h"
@@ -317,6 +319,7 @@ GameObject* buildOtherPlayerName(World& world) {
 
 void IngameUIBuilder::registerTemplates() {
     UpgradeUIBuilder::registerTemplates();
+    RewardUIBuilder::registerTemplates();
     Templates::add(kMessageTemplate, buildMessageItem);
     Templates::add(kItemEffectTemplate, buildItemEffect);
     Templates::add(kOtherPlayerPositionTemplate, buildOtherPlayerPosition);
@@ -343,6 +346,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     GameObject* screens = SceneUI::addLayers(scene);
     OptionPanels::build(screens, ui, battleScene);
     UpgradeUIBuilder::build(screens, ui);
+    RewardUIBuilder::build(screens, hud, ui);
     BattleModeUIBuilder::addBattleScreens(screens, ui);  // the ranking opens over the upgrade screen
     // Tutorial pages explain any screen, so they lie over all of them.
     GameObject* tutorials = UIKit::object(root, "Tutorials");
@@ -353,7 +357,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
 
     ShopManager::ensure(world);
     GameListManager::ensure(world);
-    ShopUIBuilder::build(screens, ui, nullptr);
+    ShopUIBuilder::build(screens, ui, ui->getUI(ArtefactUIBuilder::kViewerName));  // the upgrade screen's viewer
     GameOverUIBuilder::build({root, hud, screens, root->find("Popups")}, ui, scene.popups, battleScene);
     return root;
 }

@@ -1,6 +1,8 @@
 #include "ui/ShopUIBuilder.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -49,9 +51,9 @@ GameObject* card(World& world, const std::string& name, Vec2 size) {
 GameObject* buildShopItem(World& world) {
     GameObject* o = card(world, kShopItem, {320, 430});
     UIKit::object(o, "Picture");
-    UILabel* name = UIKit::label(o, "lblExplain", {0, 24}, "", 30, c(UIKit::kText), 6);
+    UILabel* name = UIKit::label(o, "lblExplain", {0, 20}, "", 30, c(UIKit::kText), 6);
     name->setBold(true);
-    UIButton* buy = UIKit::button(o, "Button", {0, -150}, {260, 92}, "", UIKit::kTeal, 6);
+    UIButton* buy = UIKit::button(o, "Button", {0, -132}, {260, 92}, "", UIKit::kTeal, 6);
     UIKit::label(buy->gameObject(), "lblPrice", {0, 2}, "", 32, c(UIKit::kText), 7)->setBold(true);
     UISprite* done = UIKit::sprite(buy->gameObject(), "lblComplete", {}, {260, 92}, UIKit::kButton, c(0x3A4560, 0.96f), 8);
     UIKit::label(done->gameObject(), "Label", {0, 2}, TavLocal::get("구매 완료"), 30, c(UIKit::kTextDim), 9)->setBold(true);
@@ -81,20 +83,27 @@ GameObject* buildTocItem(World& world) {
     return o;
 }
 
-// A skin: its picture, the wear button with its mark, texts, and the buy-whole button with the price.
+// A top-left anchored text block of a row.
+UILabel* textBlock(GameObject* row, const std::string& name, Vec2 topLeft, int size, uint32_t color, float width) {
+    UILabel* l = UIKit::label(row, name, topLeft, "", size, c(color), 6, TextAlign::Left);
+    l->setPivot(Pivot::topLeft());
+    l->setMaxWidth(width);
+    return l;
+}
+
+// A skin: its picture, the wear button with its mark, texts, and the buy-whole button with the price. The
+// name carries the count of owned blocks on a second line, the explanation four lines.
 GameObject* buildSkinItem(World& world) {
-    GameObject* o = card(world, kSkinItem, {664, 190});
-    UISprite* plate = UIKit::sprite(o, "Image", {-240, 8}, {150, 150}, UIKit::kRound, c(UIKit::kNavyDeep, 0.9f), 1);
+    GameObject* o = card(world, kSkinItem, {664, 232});
+    UISprite* plate = UIKit::sprite(o, "Image", {-240, 22}, {170, 170}, UIKit::kRound, c(UIKit::kNavyDeep, 0.9f), 1);
     plate->gameObject()->addComponent<TavDrawEnable>();
-    UIButton* use = UIKit::button(o, "BtnUse", {-240, -66}, {150, 46}, TavLocal::get("착용"), UIKit::kBlue, 6);
-    UISprite* check = UIKit::sprite(use->gameObject(), "imgCheck", {}, {150, 46}, UIKit::kButton, c(UIKit::kTeal), 8);
+    UIButton* use = UIKit::button(o, "BtnUse", {-240, -88}, {150, 44}, TavLocal::get("착용"), UIKit::kBlue, 6);
+    UISprite* check = UIKit::sprite(use->gameObject(), "imgCheck", {}, {150, 44}, UIKit::kButton, c(UIKit::kTeal), 8);
     UIKit::label(check->gameObject(), "Label", {0, 2}, TavLocal::get("착용중"), 22, c(UIKit::kText), 9)->setBold(true);
     check->gameObject()->setActive(false);
-    UIKit::label(o, "lblName", {-150, 62}, "", 30, c(UIKit::kText), 6, TextAlign::Left)->setBold(true);
-    UILabel* explain = UIKit::label(o, "lblExplain", {-150, 14}, "", 20, c(UIKit::kTextDim), 6, TextAlign::Left);
-    explain->setMaxWidth(290);
-    UILabel* ability = UIKit::label(o, "lblAbility", {-150, -48}, "", 19, c(UIKit::kCyan), 6, TextAlign::Left);
-    ability->setMaxWidth(290);
+    textBlock(o, "lblName", {-145, 106}, 24, UIKit::kText, 290)->setBold(true);
+    textBlock(o, "lblExplain", {-145, 46}, 17, UIKit::kTextDim, 290);
+    textBlock(o, "lblAbility", {-145, -56}, 21, UIKit::kCyan, 290)->setBold(true);
     UIButton* buy = UIKit::button(o, "BtnBuy", {240, 0}, {160, 120}, "", UIKit::kOrange, 6);
     GameObject* b = buy->gameObject();
     UIKit::label(b, "lblHeader", {0, 28}, TavLocal::get("전체 구입"), 24, c(UIKit::kText), 7)->setBold(true);
@@ -115,11 +124,18 @@ GameObject* buildCashPicture(World& world, const std::string& name, int size) {
     glow->setSpriteName("glow");
     glow->setColor(c(UIKit::kGem, 0.45f));
     glow->setDepth(2);
-    static constexpr Vec2 kPlaces[] = {{0, 0}, {-34, -18}, {34, -18}, {0, 34}, {-52, 30}, {52, 30}};
-    const int gems = std::clamp(size + 1, 1, int(std::size(kPlaces)));
-    for (int i = gems - 1; i >= 0; --i)
-        UIKit::sprite(o, "Gem" + std::to_string(i), kPlaces[size_t(i)] * (gems > 1 ? 1.0f : 0.0f),
-                      {gems > 1 ? 70.0f : 100.0f, gems > 1 ? 70.0f : 100.0f}, "icon_gem", c(UIKit::kGem), 3 + (gems - i));
+    // Larger packs pile more gems, front row first.
+    static const std::vector<std::vector<Vec2>> kPiles = {
+        {{0, 0}},
+        {{-32, -4}, {32, -4}},
+        {{-40, -20}, {40, -20}, {0, 22}},
+        {{-46, -24}, {0, -24}, {46, -24}, {0, 24}},
+        {{-52, -26}, {0, -26}, {52, -26}, {-26, 22}, {26, 22}},
+    };
+    const std::vector<Vec2>& pile = kPiles[size_t(std::clamp(size, 0, int(kPiles.size()) - 1))];
+    const float gem = pile.size() == 1 ? 110.0f : pile.size() == 2 ? 84.0f : 70.0f;
+    for (size_t i = 0; i < pile.size(); ++i)
+        UIKit::sprite(o, "Gem" + std::to_string(i), pile[i], {gem, gem}, "icon_gem", c(UIKit::kGem), 9 - int(i));
     return o;
 }
 
@@ -233,7 +249,7 @@ void ShopUIBuilder::build(GameObject* screens, UIManager* ui, GameObject* skinRe
     UIKit::label(shop->mp_FreeArtefactShop, "lblInfo", {0, kPageTop - 30},
                  TavLocal::get("추천 게임을 설치하고 돌아오면 게임마다 한번 보석 20개를 드립니다."), 20, c(UIKit::kTextDim), 6)
         ->setMaxWidth(640);
-    shop->mp_Skin = page(p, "SkinShop", kPageTop - 130, {0, 200}, 1);
+    shop->mp_Skin = page(p, "SkinShop", kPageTop - 130, {0, 242}, 1);
     UIButton* one = UIKit::button(shop->mp_Skin, "BtnBuyOne", {-168, kPageTop - 58}, {320, 100}, "", UIKit::kTeal, 6);
     UIButton* ten = UIKit::button(shop->mp_Skin, "BtnBuyTen", {168, kPageTop - 58}, {320, 100}, "", UIKit::kOrange, 6);
     struct Draw {

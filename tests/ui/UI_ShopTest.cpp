@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "IngameUIFixture.h"
+#include "engine/Random.h"
 #include "engine/platform/Store.h"
 #include "engine/ui/UIButton.h"
 #include "net/GameListManager.h"
+#include "progression/SkinManager.h"
 #include "ui/ServerSave.h"
 #include "ui/ShopManager.h"
+#include "ui/UIFormat.h"
+#include "ui/UI_Artefact.h"
 #include "ui/UI_Shop.h"
 
 namespace {
@@ -180,6 +184,116 @@ TEST_F(UI_ShopTest, RecommendedGamesShowTheirStateAndAPaidOneRefuses) {
     click(list[1], "Button");
     EXPECT_EQ(popupText(), "설치를 실패 했습니다.\n마켓에서 게임을 정상적으로 설치후에 게임으로 돌아오면\n무료 보석을 얻을 수 있습니다.");
     EXPECT_EQ(GameData::getInstance().getCash(), 0u);
+}
+
+class UI_ShopSkinTest : public UI_ShopTest {
+protected:
+    UI_ShopSkinTest() {
+        skins.resetSkin();
+        engine::Random::seed(7);
+        viewer = shop->mp_SkinResult->getComponent<UI_Artefact>();
+    }
+    ~UI_ShopSkinTest() override { skins.resetSkin(); }
+    SkinManager& skins = SkinManager::getInstance();
+    UI_Artefact* viewer = nullptr;
+};
+
+TEST_F(UI_ShopSkinTest, OneRandomBlockCostsTenGemsAndNothingLeftToDrawCostsNothing) {
+    GameData& data = GameData::getInstance();
+    data.setCash(9);
+    shop->cmd_Skin_BuyOne();
+    EXPECT_EQ(popup->m_PopupType, POPUPTYPE_YESNO);
+    EXPECT_EQ(popupText(), "보석이 부족합니다.\n상점으로 이동해서 구입하겠습니까?\n\nTIP. 상점에서 무료 보석을 획득할 수도 있습니다.");
+    EXPECT_EQ(popup->mstr_MessageYES, "cmd_Shop_Open");
+    EXPECT_EQ(popup->mp_Receiver.get(), ui->gameObject());
+    EXPECT_EQ(skins.getHaveCount(), 0);
+    popup->cmd_Close();
+
+    data.setCash(10);
+    shop->cmd_Skin_BuyOne();
+    EXPECT_EQ(data.getCash(), 0u);
+    EXPECT_EQ(skins.getHaveCount(), 1);
+    EXPECT_EQ(viewer->mlst_Items.size(), 1u);
+    EXPECT_EQ(viewer->mn_RetryPrice, 10);
+    ASSERT_FALSE(pushes.empty());
+    EXPECT_EQ(pushes.back().fields, "SAVECNT|CASH|SKIN_DATA");
+    EXPECT_EQ(pushes.back().log.rfind("스킨뽑기: 1개(", 0), 0u) << pushes.back().log;
+    EXPECT_EQ(pushes.back().log.back(), ')') << "no blank before the bracket";
+
+    for (int g = 0; g < skins.getCount(); ++g) skins.getItem(g)->setAllHave();
+    data.setCash(100);
+    pushes.clear();
+    shop->cmd_Skin_BuyOne();
+    EXPECT_EQ(popupText(), "더이상 구입할 수 있는 블록이 없습니다.");
+    EXPECT_EQ(data.getCash(), 100u);
+    EXPECT_TRUE(pushes.empty());
+}
+
+TEST_F(UI_ShopSkinTest, TenBlocksCostLessWithEachRetryDownToEighty) {
+    GameData& data = GameData::getInstance();
+    data.setCash(1000);
+    shop->cmd_Skin_BuyTen();
+    std::vector<uint64_t> charged{1000 - data.getCash()};
+    std::vector<int> retryPrices{viewer->mn_RetryPrice};
+    EXPECT_EQ(viewer->mlst_Items.size(), 10u);
+    for (int i = 0; i < 3; ++i) {
+        const uint64_t before = data.getCash();
+        engine::sendCommand(viewer->mp_RetryReceiver, viewer->mstr_RetryMethod);  // the viewer's retry button
+        charged.push_back(before - data.getCash());
+        retryPrices.push_back(viewer->mn_RetryPrice);
+    }
+    EXPECT_EQ(charged, (std::vector<uint64_t>{95, 90, 85, 80}));
+    EXPECT_EQ(retryPrices, (std::vector<int>{90, 85, 80, 80}));
+    EXPECT_EQ(skins.getHaveCount(), 40);
+    shop->cmd_Skin_BuyTen();
+    EXPECT_EQ(data.getCash(), 1000u - 350 - 95) << "the button starts again at 95";
+}
+
+TEST_F(UI_ShopSkinTest, RowsFollowTheOpenedGroupsAndWearingTheWornTakesItOff) {
+    skins.mlst_Open = {0, 2};
+    shop->setMode(SHOPMODE_SKIN);
+    std::vector<engine::GameObject*> list = rows(shop->mp_Skin);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(text(list[1], "lblName"), skins.getItem(2)->getName());
+    EXPECT_EQ(text(list[1], "BtnBuy/lblReward"), std::to_string(skins.getItem(2)->mn_Price));
+
+    // The second row's buy button buys group 2.
+    GameData& data = GameData::getInstance();
+    data.setCash(10000);
+    click(list[1], "BtnBuy");
+    EXPECT_EQ(popupText(), fillFormat("{0} 스킨의 블록을 전부 구매하는데 {1}보석이 필요합니다.\n구매 하겠습니까?",
+                                      {skins.getItem(2)->mstr_Name, std::to_string(skins.getItem(2)->mn_Price)}));
+    popup->cmd_YES();
+    EXPECT_EQ(skins.getItem(2)->countNotHave(), 0);
+    EXPECT_EQ(skins.getItem(0)->countHave(), 0);
+    EXPECT_EQ(data.getCash(), 10000u - uint64_t(skins.getItem(2)->mn_Price));
+    EXPECT_EQ(pushes.back().log, fillFormat("스킨구입:보석({0}), 2-{1}", {std::to_string(data.getCash()), skins.getItem(2)->mstr_Name}));
+    EXPECT_EQ(popupText(), "스킨 구입이 완료 되었습니다.");
+    frames(1);
+    list = rows(shop->mp_Skin);
+    EXPECT_TRUE(list[1]->find("BtnBuy/lblComplete")->activeSelf());
+    click(list[1], "BtnBuy");
+    EXPECT_EQ(popupText(), "모든 블럭이 이미 구입된 스킨입니다.");
+
+    // A skin without blocks cannot be worn; the worn one, pressed again, comes off.
+    click(list[0], "BtnUse");
+    EXPECT_EQ(popupText(), "스킨 뽑기를 이용해서\n블럭을 획득 후에 사용 할 수 있습니다.");
+    EXPECT_EQ(skins.getUse(), -1);
+    click(list[1], "BtnUse");
+    EXPECT_EQ(skins.getUse(), 2);
+    frames(1);
+    list = rows(shop->mp_Skin);
+    EXPECT_TRUE(list[1]->find("BtnUse/imgCheck")->activeSelf());
+    click(list[1], "BtnUse");
+    EXPECT_EQ(skins.getUse(), -1);
+
+    // Too few gems for a whole skin: the shop is offered.
+    data.setCash(1);
+    click(list[0], "BtnBuy");
+    popup->cmd_YES();
+    EXPECT_EQ(popup->mstr_MessageYES, "cmd_Shop_Open");
+    EXPECT_EQ(skins.getItem(0)->countHave(), 0);
+    EXPECT_EQ(data.getCash(), 1u);
 }
 
 }  // namespace

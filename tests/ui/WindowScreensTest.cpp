@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "net/GameListManager.h"
+#include "progression/SkinManager.h"
 #include "support/Tutorials.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Shop.h"
@@ -105,7 +106,20 @@ TEST(WindowUI, ShopTabs) {
         promotedGames();
         ui.cmd_Shop_FreeArtefact_Open();
     }));
+    // Some blocks of the first skin owned and the skin worn; a second skin shown.
+    SkinManager& skins = SkinManager::getInstance();
+    skins.resetSkin();
+    SkinGroup* first = skins.getOpenItem(0);
+    for (auto& [key, block] : first->mdic_Items)
+        if (key % 2 == 0) block.setHave(true);
+    skins.setUse(first->mn_Index);
     EXPECT_TRUE(shoot("shop_skin", "ko", [](UIManager& ui) { ui.cmd_Shop_Skin_Open(); }));
+    GameData::getInstance().setCash(500);
+    EXPECT_TRUE(shoot("shop_skin_ten_blocks", "ko", [](UIManager& ui) {
+        ui.cmd_Shop_Skin_Open();
+        sendCommand(ui.getUI(UI_Shop::kName), "cmd_Skin_BuyTen");
+    }));
+    skins.resetSkin();
     GameData::getInstance() = GameData();
 }
 

@@ -20,16 +20,6 @@
 
 namespace {
 
-void popupOK(const char* header, const std::string& text) {
-    if (PopupManager* popup = PopupManager::getInstance())
-        popup->show(POPUPTYPE_OK, TavLocal::get(header), text, nullptr, "", "");
-}
-
-void bind(engine::GameObject* row, std::string_view path, std::function<void()> click) {
-    engine::GameObject* o = row ? row->find(path) : nullptr;
-    if (auto* button = o ? o->getComponent<engine::UIButton>() : nullptr) button->addOnClick(std::move(click));
-}
-
 // The first picture template of `names` called `name`, made.
 engine::GameObject* picture(const std::vector<std::string>& names, const std::string& name) {
     for (const std::string& n : names)
@@ -50,6 +40,16 @@ void gameTile(engine::GameObject* image, const GameListItem& item) {
 }
 
 }  // namespace
+
+void UI_Shop::popupOK(const char* header, const char* text) {
+    if (PopupManager* popup = PopupManager::getInstance())
+        popup->show(POPUPTYPE_OK, TavLocal::get(header), TavLocal::get(text), nullptr, "", "");
+}
+
+void UI_Shop::bind(engine::GameObject* row, std::string_view path, std::function<void()> click) {
+    engine::GameObject* o = row ? row->find(path) : nullptr;
+    if (auto* button = o ? o->getComponent<engine::UIButton>() : nullptr) button->addOnClick(std::move(click));
+}
 
 void UI_Shop::onCreated() {
     msv_SkinBuyPriceTen.set(0);
@@ -178,9 +178,9 @@ void UI_Shop::cmd_Purchase_Package(int n) {
     ShopManager* shop = ShopManager::getInstance();
     const ShopItem* item = shop ? shop->getItem(SHOPITEMTYPE_PACKAGE, n) : nullptr;
     if (!item) return;
-    if (!item->checkArtefact()) return popupOK("패키지상품", TavLocal::get("아티팩트가 가득 차서 구입할 수 없습니다."));
+    if (!item->checkArtefact()) return popupOK("패키지상품", "아티팩트가 가득 차서 구입할 수 없습니다.");
     if (!item->mlst_Purchased.empty() && !item->mbln_Repurchase)
-        return popupOK("패키지상품", TavLocal::get("구매가 완료된 상품입니다."));
+        return popupOK("패키지상품", "구매가 완료된 상품입니다.");
     if (PopupManager* popup = PopupManager::getInstance())
         popup->show(POPUPTYPE_YESNO, TavLocal::get("패키지상품"),
                     fillFormat(TavLocal::get("{0}\n\n위 패키지 상품을 구매하겠습니까?"), {TavLocal::get(item->mstr_Name)}),
@@ -227,19 +227,19 @@ void UI_Shop::cmd_Purchase_FreeArtefact(int n) {
     const GameListItem* item = games ? games->getTocList(n) : nullptr;
     if (!item) return;
     if (item->m_State == GAMELISTITEM_STATE_REWARDED)
-        return popupOK("무료 보석", TavLocal::get("이미 보상 지급이 완료된 게임입니다.\n게임당 한번만 보상을 받을 수 있습니다."));
+        return popupOK("무료 보석", "이미 보상 지급이 완료된 게임입니다.\n게임당 한번만 보상을 받을 수 있습니다.");
     games->doInstall(n, gameObject(), "cmd_Purchase_FreeArtefact_Complete", "cmd_Purchase_FreeArtefact_Fail");
 }
 
 void UI_Shop::cmd_Purchase_FreeArtefact_Complete() {
-    popupOK("무료 보석", TavLocal::get("추천 게임 설치 보상으로\n무료 보석 20개를 획득 했습니다."));
+    popupOK("무료 보석", "추천 게임 설치 보상으로\n무료 보석 20개를 획득 했습니다.");
     refresh_FreeArtefact();
     if (UIManager* ui = UIManager::getInstance()) ui->cmd_RefreshCounter();
 }
 
 void UI_Shop::cmd_Purchase_FreeArtefact_Fail() {
     popupOK("무료 보석",
-            TavLocal::get("설치를 실패 했습니다.\n마켓에서 게임을 정상적으로 설치후에 게임으로 돌아오면\n무료 보석을 얻을 수 있습니다."));
+            "설치를 실패 했습니다.\n마켓에서 게임을 정상적으로 설치후에 게임으로 돌아오면\n무료 보석을 얻을 수 있습니다.");
 }
 
 const engine::CommandMap* UI_Shop::commands() const {

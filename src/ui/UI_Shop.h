@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/SVInt.h"
@@ -84,6 +86,10 @@ public:
     const engine::CommandMap* commands() const override;
 
 private:
+    // An OK popup without a receiver; header and text are localised here.
+    static void popupOK(const char* header, const char* text);
+    // Binds the button at `path` under a row.
+    static void bind(engine::GameObject* row, std::string_view path, std::function<void()> click);
     std::array<engine::GameObject*, kModeCount> pages() const;
     std::array<engine::GameObject*, kModeCount> buttons() const;
     // Empties a page's grid and returns it (null when the page has none).

@@ -3,7 +3,6 @@
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/ui/UIButton.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/Widget.h"
 #include "progression/SkinManager.h"
@@ -24,11 +23,6 @@ namespace {
 constexpr const char* kShortOfGems =
     "보석이 부족합니다.\n상점으로 이동해서 구입하겠습니까?\n\nTIP. 상점에서 무료 보석을 획득할 수도 있습니다.";
 
-void popupOK(const char* header, const char* text) {
-    if (PopupManager* popup = PopupManager::getInstance())
-        popup->show(POPUPTYPE_OK, TavLocal::get(header), TavLocal::get(text), nullptr, "", "");
-}
-
 // Refused for want of gems: the shop's gem tab is offered, with the popup's package offer under it.
 void offerShop(const char* header) {
     playEffect("NEGATIVE");
@@ -38,11 +32,6 @@ void offerShop(const char* header) {
     popup->show(POPUPTYPE_YESNO, TavLocal::get(header), TavLocal::get(kShortOfGems), ui ? ui->gameObject() : nullptr,
                 "cmd_Shop_Open", "");
     popup->cmd_showAD(0);
-}
-
-void bind(engine::GameObject* row, std::string_view path, std::function<void()> click) {
-    engine::GameObject* o = row ? row->find(path) : nullptr;
-    if (auto* button = o ? o->getComponent<engine::UIButton>() : nullptr) button->addOnClick(std::move(click));
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ private:
     static constexpr int kCheckpointPages = 10000;
     // Left in the log by the checkpointer, few enough for the committer to copy them itself.
     static constexpr int kCatchUpPages = 500;
+    // The log's bound (160 MB of 4 KB pages), which only writes faster than any checkpoint reach.
+    static constexpr int kLogPagesMost = 4 * kCheckpointPages;
 
     // One request's write waiting for a group commit. Each writer is woken on its own, so the end
     // of a commit does not send every waiting thread after one lock.
@@ -332,47 +334,60 @@ private:
 
     // Runs on the committer between two groups. SQLite starts the log over from its beginning only
     // when a writer finds every page of it copied, which a checkpoint running beside steady writes
-    // never quite reaches: once the checkpointer has come within a few pages, the committer copies
+    // never quite reaches. So the checkpointer copies the log round after round while the
+    // committer goes on writing, and once a round has left only a few pages the committer copies
     // those itself, and its next group starts the log over. Should a reader still hold the old
-    // pages, the log grows on, and the committer tries again only a good way further.
+    // pages, the log grows on, and the committer tries again only a good way further. Writes that
+    // outrun every round are held up once the log reaches its bound, while the committer copies
+    // all of it and waits for the readers to leave it.
     void finishCheckpoint() {
-        if (mn_LogPages < kCheckpointPages) {
-            mn_FinishTriedAt = 0;
+        bool finish = false, force = false;
+        {
+            std::unique_lock lock(mx_Checkpoint);
+            if (mn_LogPages < kCheckpointPages) {
+                mn_FinishTriedAt = mn_Copied = 0;
+                return;
+            }
+            const bool retry = mn_LogPages >= mn_FinishTriedAt + kCheckpointPages / 4;
+            force = retry && mn_LogPages >= kLogPagesMost;
+            if (force) {
+                // The bound holds: a round not yet begun is called off, one under way waited for.
+                if (m_Checkpoint == Checkpoint::WANTED) m_Checkpoint = Checkpoint::IDLE;
+                m_CheckpointDone.wait(lock, [this] { return m_Checkpoint == Checkpoint::IDLE; });
+            }
+            if (m_Checkpoint != Checkpoint::IDLE) return;  // a round is wanted or under way
+            finish = force || (retry && mn_LogPages - mn_Copied <= kCatchUpPages);
+            if (!finish) m_Checkpoint = Checkpoint::WANTED;
+        }
+        if (!finish) {
+            m_CheckpointWanted.notify_one();
             return;
         }
-        bool finish = false;
-        {
-            std::lock_guard lock(mx_Checkpoint);
-            finish = mbln_CaughtUp && mn_LogPages >= mn_FinishTriedAt + kCheckpointPages / 4;
-            if (finish) mn_FinishTriedAt = mn_LogPages;
-            mbln_CaughtUp = false;
-            mbln_CheckpointWanted = !finish;
-        }
-        if (finish) sqlite3_wal_checkpoint_v2(mp_Writer->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        else m_CheckpointWanted.notify_one();
+        mn_FinishTriedAt = mn_LogPages;
+        sqlite3_wal_checkpoint_v2(mp_Writer->handle(), nullptr, force ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 
-    // Copies the log into the database on a connection of its own without holding up the
-    // committer (a passive checkpoint takes no write lock), round after round while the log grows
-    // faster than a round copies it, until a few pages are left for the committer.
+    // One round at a time, when the committer asks: a passive checkpoint takes no write lock, so
+    // the committer goes on writing meanwhile.
     void checkpointLoop() {
         std::unique_ptr<SqliteConnection> conn;
         for (;;) {
             {
                 std::unique_lock lock(mx_Checkpoint);
-                m_CheckpointWanted.wait(lock, [this] { return mbln_CheckpointClosing || mbln_CheckpointWanted; });
+                m_CheckpointWanted.wait(lock, [this] { return mbln_CheckpointClosing || m_Checkpoint == Checkpoint::WANTED; });
                 if (mbln_CheckpointClosing) return;
-                mbln_CheckpointWanted = false;
+                m_Checkpoint = Checkpoint::RUNNING;
             }
             std::string error;
             if (!conn) conn = connect(error, true);
-            if (!conn) continue;
-            int pages = 0, copied = 0;
-            const int rc = sqlite3_wal_checkpoint_v2(conn->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &pages, &copied);
-            if (rc == SQLITE_OK && pages - copied <= kCatchUpPages) {
+            int copied = 0;
+            if (conn) sqlite3_wal_checkpoint_v2(conn->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, &copied);
+            {
                 std::lock_guard lock(mx_Checkpoint);
-                mbln_CaughtUp = true;
+                mn_Copied = std::max(copied, 0);
+                m_Checkpoint = Checkpoint::IDLE;
             }
+            m_CheckpointDone.notify_one();
         }
     }
 
@@ -408,10 +423,11 @@ private:
     std::string mstr_LogFault;   // the first failed sync's error, which every later sync reports
     bool mbln_SyncClosing = false;
 
-    std::mutex mx_Checkpoint;
-    std::condition_variable m_CheckpointWanted;
-    bool mbln_CheckpointWanted = false;
-    bool mbln_CaughtUp = false;  // the checkpointer has left few enough pages for the committer
+    enum class Checkpoint { IDLE, WANTED, RUNNING };
+    std::mutex mx_Checkpoint;  // the checkpointer's round and what the last one copied
+    std::condition_variable m_CheckpointWanted, m_CheckpointDone;
+    Checkpoint m_Checkpoint = Checkpoint::IDLE;
+    int mn_Copied = 0;  // the log's pages copied into the database by the last round
     bool mbln_CheckpointClosing = false;
 
     // Joined in the destructor's body, before any of the above goes.

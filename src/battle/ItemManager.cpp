@@ -21,6 +21,7 @@
 #include "net/NetworkManager.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonManager.h"
+#include "progression/SkinManager.h"
 #include "ui/TavAdManager.h"
 #include "ui/UIFormat.h"
 #include "ui/UIManager.h"
@@ -155,8 +156,18 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
         blnArtefactRose = true;
         return TavLocal::get("아티팩트가 추가 되었습니다.");
     }
-    // Skins come with the skin collection; until then a skin grant pays nothing.
-    if (key != "SKINALLOPEN") engine::logWarn(engine::format("grant string: unknown key {}", key));
+    if (key == "SKINALLOPEN") {
+        SkinManager& skins = SkinManager::getInstance();
+        SkinGroup* group = skins.getItem(n);
+        if (!group) return "";
+        // A skin the shop already shows is still completed: a bought skin is never lost to its being
+        // on show. Only one already complete is "already added".
+        skins.addOpen(n);
+        const bool complete = group->countNotHave() == 0;
+        group->setAllHave();
+        return TavLocal::get(complete ? "이미 추가된 스킨입니다." : "스킨이 추가 되었습니다.");
+    }
+    engine::logWarn(engine::format("grant string: unknown key {}", key));
     return "";
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/physics/CircleCollider.h"
 #include "progression/CannonManager.h"
+#include "progression/SkinManager.h"
 
 namespace {
 
@@ -77,6 +78,20 @@ TEST_F(GrantTest, AnArtefactRisesUntilItsMaximumAndThenPaysNothing) {
     EXPECT_EQ(items.ApplyItemString("ARTEFACT|3"), "");
     EXPECT_EQ(artefact->getLevel(), artefact->mn_LevelMax);
     EXPECT_EQ(items.ApplyItemString("ARTEFACT|9999|ARTEFACT|-1"), "");
+}
+
+TEST_F(GrantTest, ASkinGrantShowsAndCompletesTheSkinEvenWhenTheShopShowsItAlready) {
+    SkinManager& skins = SkinManager::getInstance();
+    skins.load();
+    EXPECT_EQ(items.ApplyItemString("SKINALLOPEN|3"), "스킨이 추가 되었습니다.");
+    EXPECT_EQ(skins.getOpenItem(skins.getOpenCount() - 1)->mn_Index, 3);
+    EXPECT_EQ(skins.getItem(3)->countNotHave(), 0);
+    EXPECT_EQ(items.ApplyItemString("SKINALLOPEN|3"), "이미 추가된 스킨입니다.");
+    // Skin 0 is on show from the start; bought, it still comes whole.
+    EXPECT_EQ(items.ApplyItemString("SKINALLOPEN|0"), "스킨이 추가 되었습니다.");
+    EXPECT_EQ(skins.getItem(0)->countNotHave(), 0);
+    EXPECT_EQ(items.ApplyItemString("SKINALLOPEN|99"), "");
+    skins.load();
 }
 
 TEST_F(GrantTest, TheDailyPackagePaysTheFirstDayAtOnceAndLeavesTwentyNine) {

@@ -64,8 +64,8 @@ void SqliteConnection::run(const char* sql) {
 }
 
 sqlite3_stmt* SqliteConnection::prepare(std::string_view sql) {
+    if (auto it = mdic_Statements.find(sql); it != mdic_Statements.end()) return it->second;
     const std::string key(sql);
-    if (auto it = mdic_Statements.find(key); it != mdic_Statements.end()) return it->second;
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(mp_Db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) fail(rc);

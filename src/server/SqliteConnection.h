@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,8 +45,14 @@ private:
 
     sqlite3_stmt* prepare(std::string_view sql);
 
+    // Looked up by the statement's text as the caller has it, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     sqlite3* mp_Db;
-    std::unordered_map<std::string, sqlite3_stmt*> mdic_Statements;
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> mdic_Statements;
 };
 
 }  // namespace server

@@ -70,6 +70,8 @@ void ItemManager::load() {
     mlst_LevelUpRewards.clear();
     DataLoader::readTable("Datas/qark_items", mlst_Items);
     DataLoader::readTable("Datas/qark_levelupitem", mlst_LevelUpRewards);
+    for (Item_LevelUpReward& row : mlst_LevelUpRewards)
+        row.setMakeNumber(row.mn_LevelMax, row.mn_Default, row.mn_Value1, row.mn_Value2);
 }
 
 const ItemInfo* ItemManager::getItem(int nType) const {
@@ -81,6 +83,18 @@ int ItemManager::getRandomItemType() const {
     weights.reserve(mlst_Items.size());
     for (const ItemInfo& row : mlst_Items) weights.push_back(row.mn_Percent);
     return TavMath::getRandomValue(weights);
+}
+
+const Item_LevelUpReward* ItemManager::getLevelUpReward(int nLevel) const {
+    std::vector<const Item_LevelUpReward*> open;
+    std::vector<int> weights;
+    for (const Item_LevelUpReward& row : mlst_LevelUpRewards)
+        if (row.mn_AppearLevel <= nLevel) {
+            open.push_back(&row);
+            weights.push_back(row.mn_AppearPercent);
+        }
+    if (open.empty()) return nullptr;
+    return open[size_t(TavMath::getRandomValue(weights))];
 }
 
 engine::GameObject* ItemManager::generate(engine::Vec2 pos, int nType, uint64_t value) {

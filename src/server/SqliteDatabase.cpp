@@ -1,5 +1,6 @@
 #include "server/SqliteDatabase.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -181,6 +182,7 @@ private:
     }
 
     void commitLoop() {
+        pthread_setname_np(pthread_self(), "db-committer");
         std::vector<Write*> batch;
         for (;;) {
             {
@@ -211,6 +213,7 @@ private:
     }
 
     void syncLoop(WalFile& log) {
+        pthread_setname_np(pthread_self(), "db-syncer");
         std::vector<Write*> synced;
         for (;;) {
             uint64_t upTo = 0;
@@ -370,6 +373,7 @@ private:
     // One round at a time, when the committer asks: a passive checkpoint takes no write lock, so
     // the committer goes on writing meanwhile.
     void checkpointLoop() {
+        pthread_setname_np(pthread_self(), "db-checkpoint");
         std::unique_ptr<SqliteConnection> conn;
         for (;;) {
             {

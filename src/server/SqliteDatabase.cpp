@@ -97,8 +97,11 @@ private:
     // Syncs of the log under way at once: the disk takes several flushes side by side, and a
     // group rarely waits for a free syncer.
     static constexpr size_t kSyncers = 4;
-    // Log pages after which the checkpointer starts copying the log into the database.
+    // Log pages after which the committer starts the log over.
     static constexpr int kCheckpointPages = 10000;
+    // Log pages left uncopied after which the checkpointer runs a round: short rounds, whose
+    // sync of the database holds up the log's syncs beside it only briefly.
+    static constexpr int kRoundPages = 1000;
     // Left in the log by the checkpointer, few enough for the committer to copy them itself.
     static constexpr int kCatchUpPages = 500;
     // The log's bound (160 MB of 4 KB pages), which only writes faster than any checkpoint reach.
@@ -347,11 +350,9 @@ private:
         bool finish = false, force = false;
         {
             std::unique_lock lock(mx_Checkpoint);
-            if (mn_LogPages < kCheckpointPages) {
-                mn_FinishTriedAt = mn_Copied = 0;
-                return;
-            }
-            const bool retry = mn_LogPages >= mn_FinishTriedAt + kCheckpointPages / 4;
+            if (mn_LogPages < mn_PagesBefore || mn_Copied > mn_LogPages) mn_FinishTriedAt = mn_Copied = 0;  // a new log
+            mn_PagesBefore = mn_LogPages;
+            const bool retry = mn_LogPages >= kCheckpointPages && mn_LogPages >= mn_FinishTriedAt + kCheckpointPages / 4;
             force = retry && mn_LogPages >= kLogPagesMost;
             if (force) {
                 // The bound holds: a round not yet begun is called off, one under way waited for.
@@ -359,7 +360,9 @@ private:
                 m_CheckpointDone.wait(lock, [this] { return m_Checkpoint == Checkpoint::IDLE; });
             }
             if (m_Checkpoint != Checkpoint::IDLE) return;  // a round is wanted or under way
-            finish = force || (retry && mn_LogPages - mn_Copied <= kCatchUpPages);
+            const int left = mn_LogPages - mn_Copied;
+            finish = force || (retry && left <= kCatchUpPages);
+            if (!finish && left < kRoundPages) return;
             if (!finish) m_Checkpoint = Checkpoint::WANTED;
         }
         if (!finish) {
@@ -416,6 +419,7 @@ private:
     std::atomic<uint64_t> mn_Committed{0};      // groups the committer has made visible
     int mn_LogPages = 0;                          // the log's pages after the last commit; committer only
     int mn_FinishTriedAt = 0;                     // the log's pages when the committer last copied the rest
+    int mn_PagesBefore = 0;                       // the log's pages after the commit before; fewer now: a new log
 
     std::mutex mx_Sync;  // committed writes waiting for a sync
     std::condition_variable m_SyncQueued, m_Synced;

@@ -332,6 +332,20 @@ Placement placementOf(const Collider& c, const GameObject* bodyObject, Vec2 rawE
     return p;
 }
 
+// Whether the shape's placement in its body's frame follows from the object's rotation and scale alone: on
+// the body's own object, or on a child of it at the body's origin, unturned. Such a child's position is the
+// translation of the body's matrix, which is the body's position unless rounding up a deeper hierarchy
+// sets the two apart; when they agree the child's offset from the body is exactly zero.
+bool placedByTurnAndScale(const Collider& c, const GameObject* o) {
+    if (!c.attachedRigidbody()) return false;
+    const GameObject* body = c.attachedRigidbody()->gameObject();
+    if (body == o) return true;
+    if (o->parent() != body || o->localPosition() != Vec2{} || o->localRotation() != 0) return false;
+    const GameObject::Affine& m = body->worldMatrix();
+    const Vec2 at = body->position();
+    return at.x == m.tx && at.y == m.ty;
+}
+
 void shapeFor(Collider::Shape kind, const Placement& p, b2CircleShape& circle, b2PolygonShape& box) {
     if (kind == Collider::Shape::Circle) {
         circle.m_p = toB2(p.center);
@@ -370,12 +384,13 @@ void PhysicsWorld::syncTransforms() {
     for (size_t i = 0; i < m->colliders.size(); ++i) {
         Collider& c = *m->colliders[i];
         GameObject* o = c.gameObject();
-        // A shape on its own body's object sits in that body's frame by the object's rotation and scale
-        // alone: the body moving it does not place it anew.
-        const bool onItsBody = c.mp_Attached && c.mp_Attached->gameObject() == o;
+        // Placed in its body's frame by rotation and scale alone then and now: the body moving it does not
+        // place it anew.
+        const bool turnScaleOnly = placedByTurnAndScale(c, o);
         if (c.mp_Fixture && !c.mbln_ShapeDirty &&
             (o->transformVersion() == c.mn_PlacedTransformVersion ||
-             (onItsBody && o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)) &&
+             (turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
+              o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)) &&
             o->layer() == c.m_PlacedLayer && c.mn_PlacedMatrixVersion == m_Matrix.version() &&
             c.mp_Fixture->IsSensor() == c.mbln_IsTrigger)
             continue;
@@ -419,8 +434,11 @@ void PhysicsWorld::syncTransforms() {
                 if (bp != c.mp_OwnBody->GetPosition() || ba != c.mp_OwnBody->GetAngle())
                     c.mp_OwnBody->SetTransform(bp, ba);
             }
-            if (c.mbln_ShapeDirty || p.center != c.m_PlacedCenter || p.extents != c.m_PlacedExtents ||
-                p.angle != c.mf_PlacedAngle) {
+            // A circle's own angle reaches Box2D only through its centre; the mass follows the outline.
+            const bool outlineChanged = c.mbln_ShapeDirty || p.center != c.m_PlacedCenter ||
+                                        p.extents != c.m_PlacedExtents ||
+                                        (c.shape() != Collider::Shape::Circle && p.angle != c.mf_PlacedAngle);
+            if (outlineChanged || p.angle != c.mf_PlacedAngle) {
                 // Reshaped in place: the contacts it has go on, so a resize is no exit and enter.
                 b2Shape* shape = c.mp_Fixture->GetShape();
                 if (c.shape() == Collider::Shape::Circle) {
@@ -433,7 +451,7 @@ void PhysicsWorld::syncTransforms() {
                 }
                 b2Body* body = c.mp_Fixture->GetBody();
                 body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad phase
-                if (c.mp_Attached) applyMass(*c.mp_Attached);
+                if (c.mp_Attached && outlineChanged) applyMass(*c.mp_Attached);
             }
             if (c.mp_Fixture->IsSensor() != c.mbln_IsTrigger) c.mp_Fixture->SetSensor(c.mbln_IsTrigger);
             if (layer != c.m_PlacedLayer || c.mn_PlacedMatrixVersion != m_Matrix.version()) {
@@ -451,6 +469,7 @@ void PhysicsWorld::syncTransforms() {
         c.mn_PlacedMatrixVersion = m_Matrix.version();
         c.mn_PlacedTransformVersion = o->transformVersion();
         c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
+        c.mbln_PlacedByTurnAndScale = turnScaleOnly;
     }
 }
 

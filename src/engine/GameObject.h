@@ -47,6 +47,8 @@ public:
     void setPosition(Vec2 world);
     float rotation() const;
     void setRotation(float worldDegrees);
+    // Both at once, as setPosition then setRotation would leave them; the subtree hears of one change.
+    void setPositionAndRotation(Vec2 world, float worldDegrees);
     // Product of the scales up the hierarchy (exact while no rotated parent is scaled unevenly).
     Vec2 lossyScale() const;
     Vec2 transformPoint(Vec2 local) const;
@@ -120,6 +122,8 @@ private:
     Component* attach(std::unique_ptr<Component> component, uint8_t hooks);
 
     Affine localMatrix() const;
+    // The local rotation and its cosine and sine, without telling the subtree.
+    void turnTo(float degrees);
     // This object's and every descendant's world placement changed; their rotation or scale too when
     // turnedOrScaled.
     void transformChanged(bool turnedOrScaled);

@@ -72,6 +72,7 @@ private:
     // Placement last given to the Box2D shape, in the carrying body's frame.
     Vec2 m_PlacedCenter, m_PlacedExtents;
     float mf_PlacedAngle = 0;
+    Vec2 m_PlacedScale;  // the object's lossy scale then
     Layer m_PlacedLayer = Layer::Default;
     uint32_t mn_PlacedMatrixVersion = 0;
     uint32_t mn_PlacedTransformVersion = 0;  // the object's transformVersion() when last placed

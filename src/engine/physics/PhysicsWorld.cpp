@@ -307,14 +307,15 @@ namespace {
 struct Placement {
     Vec2 center, extents;
     float angle;
+    Vec2 scale;  // the object's lossy scale it was made from
 };
 
 // Where the shape sits in the frame of the body that carries it.
 Placement placementOf(const Collider& c, const GameObject* bodyObject, Vec2 rawExtents) {
     const GameObject* o = c.gameObject();
-    Vec2 s = o->lossyScale();
-    s = {std::fabs(s.x), std::fabs(s.y)};
     Placement p;
+    p.scale = o->lossyScale();
+    const Vec2 s{std::fabs(p.scale.x), std::fabs(p.scale.y)};
     float toLocal = 0;
     Vec2 origin;
     if (bodyObject != o) {
@@ -396,7 +397,15 @@ void PhysicsWorld::syncTransforms() {
             continue;
         Rigidbody* carrier = c.mp_Fixture ? c.mp_Attached : carrierOf(c);
         const GameObject* bodyObject = carrier ? carrier->gameObject() : o;
-        Placement p = placementOf(c, bodyObject, c.extents());
+        Placement p;
+        // A circle at the centre of an object placed by rotation and scale alone: while the scale stands, a
+        // turn changes nothing but its angle.
+        if (c.mp_Fixture && !c.mbln_ShapeDirty && turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
+            c.shape() == Collider::Shape::Circle && c.offset() == Vec2{} && o->lossyScale() == c.m_PlacedScale)
+            p = {c.m_PlacedCenter, c.m_PlacedExtents, bodyObject == o ? o->rotation() : c.mf_PlacedAngle,
+                 c.m_PlacedScale};
+        else
+            p = placementOf(c, bodyObject, c.extents());
         Layer layer = o->layer();
 
         if (!c.mp_Fixture) {
@@ -465,6 +474,7 @@ void PhysicsWorld::syncTransforms() {
         c.m_PlacedCenter = p.center;
         c.m_PlacedExtents = p.extents;
         c.mf_PlacedAngle = p.angle;
+        c.m_PlacedScale = p.scale;
         c.m_PlacedLayer = layer;
         c.mn_PlacedMatrixVersion = m_Matrix.version();
         c.mn_PlacedTransformVersion = o->transformVersion();
@@ -497,8 +507,7 @@ void PhysicsWorld::step(float dt) {
         }
         float r = rb->mf_ReadDegrees;
         GameObject* o = rb->gameObject();
-        o->setPosition(p);
-        o->setRotation(r);
+        o->setPositionAndRotation(p, r);
         rb->m_SyncedPosition = o->position();
         rb->mf_SyncedRotation = o->rotation();
         rb->mn_SyncedVersion = o->transformVersion();

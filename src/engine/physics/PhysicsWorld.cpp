@@ -336,12 +336,14 @@ Placement placementOf(const Collider& c, const GameObject* bodyObject, Vec2 rawE
 // Whether the shape's placement in its body's frame follows from the object's rotation and scale alone: on
 // the body's own object, or on a child of it at the body's origin, unturned. Such a child's position is the
 // translation of the body's matrix, which is the body's position unless rounding up a deeper hierarchy
-// sets the two apart; when they agree the child's offset from the body is exactly zero.
+// sets the two apart (with at most a parent above the body both are the same sum); when they agree the
+// child's offset from the body is exactly zero.
 bool placedByTurnAndScale(const Collider& c, const GameObject* o) {
     if (!c.attachedRigidbody()) return false;
     const GameObject* body = c.attachedRigidbody()->gameObject();
     if (body == o) return true;
     if (o->parent() != body || o->localPosition() != Vec2{} || o->localRotation() != 0) return false;
+    if (!body->parent() || !body->parent()->parent()) return true;
     const GameObject::Affine& m = body->worldMatrix();
     const Vec2 at = body->position();
     return at.x == m.tx && at.y == m.ty;
@@ -354,6 +356,32 @@ void shapeFor(Collider::Shape kind, const Placement& p, b2CircleShape& circle, b
     } else {
         box.SetAsBox(p.extents.x, p.extents.y, toB2(p.center), p.angle * kDegToRad);
     }
+}
+
+// Whether setting the body's transform again, unchanged, would change anything in Box2D. It refits each of
+// the body's boxes in the broad phase, which moves a box in the tree (and so can reorder the pairs found
+// next) only when the box kept there no longer holds the shape, or holds it with more than five margins to
+// spare, as after a fast move. Close to either edge the answer is yes, so a no is certain.
+bool refitWouldMove(const b2World& world, const b2Body& body) {
+    constexpr float kMargin = b2_aabbExtension, kSafety = 0.001f;
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    const b2Transform& xf = body.GetTransform();
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            // The box a fixture keeps is the first member of its broad-phase proxy, next to the tree's id.
+            const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(i));
+            const b2AABB& kept = broadPhase.GetFatAABB(proxy->proxyId);
+            b2AABB shape;
+            f->GetShape()->ComputeAABB(&shape, xf, i);
+            const b2Vec2 lo = shape.lowerBound, hi = shape.upperBound;
+            const float slack = 5 * kMargin - kSafety;
+            const bool holds = kept.lowerBound.x < lo.x - kSafety && kept.lowerBound.y < lo.y - kSafety &&
+                               kept.upperBound.x > hi.x + kSafety && kept.upperBound.y > hi.y + kSafety;
+            const bool snug = kept.lowerBound.x > lo.x - slack && kept.lowerBound.y > lo.y - slack &&
+                              kept.upperBound.x < hi.x + slack && kept.upperBound.y < hi.y + slack;
+            if (!holds || !snug) return true;
+        }
+    return false;
 }
 
 b2Filter filterFor(Layer layer, const LayerCollisionMatrix& matrix) {
@@ -385,15 +413,15 @@ void PhysicsWorld::syncTransforms() {
     for (size_t i = 0; i < m->colliders.size(); ++i) {
         Collider& c = *m->colliders[i];
         GameObject* o = c.gameObject();
+        const bool settled = c.mp_Fixture && !c.mbln_ShapeDirty && o->layer() == c.m_PlacedLayer &&
+                             c.mn_PlacedMatrixVersion == m_Matrix.version() &&
+                             c.mp_Fixture->IsSensor() == c.mbln_IsTrigger;
+        if (settled && o->transformVersion() == c.mn_PlacedTransformVersion) continue;
         // Placed in its body's frame by rotation and scale alone then and now: the body moving it does not
         // place it anew.
         const bool turnScaleOnly = placedByTurnAndScale(c, o);
-        if (c.mp_Fixture && !c.mbln_ShapeDirty &&
-            (o->transformVersion() == c.mn_PlacedTransformVersion ||
-             (turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
-              o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)) &&
-            o->layer() == c.m_PlacedLayer && c.mn_PlacedMatrixVersion == m_Matrix.version() &&
-            c.mp_Fixture->IsSensor() == c.mbln_IsTrigger)
+        if (settled && turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
+            o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)
             continue;
         Rigidbody* carrier = c.mp_Fixture ? c.mp_Attached : carrierOf(c);
         const GameObject* bodyObject = carrier ? carrier->gameObject() : o;
@@ -459,7 +487,9 @@ void PhysicsWorld::syncTransforms() {
                                                                    p.angle * kDegToRad);
                 }
                 b2Body* body = c.mp_Fixture->GetBody();
-                body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad phase
+                // Refreshes the broad phase; a circle that only turned is refreshed only where that tells.
+                if (outlineChanged || refitWouldMove(m->world, *body))
+                    body->SetTransform(body->GetPosition(), body->GetAngle());
                 if (c.mp_Attached && outlineChanged) applyMass(*c.mp_Attached);
             }
             if (c.mp_Fixture->IsSensor() != c.mbln_IsTrigger) c.mp_Fixture->SetSensor(c.mbln_IsTrigger);

@@ -21,6 +21,7 @@
 #include "net/NetworkManager.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonManager.h"
+#include "progression/SkinManager.h"
 #include "ui/TavAdManager.h"
 #include "ui/UIFormat.h"
 #include "ui/UIManager.h"
@@ -69,6 +70,8 @@ void ItemManager::load() {
     mlst_LevelUpRewards.clear();
     DataLoader::readTable("Datas/qark_items", mlst_Items);
     DataLoader::readTable("Datas/qark_levelupitem", mlst_LevelUpRewards);
+    for (Item_LevelUpReward& row : mlst_LevelUpRewards)
+        row.setMakeNumber(row.mn_LevelMax, row.mn_Default, row.mn_Value1, row.mn_Value2);
 }
 
 const ItemInfo* ItemManager::getItem(int nType) const {
@@ -80,6 +83,18 @@ int ItemManager::getRandomItemType() const {
     weights.reserve(mlst_Items.size());
     for (const ItemInfo& row : mlst_Items) weights.push_back(row.mn_Percent);
     return TavMath::getRandomValue(weights);
+}
+
+const Item_LevelUpReward* ItemManager::getLevelUpReward(int nLevel) const {
+    std::vector<const Item_LevelUpReward*> open;
+    std::vector<int> weights;
+    for (const Item_LevelUpReward& row : mlst_LevelUpRewards)
+        if (row.mn_AppearLevel <= nLevel) {
+            open.push_back(&row);
+            weights.push_back(row.mn_AppearPercent);
+        }
+    if (open.empty()) return nullptr;
+    return open[size_t(TavMath::getRandomValue(weights))];
 }
 
 engine::GameObject* ItemManager::generate(engine::Vec2 pos, int nType, uint64_t value) {
@@ -155,8 +170,18 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
         blnArtefactRose = true;
         return TavLocal::get("아티팩트가 추가 되었습니다.");
     }
-    // Skins come with the skin collection; until then a skin grant pays nothing.
-    if (key != "SKINALLOPEN") engine::logWarn(engine::format("grant string: unknown key {}", key));
+    if (key == "SKINALLOPEN") {
+        SkinManager& skins = SkinManager::getInstance();
+        SkinGroup* group = skins.getItem(n);
+        if (!group) return "";
+        // A skin the shop already shows is still completed: a bought skin is never lost to its being
+        // on show. Only one already complete is "already added".
+        skins.addOpen(n);
+        const bool complete = group->countNotHave() == 0;
+        group->setAllHave();
+        return TavLocal::get(complete ? "이미 추가된 스킨입니다." : "스킨이 추가 되었습니다.");
+    }
+    engine::logWarn(engine::format("grant string: unknown key {}", key));
     return "";
 }
 

@@ -52,6 +52,9 @@ public:
     const ItemInfo* getItem(int nType) const;
     // The position a random drop takes: weighted by mn_Percent over all rows in table order.
     int getRandomItemType() const;
+    // A level-up box's reward: drawn by mn_AppearPercent among the rows open at that level (mn_AppearLevel at
+    // most nLevel). Null when no row is open.
+    const Item_LevelUpReward* getLevelUpReward(int nLevel) const;
     void checkDailyItem();
     // Pays every pair of the grant string in order, shows each pair's message and returns them
     // joined by line breaks. Pays nothing from a pair that is not a key and a decimal amount of 0

@@ -58,36 +58,10 @@ std::optional<UnitLayoutSkin> readSkin(const std::optional<std::string>& field) 
     UnitLayoutSkin skin;
     skin.mn_GroupIndex = std::max(*group, -1);
     if (skin.mn_GroupIndex < 0) return skin;
+    // A group without a readable block list shows no block.
     const auto blocks = reader.getString();
-    const auto list = blocks ? decoded(*blocks) : std::nullopt;
-    if (!list) return skin;  // a group without a readable block list shows no block
-    TavSave entries;
-    entries.setData(*list);
-    const int32_t n = count(entries.getInt());
-    for (int32_t i = 0; i < n; ++i) {
-        const auto key = entries.getInt();
-        const auto owned = entries.getInt();
-        if (!key || !owned) break;
-        skin.mlst_Blocks.emplace_back(*key, *owned == 1);
-    }
+    if (const auto list = blocks ? decoded(*blocks) : std::nullopt) UnitLayout::parseSkinBlocks(*list, skin.mlst_Blocks);
     return skin;
-}
-
-std::string writeSkin(const std::optional<UnitLayoutSkin>& skin) {
-    TavSave writer = TavSave::makeInstance();
-    writer.add(1);
-    const int32_t group = skin ? skin->mn_GroupIndex : -1;
-    writer.add(group);
-    if (group >= 0) {
-        TavSave blocks = TavSave::makeInstance();
-        blocks.add(static_cast<int>(skin->mlst_Blocks.size()));
-        for (const auto& [key, owned] : skin->mlst_Blocks) {
-            blocks.add(key);
-            blocks.add(owned ? 1 : 0);
-        }
-        writer.add(encoded(blocks));
-    }
-    return encoded(writer);
 }
 
 std::string writeLevels(const std::optional<std::vector<int32_t>>& levels) {
@@ -100,6 +74,39 @@ std::string writeLevels(const std::optional<std::vector<int32_t>>& levels) {
 }
 
 }  // namespace
+
+bool UnitLayout::parseSkinBlocks(std::string_view value, std::vector<std::pair<int32_t, bool>>& out) {
+    TavSave entries;
+    entries.setData(value);
+    const auto n = entries.getInt();
+    if (!n) return false;
+    for (int32_t i = 0; i < count(n); ++i) {
+        const auto key = entries.getInt();
+        const auto owned = entries.getInt();
+        if (!key || !owned) return false;
+        out.emplace_back(*key, *owned == 1);
+    }
+    return true;
+}
+
+std::string UnitLayout::makeSkinBlocks(const std::vector<std::pair<int32_t, bool>>& blocks) {
+    TavSave writer = TavSave::makeInstance();
+    writer.add(static_cast<int>(blocks.size()));
+    for (const auto& [key, owned] : blocks) {
+        writer.add(key);
+        writer.add(owned ? 1 : 0);
+    }
+    return writer.getData();
+}
+
+std::string UnitLayout::makeSkinString(const std::optional<UnitLayoutSkin>& skin) {
+    TavSave writer = TavSave::makeInstance();
+    writer.add(1);
+    const int32_t group = skin ? skin->mn_GroupIndex : -1;
+    writer.add(group);
+    if (group >= 0) writer.add(TavText::Base64Encode(makeSkinBlocks(skin->mlst_Blocks)));
+    return writer.getData();
+}
 
 std::optional<UnitLayoutOption> UnitLayout::parseOptionString(std::string_view value, int32_t nVersion) {
     const auto text = decoded(value);
@@ -188,7 +195,7 @@ UnitLayout UnitLayout::parse(std::string_view value) {
 std::string UnitLayout::getMakeString() const {
     TavSave writer = TavSave::makeInstance();
     writer.add(kVersion);
-    writer.add(writeSkin(m_Skin));
+    writer.add(TavText::Base64Encode(makeSkinString(m_Skin)));
     writer.add(static_cast<int>(mlst_Slots.size()));
     for (const UnitLayoutSlot& slot : mlst_Slots) {
         writer.add(slot.mn_SlotIndex);

@@ -69,6 +69,13 @@ struct UnitLayout {
     // Reads a Base64 option-cannon section of the given layout version (1 to 4).
     static std::optional<UnitLayoutOption> parseOptionString(std::string_view value, int32_t nVersion);
 
+    // The skin section before Base64: "1", the group (-1 for none) and, for a group, the Base64 block list.
+    static std::string makeSkinString(const std::optional<UnitLayoutSkin>& skin);
+    // A skin's block list (before Base64): count, then key and owned flag (1 or 0) per block.
+    static std::string makeSkinBlocks(const std::vector<std::pair<int32_t, bool>>& blocks);
+    // Appends the entries that read; false when the list is cut short.
+    static bool parseSkinBlocks(std::string_view value, std::vector<std::pair<int32_t, bool>>& out);
+
     int countBlocks() const;
     bool operator==(const UnitLayout&) const = default;
 };

@@ -6,6 +6,7 @@
 
 #include "battle/CannonPrefabs.h"
 #include "battle/ObjectPooler.h"
+#include "progression/SkinPrefabs.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
@@ -28,7 +29,7 @@ public:
     std::string mPrefab_UnitBlock = "UnitSubBlock";
     std::vector<std::string> mPrefab_Cannons = CannonPrefabs::names();
     std::vector<std::string> mPrefab_Bullets = bulletTemplateNames();
-    std::string mPrefab_Skin_0 = "UnitSubBlock_Skin";
+    std::vector<std::string> mPrefab_Skin_0 = SkinPrefabs::names();
     std::string mPrefab_HomingRader = "HomingRader";
     std::string mPrefab_AttackedEffect = "Effect_Attacked";
     std::string mPrefab_InEffect = "Effect_In";

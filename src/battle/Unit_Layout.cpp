@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 
 #include "battle/Rader.h"
 #include "battle/Unit.h"
@@ -12,6 +13,7 @@
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonManager.h"
 #include "progression/CannonRemodelingInfo.h"
+#include "progression/SkinManager.h"
 
 using engine::GameObject;
 using engine::Layer;
@@ -28,6 +30,31 @@ constexpr Vec2 kCorners[6] = {{-0.433f, 0.749978f}, {0.433f, 0.749978f},   {0.86
 int saveKey(const UnitSubBlock& block) { return block.mn_Track * 1000 + block.mn_Number; }
 
 bool isBlockChild(const GameObject* child) { return child->name() != "Rader" && !child->isDestroying(); }
+
+// The skin values of the worn skin, from the blocks the layout says are owned; the owned blocks the
+// skin has, by key track * 100 + number, to be drawn on the base.
+std::map<int32_t, const SkinItem*> applySkin(const UnitLayoutSkin& skin, std::array<SVInt, Unit::kSkinCount>& values) {
+    for (SVInt& v : values) v.set(0);
+    std::map<int32_t, const SkinItem*> owned;
+    const SkinGroup* group = SkinManager::getInstance().getItem(skin.mn_GroupIndex);
+    if (!group) return owned;  // no skin, or one this game does not have
+    for (const auto& [key, have] : skin.mlst_Blocks)
+        if (const SkinItem* item = have ? group->getItem(key / 100, key % 100) : nullptr) owned.emplace(key, item);
+    const auto type = size_t(group->mn_AbilityType);
+    if (type < values.size())
+        values[type].set(values[type].get() + group->getCalcAbilityValue(int32_t(owned.size())));
+    return owned;
+}
+
+// The skin block's picture over the block; false when it has none.
+bool wearSkin(GameObject* block, const SkinItem& piece) {
+    const std::string* prefab = piece.getPrefab();
+    GameObject* look = prefab ? engine::instantiate(*prefab, {}, 0, block) : nullptr;
+    if (!look) return false;  // a block without a picture keeps the plain look
+    look->setLocalPosition({});
+    look->setLocalScale({0.95f, 0.95f});
+    return true;
+}
 
 }  // namespace
 
@@ -48,9 +75,7 @@ void Unit::makeString(std::string_view value) {
 
 void Unit::makeString(const UnitLayout& layout) {
     if (layout.mn_Version != 0) {
-        // Skins are set from the layout's skin section; no skin group exists yet, so a base wears none.
-        if (layout.m_Skin)
-            for (SVInt& v : mpt_SkinValues) v.set(0);
+        const std::map<int32_t, const SkinItem*> skin = layout.m_Skin ? applySkin(*layout.m_Skin, mpt_SkinValues) : std::map<int32_t, const SkinItem*>();
 
         gameObject()->setLocalRotation(0);
         CannonManager& manager = CannonManager::getInstance();
@@ -70,9 +95,11 @@ void Unit::makeString(const UnitLayout& layout) {
             object->setLocalPosition(getSubBlockPosition(slot->mn_Track, slot->mn_SubIndex));
             block->mn_Track = slot->mn_Track;
             block->mn_Number = slot->mn_SubIndex;
+            const auto piece = skin.find(slot->mn_Track * 100 + slot->mn_SubIndex);
+            const bool skinned = piece != skin.end() && wearSkin(object, *piece->second);
             const bool mounted = entry.mn_CannonType == UnitLayoutSlot::kMainCannon
-                                     ? block->setLevel(entry.mn_SlotIndex, entry.mn_Level, false)
-                                     : block->setOption(*entry.m_Option, layout.mn_Version, false);
+                                     ? block->setLevel(entry.mn_SlotIndex, entry.mn_Level, skinned)
+                                     : block->setOption(*entry.m_Option, layout.mn_Version, skinned);
             if (!mounted) {
                 // A cannon kind the tables no longer have: no block rather than one without hit points.
                 mlst_SubBlocks.pop_back();

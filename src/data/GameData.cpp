@@ -3,6 +3,7 @@
 #include "data/TavSave.h"
 #include "ui/ShopManager.h"
 #include "progression/CannonManager.h"
+#include "progression/SkinManager.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -265,8 +266,7 @@ std::string GameData::save_string() const {
     doc["REMODELING_DATA"] = cannons.getMakeString_Remodeling();
     doc["ARTEFACT_DATA"] = cannons.getMakeString_Artefact();
     doc["SHOP_DATA"] = getShopString();
-    // The skins keep nothing yet; their string stays empty, which reads as "nothing".
-    doc["SKIN_DATA"] = "";
+    doc["SKIN_DATA"] = SkinManager::getInstance().getSaveString();
     doc["SPEED_DATA"] = getSpeedString();
     doc["ITEM_BOMB"] = getItem_Bomb();
     doc["ITEM_ELECTRO"] = getItem_Electric();
@@ -312,6 +312,7 @@ bool GameData::load_string(std::string_view value) {
     const std::string artefactData = JsonGetString(doc, "ARTEFACT_DATA");
     const std::string speedData = JsonGetString(doc, "SPEED_DATA");
     const std::string shopData = JsonGetString(doc, "SHOP_DATA");
+    const std::string skinData = JsonGetString(doc, "SKIN_DATA");
     const int itemBomb = JsonGetInt(doc, "ITEM_BOMB", &broken);
     const int itemElectro = JsonGetInt(doc, "ITEM_ELECTRO", &broken);
     const int itemOverhit = JsonGetInt(doc, "ITEM_OVERHIT", &broken);
@@ -345,6 +346,7 @@ bool GameData::load_string(std::string_view value) {
     cannons.setMakeString_Artefact(artefactData);
     setSpeedString(speedData);
     setShopString(shopData);
+    SkinManager::getInstance().setSaveString(skinData);
     setItem_Bomb(itemBomb);
     setItem_Electric(itemElectro);
     setItem_Overhit(itemOverhit);

@@ -5,6 +5,7 @@
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
 #include "progression/CannonManager.h"
+#include "progression/SkinManager.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -53,8 +54,8 @@ const std::vector<Key>& keys() {
             stringKey("ARTEFACT_DATA", [&c] { return c.getMakeString_Artefact(); },
                       [&c](const std::string& s) { c.setMakeString_Artefact(s); }),
             stringKey("SHOP_DATA", [&d] { return d.getShopString(); }, [&d](const std::string& s) { d.setShopString(s); }),
-            // The skins and the cross-promotion list keep no save string yet: "" reads as nothing.
-            stringKey("SKIN_DATA", [] { return std::string(); }, nullptr),
+            stringKey("SKIN_DATA", [] { return SkinManager::getInstance().getSaveString(); },
+                      [](const std::string& s) { SkinManager::getInstance().setSaveString(s); }),
             stringKey("SPEED_DATA", [&d] { return d.getSpeedString(); }, [&d](const std::string& s) { d.setSpeedString(s); }),
             intKey("ITEM_BOMB", [&d] { return d.getItem_Bomb(); }, [&d](int n) { d.setItem_Bomb(n); }),
             intKey("ITEM_ELECTRO", [&d] { return d.getItem_Electric(); }, [&d](int n) { d.setItem_Electric(n); }),

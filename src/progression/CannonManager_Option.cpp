@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
+#include "progression/SkinManager.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ Row* drawByLevel(std::vector<Row>& rows, int32_t nLevel) {
 std::string CannonManager::getMakeString() {
     UnitLayout layout;
     layout.mn_Version = UnitLayout::kVersion;
+    layout.m_Skin = SkinManager::getInstance().getMakeSkin();
     for (CannonSlot& slot : mlst_CannonSlots) {
         UnitLayoutSlot entry;
         entry.mn_SlotIndex = slot.mn_Index;

@@ -12,50 +12,33 @@
 #include "progression/CannonInfo.h"
 #include "progression/CannonOptionInfoItem.h"
 #include "progression/CannonOptionItem.h"
+#include "progression/SkinManager.h"
+#include "progression/UIPicture.h"
 
 using engine::GameObject;
 using engine::SpriteRenderer;
 using engine::Vec2;
 
-namespace {
-
-constexpr float kUnitsToPixels = 100;     // one world unit of the field is 100 canvas pixels here
-constexpr uint32_t kBlockColor = 0x6FA8DC;  // the colour of the base's blocks on the field
-
-GameObject* node(GameObject* parent, const std::string& name) {
-    GameObject* o = engine::World::current().create(name, parent);
-    o->setLayer(engine::Layer::UI);
-    return o;
-}
-
-// A sprite widget showing what a field sprite shows, at its size.
-void copySprite(GameObject* parent, const std::string& name, const SpriteRenderer& from, int depth) {
-    auto* s = node(parent, name)->addComponent<engine::UISprite>();
-    const engine::Atlas::Image* image = engine::Atlas::image(from.image());
-    s->setSpriteName(image ? image->name : std::string());
-    s->setColor(from.color());
-    s->setSize(from.size().x * kUnitsToPixels, from.size().y * kUnitsToPixels);
-    s->setDepth(depth);
-}
-
-}  // namespace
+using UIPicture::copySprite;
+using UIPicture::kUnitsToPixels;
+using UIPicture::node;
 
 GameObject* CannonInfo::getUIPicture(int nDepth, int nTrack, int nNumber, bool blnGetHaveOnly) const {
-    // No skin carries slot pictures yet, so the track, number and have-only choice pick nothing else.
-    (void)nTrack, (void)nNumber, (void)blnGetHaveOnly;
     GameObject* root = node(nullptr, "CannonPicture");
     GameObject* content = node(root, "Content");
-    auto* block = node(content, "Block")->addComponent<engine::UISprite>();
-    block->setSpriteName("hexagon");
-    block->setColor(engine::Color::rgb(kBlockColor));
-    block->setSize(kUnitsToPixels, kUnitsToPixels);
-    block->setDepth(nDepth);
+    UIPicture::block(content, nDepth);
 
     const std::string* prefab = getPrefab();
     GameObject* cannon = prefab ? engine::instantiate(*prefab) : nullptr;
     if (!cannon) return root;
     cannon->setActive(false);  // only read: it never runs or draws
-    if (GameObject* background = cannon->find("background"))
+    // A worn skin's block at this place stands in for the cannon's round background.
+    GameObject* skin = SkinManager::getInstance().getUse() >= 0 && nTrack != -1 && nNumber != -1
+                           ? SkinManager::getInstance().getUseSlotUIPrefab(nDepth + 2, nTrack, nNumber, blnGetHaveOnly)
+                           : nullptr;
+    if (skin)
+        skin->setParent(content, false);
+    else if (GameObject* background = cannon->find("background"))
         if (auto* sprite = background->getComponent<SpriteRenderer>()) copySprite(content, "background", *sprite, nDepth + 2);
     int k = 0;
     for (GameObject* barrel : cannon->children()) {
@@ -66,8 +49,7 @@ GameObject* CannonInfo::getUIPicture(int nDepth, int nTrack, int nNumber, bool b
         holder->setLocalScale(barrel->localScale());
         if (GameObject* image = barrel->find("Image"))
             if (auto* sprite = image->getComponent<SpriteRenderer>()) {
-                copySprite(holder, "Image", *sprite, nDepth + 3 + k);
-                GameObject* copy = holder->child(holder->childCount() - 1);
+                GameObject* copy = copySprite(holder, "Image", *sprite, nDepth + 3 + k);
                 copy->setLocalPosition(image->localPosition() * kUnitsToPixels);
                 copy->setLocalScale(image->localScale());
             }

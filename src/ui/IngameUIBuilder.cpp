@@ -19,6 +19,7 @@
 #include "ui/MessageItem.h"
 #include "ui/OptionPanels.h"
 #include "ui/PopupManager.h"
+#include "ui/RewardUIBuilder.h"
 #include "ui/SceneUI.h"
 #include "ui/ShopManager.h"
 #include "ui/TutorialPanel.h"
@@ -315,6 +316,7 @@ GameObject* buildOtherPlayerName(World& world) {
 
 void IngameUIBuilder::registerTemplates() {
     UpgradeUIBuilder::registerTemplates();
+    RewardUIBuilder::registerTemplates();
     Templates::add(kMessageTemplate, buildMessageItem);
     Templates::add(kItemEffectTemplate, buildItemEffect);
     Templates::add(kOtherPlayerPositionTemplate, buildOtherPlayerPosition);
@@ -341,6 +343,7 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     GameObject* screens = SceneUI::addLayers(scene);
     OptionPanels::build(screens, ui, battleScene);
     UpgradeUIBuilder::build(screens, ui);
+    RewardUIBuilder::build(screens, hud, ui);
     BattleModeUIBuilder::addBattleScreens(screens, ui);  // the ranking opens over the upgrade screen
     // Tutorial pages explain any screen, so they lie over all of them.
     GameObject* tutorials = UIKit::object(root, "Tutorials");

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/UILabel.h"
+#include "progression/SkinManager.h"
 #include "ui/PopupManager.h"
 #include "ui/ServerSave.h"
 #include "ui/TavAdManager.h"
@@ -54,7 +55,7 @@ std::string restartLog(const std::string& kind) {
                        std::to_string(data.getItem_Bomb()), std::to_string(data.getItem_Electric()),
                        std::to_string(data.getItem_Overhit()), std::to_string(data.getLevel()),
                        std::to_string(data.getBossLevel()), std::to_string(data.getAutoPlayDo()),
-                       std::to_string(data.getCurrentSpeed()), "0"});  // one look until skins come
+                       std::to_string(data.getCurrentSpeed()), std::to_string(SkinManager::getInstance().getUse())});
 }
 
 void UI_GameOver::open() {

@@ -11,6 +11,7 @@
 #include "engine/ui/UIGrid.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
+#include "progression/SkinManager.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/CannonOptionItem_Select.h"
 #include "ui/PanelTools.h"
@@ -64,6 +65,11 @@ void priceButton(engine::GameObject* row, const char* header, const std::string&
     if (header) panel::setText(row, "Button/lblHeader", TavLocal::get(header));
     panel::setText(row, "Button/lblPrice", price);
     panel::exclamation(row, "Button/Counter", affordable);
+}
+
+// The worn skin's block at a slot's place, for a slot that shows no cannon (null without one).
+engine::GameObject* skinSlotPicture(const CannonSlot& slot) {
+    return SkinManager::getInstance().getUseSlotUIPrefab(20, slot.mn_Track, slot.mn_SubIndex, true);
 }
 
 }  // namespace
@@ -306,6 +312,7 @@ void UI_Upgrade::refreshOptionDiagram() {
             panel::setActive(d, "empty", false);
             if (button) button->setIsEnabled(false);  // main cannons are not chosen here
             if (slot->getOpen() && info) picture = info->getUIPicture(20, slot->mn_Track, slot->mn_SubIndex, true);
+            else picture = skinSlotPicture(*slot);
         } else if (closedShown) {
             d->setActive(false);
         } else {
@@ -315,6 +322,7 @@ void UI_Upgrade::refreshOptionDiagram() {
             panel::setActive(d, "empty", slot->getOpen() && !info);
             if (!slot->getOpen()) closedShown = true;  // only the next slot to open is shown, locked
             if (slot->getOpen() && info) picture = info->getUIPicture(20, slot->mn_Track, slot->mn_SubIndex, true);
+            else if (!slot->getOpen()) picture = skinSlotPicture(*slot);
         }
         panel::replacePicture(d, "Picture", picture, {}, kDiagramPictureScale);
     }

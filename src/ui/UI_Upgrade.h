@@ -29,6 +29,7 @@ public:
     engine::GameObject* mp_MainCannon = nullptr;
     engine::GameObject* mp_Remodeling = nullptr;
     engine::GameObject* mp_Artefact = nullptr;  // the artefact page, when one is built
+    engine::GameObject* mp_ArtefactResult = nullptr;  // the reveal screen of artefact draws (a UI_Artefact)
     engine::GameObject* mp_OptionCannon = nullptr;
     engine::GameObject* mp_OptionCannon_Select = nullptr;
     engine::GameObject* mp_OptionCannon_Equip = nullptr;

@@ -18,9 +18,11 @@
 #include "progression/CannonOptionItem.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/CannonOptionItem_Select.h"
+#include "ui/ArtefactUIBuilder.h"
 #include "ui/StarRow.h"
 #include "ui/UIKit.h"
 #include "ui/UIManager.h"
+#include "ui/UI_Artefact.h"
 #include "ui/UI_AutoSell.h"
 #include "ui/UI_Backkey.h"
 #include "ui/UI_Upgrade.h"
@@ -354,6 +356,11 @@ void upgradePanel(GameObject* screens, UIManager* ui) {
     for (GameObject* page : {upgrade->mp_MainCannon, upgrade->mp_OptionCannon, upgrade->mp_Remodeling}) page->setActive(false);
     p->setActive(false);
     ui->mPrefab_UIs.push_back(p);
+
+    UI_Artefact* result =
+        ArtefactUIBuilder::buildViewer(screens->parent(), ui, ArtefactUIBuilder::kViewerName, ArtefactUIBuilder::kViewerDepth);
+    result->mp_Upgrade = p;
+    upgrade->mp_ArtefactResult = result->gameObject();
 }
 
 // A stepper: "-" and "+" around the pictures of its values under "Container".
@@ -402,6 +409,7 @@ void autoSellPanel(GameObject* root, UIManager* ui) {
 }  // namespace
 
 void UpgradeUIBuilder::registerTemplates() {
+    ArtefactUIBuilder::registerTemplates();
     Templates::add(kRemodelingItem, buildRemodelingItem);
     Templates::add(kOptionCannonItem, buildOptionCannonItem);
     Templates::add(kComposeItem, buildComposeItem);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -14,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/physics/CircleCollider.h"
 #include "progression/CannonManager.h"
+#include "progression/SkinManager.h"
 
 namespace {
 
@@ -41,6 +43,56 @@ TEST(ItemManagerTable, RandomDropsFollowTheWeightsAndNeverDrawAWeightOfZero) {
             EXPECT_EQ(drawn[row.mn_Index], 0) << row.mn_Index;
         }
     }
+}
+
+// Level-up rewards: at each level only the rows open by then are drawn, in proportion to their weights (a
+// chi-square test over a seeded run), and a row opens at its appear level exactly.
+TEST(ItemManagerTable, LevelUpRewardsFollowTheWeightsOfTheRowsOpenAtTheLevel) {
+    const ItemManager& items = ItemManager::getInstance();
+    engine::Random::seed(11);
+    int highestAppear = 0;
+    for (const Item_LevelUpReward& row : items.mlst_LevelUpRewards) highestAppear = std::max(highestAppear, row.mn_AppearLevel);
+    ASSERT_GT(highestAppear, 0) << "the table has a row that opens later";
+    for (int level : {0, highestAppear - 1, highestAppear, 250}) {
+        std::map<const Item_LevelUpReward*, int> drawn;
+        const int n = 30000;
+        for (int i = 0; i < n; ++i) ++drawn[items.getLevelUpReward(level)];
+        int total = 0, open = 0;
+        for (const Item_LevelUpReward& row : items.mlst_LevelUpRewards)
+            if (row.mn_AppearLevel <= level) total += row.mn_AppearPercent, ++open;
+        double chi2 = 0;
+        for (const Item_LevelUpReward& row : items.mlst_LevelUpRewards) {
+            const int got = drawn.count(&row) ? drawn[&row] : 0;
+            if (row.mn_AppearLevel > level) {
+                EXPECT_EQ(got, 0) << "row " << row.mn_Index << " is not open at level " << level;
+                continue;
+            }
+            const double expected = double(n) * row.mn_AppearPercent / total;
+            chi2 += (got - expected) * (got - expected) / expected;
+        }
+        EXPECT_EQ(drawn.count(nullptr), 0u);
+        // 99.9 % point of chi-square for up to 7 degrees of freedom.
+        EXPECT_LT(chi2, 24.3) << "level " << level << " over " << open << " rows";
+    }
+}
+
+// The amount curve runs to level 300 whatever a row's level maximum says, and the reward text carries it.
+TEST(ItemManagerTable, LevelUpRewardAmountsGrowWithTheLevel) {
+    Item_LevelUpReward gems;
+    gems.mstr_Name = "보석 {0}개";
+    gems.setMakeNumber(5, 3, 100, 5);  // 3 gems, x1 and +0.05 a level, cut to whole gems
+    EXPECT_EQ(gems.getValue(0), 3u);
+    EXPECT_EQ(gems.getValue(19), 3u);
+    EXPECT_EQ(gems.getValue(20), 4u) << "the level 0 value already takes one growth step";
+    EXPECT_EQ(gems.getValue(21), 5u);
+    EXPECT_GT(gems.getValue(300), gems.getValue(5)) << "not held at the row's level maximum";
+    EXPECT_EQ(gems.getValue(400), gems.getValue(300));
+    EXPECT_EQ(gems.getString(21), "보석 5개");
+
+    Item_LevelUpReward gold;
+    gold.mstr_Name = "{0}골드";
+    gold.setMakeNumber(300, 300, 110, 0);
+    EXPECT_EQ(gold.getString(0), "330골드");
 }
 
 // Grant strings against a fresh player, in a settings folder of their own (they save).
@@ -77,6 +129,20 @@ TEST_F(GrantTest, AnArtefactRisesUntilItsMaximumAndThenPaysNothing) {
     EXPECT_EQ(items.ApplyItemString("ARTEFACT|3"), "");
     EXPECT_EQ(artefact->getLevel(), artefact->mn_LevelMax);
     EXPECT_EQ(items.ApplyItemString("ARTEFACT|9999|ARTEFACT|-1"), "");
+}
+
+TEST_F(GrantTest, ASkinGrantShowsAndCompletesTheSkinEvenWhenTheShopShowsItAlready) {
+    SkinManager& skins = SkinManager::getInstance();
+    skins.load();
+    EXPECT_EQ(items.ApplyItemString("SKINALLOPEN|3"), "스킨이 추가 되었습니다.");
+    EXPECT_EQ(skins.getOpenItem(skins.getOpenCount() - 1)->mn_Index, 3);
+    EXPECT_EQ(skins.getItem(3)->countNotHave(), 0);
+    EXPECT_EQ(items.ApplyItemString("SKINALLOPEN|3"), "이미 추가된 스킨입니다.");
+    // Skin 0 is on show from the start; bought, it still comes whole.
+    EXPECT_EQ(items.ApplyItemString("SKINALLOPEN|0"), "스킨이 추가 되었습니다.");
+    EXPECT_EQ(skins.getItem(0)->countNotHave(), 0);
+    EXPECT_EQ(items.ApplyItemString("SKINALLOPEN|99"), "");
+    skins.load();
 }
 
 TEST_F(GrantTest, TheDailyPackagePaysTheFirstDayAtOnceAndLeavesTwentyNine) {

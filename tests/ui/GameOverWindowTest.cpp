@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "BattleShot.h"
 #include "battle/BattleScene.h"
 #include "battle/SceneGame.h"
 #include "data/GameData.h"
@@ -25,24 +26,6 @@
 using namespace engine;
 
 namespace {
-
-// Runs the battle in a window, calls `at` on frame 30 and saves the last frame as screenshots/<name>.bmp.
-std::string shoot(const std::string& name, int frames, const std::function<void()>& at) {
-    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
-    const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/" + name + ".bmp";
-    std::filesystem::remove(shot);
-    MainLoopOptions options;
-    options.frames = frames;
-    options.seed = 1;
-    options.screenshot = shot;
-    options.beforeFrame = [&](int frame) {
-        if (frame == 30) at();
-    };
-    std::ostringstream out;
-    EXPECT_EQ(MainLoop::run(options, "SceneGame", out), 0);
-    EXPECT_TRUE(std::filesystem::exists(shot));
-    return shot;
-}
 
 void gameOver() { sendCommand(SceneGame::getInstance()->getPlayerUnit(), "GameOver"); }
 

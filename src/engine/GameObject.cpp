@@ -61,6 +61,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     Component* c = component.get();
     c->mp_GameObject = this;
     c->mn_Hooks = hooks;
+    mn_ComponentRoles |= c->mn_Roles;
     mlst_Components.push_back(std::move(component));
     mp_World->registerComponent(c);
     return c;

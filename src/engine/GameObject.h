@@ -106,6 +106,8 @@ public:
     template <class T>
     T* getComponentInParent() const;
     size_t componentCount() const { return mlst_Components.size(); }
+    // False when no component of that role was ever added here (true says only that one may be).
+    bool mayHave(Component::Role role) const { return (mn_ComponentRoles & role) != 0; }
     Component* componentAt(size_t i) const { return mlst_Components[i].get(); }
 
     World& world() const { return *mp_World; }
@@ -142,6 +144,7 @@ private:
     bool mbln_DestroyRequested = false;
     bool mbln_Dead = false;
     bool mbln_KeepOnLoad = false;
+    uint8_t mn_ComponentRoles = 0;  // the roles of every component ever added
     int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     Vec2 m_LocalPosition;
     float mf_LocalRotation = 0;

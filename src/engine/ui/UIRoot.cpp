@@ -80,7 +80,8 @@ void UIRoot::onDestroy() {
 
 void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip, int up) {
     if (!object->activeSelf()) return;
-    if (const UIPanel* panel = object->getComponent<UIPanel>(); panel && panel->enabled()) {
+    const UIPanel* panel = object->mayHave(Component::ROLE_PANEL) ? object->getComponent<UIPanel>() : nullptr;
+    if (panel && panel->enabled()) {
         panelDepth = panel->depth();
         if (panel->clipping()) {
             UIRect r = boundsOf(panel->worldCorners());
@@ -90,7 +91,7 @@ void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip, int up) {
         }
     }
     // The first widget of an object, on or off, is the one whose alpha fades what is below it.
-    Widget* w = object->getComponent<Widget>();
+    Widget* w = object->mayHave(Component::ROLE_WIDGET) ? object->getComponent<Widget>() : nullptr;
     if (w && w->enabled()) mlst_Entries.push_back({w, panelDepth, w->depth(), mn_Order++, clip, up});
     if (w) {
         mlst_Ups.push_back({w, up});
@@ -109,7 +110,7 @@ void UIRoot::collect() {
     for (const GameObject* o = gameObject()->parent(); o; o = o->parent()) mlst_Above.push_back(o);
     int up = -1;
     for (auto it = mlst_Above.rbegin(); it != mlst_Above.rend(); ++it)
-        if (const Widget* w = (*it)->getComponent<Widget>()) {
+        if (const Widget* w = (*it)->mayHave(ROLE_WIDGET) ? (*it)->getComponent<Widget>() : nullptr) {
             mlst_Ups.push_back({w, up});
             up = static_cast<int>(mlst_Ups.size()) - 1;
         }

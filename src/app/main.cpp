@@ -14,6 +14,7 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/net/Http.h"
+#include "engine/platform/LocalNotifications.h"
 #include "net/NetworkManager.h"
 #include "ui/BalanceBot.h"
 #include "ui/SceneLoading.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
     // A run on the fixed clock waits for each answer within its frame, so it plays out the same frames.
     const bool headless = options.headless || !engine::MainLoop::displayAvailable();
     engine::Http::setWaitInPoll(headless || options.frames > 0 || options.seconds > 0);
+    // With a window the player may leave the game in the background: notifications come at their time.
+    engine::LocalNotifications::instance().setLive(!headless);
 
     // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle.
     engine::SceneManager::add("SceneLobby", SceneLobby::build);

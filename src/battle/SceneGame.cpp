@@ -28,6 +28,7 @@
 #include "net/TavAnalytics.h"
 #include "net/NetworkManager.h"
 #include "progression/CannonManager.h"
+#include "progression/StarManager.h"
 #include "ui/PopupManager.h"
 #include "ui/TavAdManager.h"
 #include "ui/UIManager.h"
@@ -411,7 +412,10 @@ void SceneGame::cmd_PVPFinishFail() { engine::SceneManager::load("SceneLobby"); 
 
 void SceneGame::cmd_NomoreOptionWaning() { GameData::getInstance().setNomoreOptionWaning(true); }
 
-void SceneGame::cmd_Exit() { engine::Application::quit(); }
+void SceneGame::cmd_Exit() {
+    StarManager::getInstance().setLocalPush();
+    engine::Application::quit();
+}
 
 void SceneGame::cmd_Tutorial_Show(int type) { engine::sendCommand(mp_Tutorial, "cmd_Show", std::to_string(type)); }
 

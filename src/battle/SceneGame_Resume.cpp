@@ -6,14 +6,18 @@
 #include "data/GameData.h"
 #include "net/NetworkManager.h"
 #include "net/TavAnalytics.h"
+#include "progression/StarManager.h"
 #include "ui/PopupManager.h"
 #include "util/TavLocal.h"
 
 void SceneGame::onApplicationPause(bool paused) {
     if (paused) {
         GameData::getInstance().save();
+        // Not when the player only stepped out for an advert or a promoted game: they come straight back.
+        if (m_ResumeMode == RESUMEMODE_NORMAL) StarManager::getInstance().setLocalPush();
         return;
     }
+    StarManager::getInstance().resetLocalPush();
     if (m_ResumeMode == RESUMEMODE_TOCGAME) cmd_Resume_TocGame();
     if (m_ResumeMode == RESUMEMODE_NORMAL) cmd_Resume_Normal();
     m_ResumeMode = RESUMEMODE_NORMAL;

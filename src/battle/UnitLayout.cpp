@@ -60,7 +60,8 @@ std::optional<UnitLayoutSkin> readSkin(const std::optional<std::string>& field) 
     if (skin.mn_GroupIndex < 0) return skin;
     // A group without a readable block list shows no block.
     const auto blocks = reader.getString();
-    if (const auto list = blocks ? decoded(*blocks) : std::nullopt) UnitLayout::parseSkinBlocks(*list, skin.mlst_Blocks);
+    if (const auto list = blocks ? decoded(*blocks) : std::nullopt)
+        UnitLayout::parseSkinBlocks(*list, skin.mlst_Blocks);
     return skin;
 }
 

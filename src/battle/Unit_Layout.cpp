@@ -33,13 +33,15 @@ bool isBlockChild(const GameObject* child) { return child->name() != "Rader" && 
 
 // The skin values of the worn skin, from the blocks the layout says are owned; the owned blocks the
 // skin has, by key track * 100 + number, to be drawn on the base.
-std::map<int32_t, const SkinItem*> applySkin(const UnitLayoutSkin& skin, std::array<SVInt, Unit::kSkinCount>& values) {
+std::map<int32_t, const SkinItem*> applySkin(const UnitLayoutSkin& skin,
+                                             std::array<SVInt, Unit::kSkinCount>& values) {
     for (SVInt& v : values) v.set(0);
     std::map<int32_t, const SkinItem*> owned;
     const SkinGroup* group = SkinManager::getInstance().getItem(skin.mn_GroupIndex);
     if (!group) return owned;  // no skin, or one this game does not have
     for (const auto& [key, have] : skin.mlst_Blocks)
-        if (const SkinItem* item = have ? group->getItem(key / 100, key % 100) : nullptr) owned.emplace(key, item);
+        if (const SkinItem* item = have ? group->getItem(key / 100, key % 100) : nullptr)
+            owned.emplace(key, item);
     const auto type = size_t(group->mn_AbilityType);
     if (type < values.size())
         values[type].set(values[type].get() + group->getCalcAbilityValue(int32_t(owned.size())));
@@ -75,7 +77,8 @@ void Unit::makeString(std::string_view value) {
 
 void Unit::makeString(const UnitLayout& layout) {
     if (layout.mn_Version != 0) {
-        const std::map<int32_t, const SkinItem*> skin = layout.m_Skin ? applySkin(*layout.m_Skin, mpt_SkinValues) : std::map<int32_t, const SkinItem*>();
+        std::map<int32_t, const SkinItem*> skin;
+        if (layout.m_Skin) skin = applySkin(*layout.m_Skin, mpt_SkinValues);
 
         gameObject()->setLocalRotation(0);
         CannonManager& manager = CannonManager::getInstance();

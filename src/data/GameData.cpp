@@ -4,6 +4,7 @@
 #include "ui/ShopManager.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
+#include "progression/StarManager.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -288,9 +289,9 @@ std::string GameData::save_string() const {
     doc["FORCEGOLD2X"] = static_cast<double>(getForceGold2XMode());
     doc["FORCEOVERHIT"] = static_cast<double>(getForceOverhitMode());
     doc["VIDEOADREMAIN"] = static_cast<double>(mf_VideoAdRemainTime);
-    // The planet's notification switch and level, once the planet exists.
-    doc["STARNOTIFICATION"] = 1;
-    doc["STARSLEVEL"] = 0;
+    const StarManager& stars = StarManager::getInstance();
+    doc[StarManager::kNotificationKey] = stars.mbln_Notification ? 1 : 0;
+    doc[StarManager::kLevelKey] = stars.getLevel();
     // Strings from other owners could hold broken UTF-8; it is replaced rather than failing the save.
     return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -332,6 +333,8 @@ bool GameData::load_string(std::string_view value) {
     const float forceGold2X = JsonGetFloat(doc, "FORCEGOLD2X", &broken);
     const float forceOverhit = JsonGetFloat(doc, "FORCEOVERHIT", &broken);
     const float videoAdRemain = JsonGetFloat(doc, "VIDEOADREMAIN", &broken);
+    const bool starNotification = JsonGetBool(doc, StarManager::kNotificationKey, true, &broken);
+    const int starLevel = JsonGetInt(doc, StarManager::kLevelKey, &broken);
     if (broken) return false;
 
     mn_SaveCnt = saveCnt;
@@ -367,6 +370,10 @@ bool GameData::load_string(std::string_view value) {
     msv_ForceGold2X.set(forceGold2X);
     msv_ForceOverhit.set(forceOverhit);
     mf_VideoAdRemainTime = videoAdRemain;
+    StarManager& stars = StarManager::getInstance();
+    stars.mbln_Notification = starNotification;
+    // A stage the planet table no longer has keeps the stage held; the server's comes at login.
+    if (TavJson::JsonDataContainsKey(doc, StarManager::kLevelKey)) stars.setLevel(starLevel);
     return true;
 }
 

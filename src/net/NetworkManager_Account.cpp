@@ -9,6 +9,7 @@
 #include "engine/platform/Device.h"
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
+#include "progression/StarManager.h"
 #include "ui/PopupManager.h"
 #include "util/TavLocal.h"
 
@@ -81,6 +82,10 @@ void NetworkManager::recv_Login(const std::string& text) {
         data.mn_Attention.set(last < data.mn_Today && attention >= 8 ? 0 : attention);
         data.mn_AttentionLast.set(last);
         data.setServerTime(static_cast<int64_t>(GameData::JsonGetULong(answer, "SERVERTIME")));
+        // Every login reads the planet afresh: a start time kept from before would pay hours twice or none.
+        StarManager& stars = StarManager::getInstance();
+        stars.mn_StarTime = static_cast<int64_t>(GameData::JsonGetULong(answer, "STARTIME"));
+        stars.setLevel(intOf(answer, "STARLEVEL"));
         if (data.mn_UserState == 1) {
             popupOK(TavLocal::get("로그인"), TavLocal::get("접속이 제한 된 유저입니다."), world().find("SceneLobby"),
                     "cmd_Exit");

@@ -6,6 +6,8 @@
 #include "net/SocialManager.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
+#include "progression/StarManager.h"
+#include "util/TavJson.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -85,8 +87,13 @@ const std::vector<Key>& keys() {
             intKey("PVPCOUPON", [&d] { return d.mn_PVPCoupon.get(); }, [&d](int n) { d.mn_PVPCoupon.set(n); }),
             intKey("PVPSCORE", [&d] { return d.mn_PVPScore.get(); }, [&d](int n) { d.mn_PVPScore.set(n); }),
             intKey("PVPREWARD", [&d] { return d.mn_PVPReward.get(); }, nullptr),
-            // -1 asks the server to stamp the planet's collection time itself.
-            intKey("STARTIME", [] { return -1; }, nullptr),
+            // -1 asks the server to stamp the planet's collection time itself; a fetch brings its stamp.
+            Key{"STARTIME", [] { return std::optional<Json>(-1); },
+                [](const Json& o) {
+                    if (TavJson::JsonDataContainsKey(o, "STARTIME"))
+                        StarManager::getInstance().mn_StarTime = static_cast<int64_t>(GameData::JsonGetULong(o, "STARTIME"));
+                }},
+            intKey("STARLEVEL", [] { return StarManager::getInstance().getLevel(); }, nullptr),
             // The store token of the purchase being delivered: the server pays each out once.
             stringKey("PURCHASE_TOKEN", [&d] { return d.mstr_PurchaseToken; }, nullptr),
         };

@@ -3,12 +3,9 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/Layer.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
-#include "engine/render/Atlas.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/UISprite.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonOptionInfoItem.h"
 #include "progression/CannonOptionItem.h"
@@ -33,9 +30,10 @@ GameObject* CannonInfo::getUIPicture(int nDepth, int nTrack, int nNumber, bool b
     if (!cannon) return root;
     cannon->setActive(false);  // only read: it never runs or draws
     // A worn skin's block at this place stands in for the cannon's round background.
-    GameObject* skin = SkinManager::getInstance().getUse() >= 0 && nTrack != -1 && nNumber != -1
-                           ? SkinManager::getInstance().getUseSlotUIPrefab(nDepth + 2, nTrack, nNumber, blnGetHaveOnly)
-                           : nullptr;
+    GameObject* skin =
+        SkinManager::getInstance().getUse() >= 0 && nTrack != -1 && nNumber != -1
+            ? SkinManager::getInstance().getUseSlotUIPrefab(nDepth + 2, nTrack, nNumber, blnGetHaveOnly)
+            : nullptr;
     if (skin)
         skin->setParent(content, false);
     else if (GameObject* background = cannon->find("background"))

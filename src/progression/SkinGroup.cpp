@@ -42,8 +42,8 @@ const SkinItem* SkinGroup::getItem(int32_t nTrack, int32_t nNumber) const {
 }
 
 int32_t SkinGroup::countHave() const {
-    return static_cast<int32_t>(
-        std::count_if(mdic_Items.begin(), mdic_Items.end(), [](const auto& entry) { return entry.second.getHave(); }));
+    return static_cast<int32_t>(std::count_if(mdic_Items.begin(), mdic_Items.end(),
+                                              [](const auto& entry) { return entry.second.getHave(); }));
 }
 
 void SkinGroup::setAllHave() {

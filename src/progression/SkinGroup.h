@@ -24,7 +24,7 @@ enum SKINABILITYTYPE : int32_t {
 
 // One skin: a row of "Datas/qark_skinlist" with its blocks keyed by track x 100 + number.
 class SkinGroup {
-public:
+  public:
     int32_t mn_Index = 0;  // equals the row's position
     int32_t mn_Type = 0;   // picture set
     std::string mstr_Name;

@@ -10,9 +10,13 @@
 #include "progression/SkinPrefabs.h"
 #include "progression/UIPicture.h"
 
-void SkinItem::setPrefab(int32_t nPictures) { mp_Prefab = SkinPrefabs::findPiece(nPictures, mstr_Prefab); }
+void SkinItem::setPrefab(int32_t nPictures) {
+    mp_Prefab = SkinPrefabs::findPiece(nPictures, mstr_Prefab);
+}
 
-engine::Vec2 SkinItem::getPosition() const { return Unit::getSubBlockPosition(mn_SubIndex1, mn_SubIndex2); }
+engine::Vec2 SkinItem::getPosition() const {
+    return Unit::getSubBlockPosition(mn_SubIndex1, mn_SubIndex2);
+}
 
 std::string SkinItem::getName() const {
     const SkinGroup* group = SkinManager::getInstance().getItem(mn_Type);

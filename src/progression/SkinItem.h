@@ -13,15 +13,15 @@ class GameObject;
 
 // One block of a skin: a row of "Datas/qark_skindata" and whether the player owns it.
 class SkinItem {
-public:
+  public:
     int32_t mn_Index = 0;
-    int32_t mn_Type = 0;        // position of its skin in the skin list
-    int32_t mn_SubIndex1 = 0;   // track of the base position it sits on
-    int32_t mn_SubIndex2 = 0;   // number of that position on its track
-    int32_t mn_Percent = 0;     // weight in random draws
-    std::string mstr_Prefab;    // picture among the children of its skin's template
-    SVInt msv_Have;             // 1 when owned
-    std::string mp_Prefab;      // the picture's template; empty when its skin's set has no such picture
+    int32_t mn_Type = 0;       // position of its skin in the skin list
+    int32_t mn_SubIndex1 = 0;  // track of the base position it sits on
+    int32_t mn_SubIndex2 = 0;  // number of that position on its track
+    int32_t mn_Percent = 0;    // weight in random draws
+    std::string mstr_Prefab;   // picture among the children of its skin's template
+    SVInt msv_Have;            // 1 when owned
+    std::string mp_Prefab;     // the picture's template; empty when its skin's set has no such picture
 
     int32_t getIndexKey() const { return mn_SubIndex1 * 100 + mn_SubIndex2; }
     void setHave(bool have) { msv_Have.set(have ? 1 : 0); }

@@ -15,7 +15,9 @@ SkinManager& SkinManager::getInstance() {
     return instance;
 }
 
-SkinManager::SkinManager() { load(); }
+SkinManager::SkinManager() {
+    load();
+}
 
 void SkinManager::load() {
     clear();
@@ -26,8 +28,9 @@ void SkinManager::load() {
     for (SkinItem& block : blocks) {
         SkinGroup* group = getItem(block.mn_Type);
         if (!group) {
-            engine::logError(engine::format("Datas/qark_skindata: block {} names skin {}, which does not exist",
-                                            block.mn_Index, block.mn_Type));
+            engine::logError(
+                engine::format("Datas/qark_skindata: block {} names skin {}, which does not exist",
+                               block.mn_Index, block.mn_Type));
             continue;
         }
         block.setPrefab(group->mn_Type);
@@ -56,7 +59,9 @@ SkinGroup* SkinManager::getItem(int32_t n) {
     return n >= 0 && n < getCount() ? &mlst_Skins[static_cast<size_t>(n)] : nullptr;
 }
 
-void SkinManager::setUse(int32_t n) { msv_Use.set(getItem(n) ? n : -1); }
+void SkinManager::setUse(int32_t n) {
+    msv_Use.set(getItem(n) ? n : -1);
+}
 
 SkinItem* SkinManager::getUseSlot(int32_t nTrack, int32_t nNumber) {
     SkinGroup* group = getUseGroup();
@@ -68,7 +73,8 @@ const std::string* SkinManager::getUseSlotPrefab(int32_t nTrack, int32_t nNumber
     return block ? block->getPrefab() : nullptr;
 }
 
-engine::GameObject* SkinManager::getUseSlotUIPrefab(int32_t nLayer, int32_t nTrack, int32_t nNumber, bool blnHaveOnly) {
+engine::GameObject* SkinManager::getUseSlotUIPrefab(int32_t nLayer, int32_t nTrack, int32_t nNumber,
+                                                    bool blnHaveOnly) {
     const SkinItem* block = getUseSlot(nTrack, nNumber);
     if (!block || (blnHaveOnly && !block->getHave())) return nullptr;
     return block->getUIPicture(nLayer);
@@ -81,9 +87,9 @@ int32_t SkinManager::getHaveCount() const {
 }
 
 int32_t SkinManager::getGroupOpenCount(int32_t nHave) const {
-    return static_cast<int32_t>(std::count_if(mlst_Skins.begin(), mlst_Skins.end(), [nHave](const SkinGroup& g) {
-        return g.mn_OpenCount >= 0 && g.mn_OpenCount <= nHave;
-    }));
+    return static_cast<int32_t>(std::count_if(
+        mlst_Skins.begin(), mlst_Skins.end(),
+        [nHave](const SkinGroup& g) { return g.mn_OpenCount >= 0 && g.mn_OpenCount <= nHave; }));
 }
 
 int32_t SkinManager::addGroupOpenCheck(int32_t nHave) {
@@ -127,7 +133,8 @@ SkinGroup* SkinManager::getOpenItem(int32_t i) {
 }
 
 bool SkinManager::addOpen(int32_t nPosition) {
-    if (!getItem(nPosition) || std::find(mlst_Open.begin(), mlst_Open.end(), nPosition) != mlst_Open.end()) return false;
+    if (!getItem(nPosition) || std::find(mlst_Open.begin(), mlst_Open.end(), nPosition) != mlst_Open.end())
+        return false;
     mlst_Open.push_back(nPosition);
     return true;
 }
@@ -136,12 +143,15 @@ UnitLayoutSkin SkinManager::getMakeSkin() {
     UnitLayoutSkin skin;
     if (SkinGroup* group = getUseGroup()) {
         skin.mn_GroupIndex = getUse();
-        for (const auto& [key, block] : group->mdic_Items) skin.mlst_Blocks.emplace_back(key, block.getHave());
+        for (const auto& [key, block] : group->mdic_Items)
+            skin.mlst_Blocks.emplace_back(key, block.getHave());
     }
     return skin;
 }
 
-std::string SkinManager::getMakeString() { return UnitLayout::makeSkinString(getMakeSkin()); }
+std::string SkinManager::getMakeString() {
+    return UnitLayout::makeSkinString(getMakeSkin());
+}
 
 std::string SkinManager::getSaveString() const {
     TavSave writer = TavSave::makeInstance();
@@ -179,9 +189,11 @@ void SkinManager::setSaveString(std::string_view value) {
         const auto blocks = reader.getString();
         if (!index || !blocks) break;
         SkinGroup* group = getItem(*index);
-        const auto text = group ? TavText::Base64Decode(std::optional<std::string_view>(*blocks)) : std::nullopt;
+        const auto text =
+            group ? TavText::Base64Decode(std::optional<std::string_view>(*blocks)) : std::nullopt;
         if (!group || !text || !group->setSaveString(*text))
-            engine::logWarn(engine::format("SKIN_DATA: skin {} is gone or its blocks do not read; skipped", *index));
+            engine::logWarn(
+                engine::format("SKIN_DATA: skin {} is gone or its blocks do not read; skipped", *index));
     }
     setUse(*use);  // a skin that is gone is worn no more
 }

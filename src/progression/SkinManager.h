@@ -16,7 +16,7 @@ struct UnitLayoutSkin;
 // The skin catalogue and the player's collection: which blocks are owned, which skins the shop
 // shows and which one is worn. Loaded on first use; lives as long as the process.
 class SkinManager {
-public:
+  public:
     static SkinManager& getInstance();
 
     SkinManager();

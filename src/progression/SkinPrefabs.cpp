@@ -25,13 +25,25 @@ struct Rgb {
     float r, g, b;
 };
 
-constexpr Rgb hex(uint32_t c) { return {float((c >> 16) & 0xFF) / 255, float((c >> 8) & 0xFF) / 255, float(c & 0xFF) / 255}; }
-Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+constexpr Rgb hex(uint32_t c) {
+    return {float((c >> 16) & 0xFF) / 255, float((c >> 8) & 0xFF) / 255, float(c & 0xFF) / 255};
+}
+Rgb mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb scale(Rgb a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 // 1 inside a signed distance (negative inside), 0 outside, one pixel of smoothing.
-float inside(float d) { return clamp01(0.5f - d * kPicture / 2); }
-float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float inside(float d) {
+    return clamp01(0.5f - d * kPicture / 2);
+}
+float circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 float segment(float x, float y, Vec2 a, Vec2 b) {
     const float px = x - a.x, py = y - a.y, bx = b.x - a.x, by = b.y - a.y;
     const float h = clamp01((px * bx + py * by) / (bx * bx + by * by));
@@ -58,13 +70,14 @@ Rgb plate(Rgb face, Rgb rim, float x, float y, float d) {
 Rgb steel(float x, float y, float d, bool core) {
     Rgb c = plate(hex(0x8E9AA8), hex(0xDDE4EC), x, y, d);
     c = scale(c, 0.96f + 0.04f * std::sin((x + y) * 60));  // brushed
-    if (std::abs(d + 0.36f) < 0.025f) c = hex(0x4A525C);  // seam of the inner plate
+    if (std::abs(d + 0.36f) < 0.025f) c = hex(0x4A525C);   // seam of the inner plate
     for (int k = 0; k < 6; ++k) {
         const float a = (30.f + 60.f * float(k)) * 3.14159265f / 180;
         const float r = circle(x, y, 0.62f * std::cos(a), 0.62f * std::sin(a), 0.06f);
         if (r < 0) c = mix(hex(0xF4F7FA), hex(0x5A626C), clamp01((x - 0.62f * std::cos(a) + 0.06f) * 8));
     }
-    if (core && circle(x, y, 0, 0, 0.24f) < 0) c = mix(hex(0xE8EEF4), hex(0x606A76), clamp01((x - y) * 1.5f + 0.5f));
+    if (core && circle(x, y, 0, 0, 0.24f) < 0)
+        c = mix(hex(0xE8EEF4), hex(0x606A76), clamp01((x - y) * 1.5f + 0.5f));
     if (!core && std::abs(y) < 0.05f && x > 0.05f && x < 0.45f) c = hex(0x5A626C);  // armour slit, outwards
     return c;
 }
@@ -80,7 +93,8 @@ Rgb crystal(float x, float y, float d, bool core) {
     if (spoke < 0.03f) c = hex(0xFFB3BE);  // the ridges between facets
     if (d > -0.1f) c = hex(0x8A1730);
     if (circle(x, y, -0.3f, 0.35f, 0.09f) < 0) c = hex(0xFFF0F3);  // a glint
-    if (core && hexagon(x, y, 0.3f) < 0) c = mix(hex(0xFFE2E8), hex(0xFF5A78), clamp01(std::hypot(x, y) / 0.3f));
+    if (core && hexagon(x, y, 0.3f) < 0)
+        c = mix(hex(0xFFE2E8), hex(0xFF5A78), clamp01(std::hypot(x, y) / 0.3f));
     if (!core && segment(x, y, {0.15f, 0}, {0.55f, 0}) < 0.05f) c = hex(0xFFD0D8);
     return c;
 }
@@ -96,7 +110,9 @@ Rgb sage(float x, float y, float d, bool core) {
         if (std::min(t1, t2) < 0) c = mix(gold, hex(0xFFF3C4), clamp01(0.5f - y));
     } else {
         // A rune pointing outwards: a chevron with a dot.
-        if (std::min(segment(x, y, {-0.1f, 0.25f}, {0.25f, 0}), segment(x, y, {-0.1f, -0.25f}, {0.25f, 0})) < 0.05f) c = gold;
+        if (std::min(segment(x, y, {-0.1f, 0.25f}, {0.25f, 0}), segment(x, y, {-0.1f, -0.25f}, {0.25f, 0})) <
+            0.05f)
+            c = gold;
         if (circle(x, y, -0.25f, 0, 0.07f) < 0) c = gold;
     }
     return c;
@@ -133,7 +149,8 @@ Rgb gale(float x, float y, float d, bool core) {
     } else {
         // Feathers: three chevrons pointing outwards.
         for (float ox : {-0.35f, -0.05f, 0.25f}) {
-            const float chevron = std::min(segment(x, y, {ox, 0.3f}, {ox + 0.22f, 0}), segment(x, y, {ox, -0.3f}, {ox + 0.22f, 0}));
+            const float chevron = std::min(segment(x, y, {ox, 0.3f}, {ox + 0.22f, 0}),
+                                           segment(x, y, {ox, -0.3f}, {ox + 0.22f, 0}));
             if (chevron < 0.06f) c = mix(teal, hex(0x7FDCD2), clamp01((ox + 0.35f) / 0.6f));
         }
     }
@@ -156,14 +173,19 @@ Rgb golden(float x, float y, float d, bool core) {
 
 constexpr std::array<Pattern, kSets> kPatterns = {steel, crystal, sage, storm, gale, golden};
 
-std::string imageName(int set, bool core) { return "skin_" + std::to_string(set) + (core ? "_core" : ""); }
-std::string pieceName(int track, int number) { return "t" + std::to_string(track) + "n" + std::to_string(number); }
+std::string imageName(int set, bool core) {
+    return "skin_" + std::to_string(set) + (core ? "_core" : "");
+}
+std::string pieceName(int track, int number) {
+    return "t" + std::to_string(track) + "n" + std::to_string(number);
+}
 
 void paint(int set, bool core) {
     engine::Atlas::add(imageName(set, core), kPicture, kPicture, [set, core](uint8_t* rgba, int w, int h) {
         for (int py = 0; py < h; ++py)
             for (int px = 0; px < w; ++px) {
-                const float x = (float(px) + 0.5f) / float(w) * 2 - 1, y = 1 - (float(py) + 0.5f) / float(h) * 2;
+                const float x = (float(px) + 0.5f) / float(w) * 2 - 1,
+                            y = 1 - (float(py) + 0.5f) / float(h) * 2;
                 const float d = hexagon(x, y, kPlate);
                 const Rgb c = kPatterns[size_t(set)](x, y, d, core);
                 uint8_t* p = rgba + (size_t(py) * size_t(w) + size_t(px)) * 4;
@@ -218,13 +240,15 @@ void SkinPrefabs::add() {
         engine::Templates::add(names()[size_t(set)], [set](engine::World& world) {
             GameObject* root = world.create(names()[size_t(set)]);
             eachPlace([&](int track, int number) {
-                buildPiece(world, root, set, track, number)->setLocalPosition(Unit::getSubBlockPosition(track, number));
+                buildPiece(world, root, set, track, number)
+                    ->setLocalPosition(Unit::getSubBlockPosition(track, number));
             });
             return root;
         });
         eachPlace([set](int track, int number) {
-            engine::Templates::add(names()[size_t(set)] + "/" + pieceName(track, number),
-                                   [=](engine::World& world) { return buildPiece(world, nullptr, set, track, number); });
+            engine::Templates::add(
+                names()[size_t(set)] + "/" + pieceName(track, number),
+                [=](engine::World& world) { return buildPiece(world, nullptr, set, track, number); });
         });
     }
 }

@@ -10,7 +10,7 @@
 // "<set>/<picture>", which the base hangs on a block. Every set has its own painted plate: a shape,
 // colours and a pattern that turns outwards from the middle of the base.
 class SkinPrefabs {
-public:
+  public:
     static constexpr int kSortingOrder = 15;  // over the block and its cannon's round, under the barrels
 
     // The set templates in set order (the base manager's skin template list).

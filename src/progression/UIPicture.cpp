@@ -25,8 +25,8 @@ engine::GameObject* block(engine::GameObject* parent, int depth) {
     return o;
 }
 
-engine::GameObject* copySprite(engine::GameObject* parent, const std::string& name, const engine::SpriteRenderer& from,
-                               int depth) {
+engine::GameObject* copySprite(engine::GameObject* parent, const std::string& name,
+                               const engine::SpriteRenderer& from, int depth) {
     engine::GameObject* o = node(parent, name);
     auto* s = o->addComponent<engine::UISprite>();
     const engine::Atlas::Image* image = engine::Atlas::image(from.image());

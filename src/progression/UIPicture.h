@@ -18,6 +18,6 @@ engine::GameObject* node(engine::GameObject* parent, const std::string& name);
 // The plain base block at depth.
 engine::GameObject* block(engine::GameObject* parent, int depth);
 // A sprite widget showing what a field sprite shows, at its size; the new object.
-engine::GameObject* copySprite(engine::GameObject* parent, const std::string& name, const engine::SpriteRenderer& from,
-                               int depth);
+engine::GameObject* copySprite(engine::GameObject* parent, const std::string& name,
+                               const engine::SpriteRenderer& from, int depth);
 }  // namespace UIPicture

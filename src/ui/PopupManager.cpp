@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/ui/UILabel.h"
 #include "ui/PackageAD.h"
+#include "ui/SceneUI.h"
 #include "ui/UIFormat.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
@@ -96,6 +97,7 @@ void PopupManager::open(POPUPTYPE type, const std::string& header, const std::st
     setLabel(popup, "lblContents", content);
     popup->setActive(true);
     if (type == POPUPTYPE_ARTEFACT_OK) return;
+    SceneUI::fitPopup(popup);
     setChildActive(popup, "PackageAD", false);
     if (engine::GameObject* o = popup->find("lblAutoClose")) {
         mlbl_AutoClose = o->getComponent<engine::UILabel>();

@@ -17,7 +17,9 @@
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
 #include "net/TavAnalytics.h"
+#include "progression/StarManager.h"
 #include "ui/PopupManager.h"
+#include "ui/StarPictures.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
@@ -98,8 +100,17 @@ void SceneLobby::cmd_SocialFail() {
 }
 
 void SceneLobby::cmd_TitleTweenStart() {
+    cmd_TitleStarSet();
     for (engine::UITweener* tween : mlst_TitleTweens) tween->restart();
     mbln_TitleReady = true;
+}
+
+void SceneLobby::cmd_TitleStarSet() { StarPictures::show(mp_TitleStars, StarManager::getInstance().getCurrent().mn_ImageIndex); }
+
+// The lobby does not save on the way out; the planet's notification waits for the player while away.
+void SceneLobby::onApplicationPause(bool paused) {
+    if (paused) StarManager::getInstance().setLocalPush();
+    else StarManager::getInstance().resetLocalPush();
 }
 
 void SceneLobby::cmd_GameMode_Open() {
@@ -238,6 +249,7 @@ const engine::CommandMap* SceneLobby::commands() const {
         {"cmd_SocialComplete", &SceneLobby::cmd_SocialComplete},
         {"cmd_SocialFail", &SceneLobby::cmd_SocialFail},
         {"cmd_TitleTweenStart", &SceneLobby::cmd_TitleTweenStart},
+        {"cmd_TitleStarSet", &SceneLobby::cmd_TitleStarSet},
         {"cmd_GameMode_Open", &SceneLobby::cmd_GameMode_Open},
         {"cmd_Login", &SceneLobby::cmd_Login},
         {"cmd_Login_Complete", &SceneLobby::cmd_Login_Complete},

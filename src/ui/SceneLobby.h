@@ -31,6 +31,7 @@ public:
     engine::GameObject* mp_StorySpeedUp = nullptr;
     engine::GameObject* mp_UIIngameHide = nullptr;
     std::vector<engine::UITweener*> mlst_TitleTweens;
+    engine::GameObject* mp_TitleStars = nullptr;  // the title's planet pictures, one child per picture index
     bool blnSendNickname = false;
 
     // Links opened from the lobby: settings, with these defaults.
@@ -49,6 +50,7 @@ public:
     void cmd_SocialComplete();
     void cmd_SocialFail();
     void cmd_TitleTweenStart();
+    void cmd_TitleStarSet();
     void cmd_GameMode_Open();
     void cmd_Login();
     void cmd_Login_Complete();
@@ -74,6 +76,7 @@ public:
     void start() override;
     void onDestroy() override;
     void onApplicationQuit() override;
+    void onApplicationPause(bool paused) override;
     const engine::CommandMap* commands() const override;
 
 private:

@@ -16,6 +16,8 @@
 #include "ui/SceneLobby.h"
 #include "ui/SceneTitle.h"
 #include "ui/SceneUI.h"
+#include "ui/StarPictures.h"
+#include "ui/StarsUIBuilder.h"
 #include "ui/TavWebView.h"
 #include "ui/UIKit.h"
 #include "ui/UIManager.h"
@@ -46,6 +48,9 @@ void titleUI(GameObject* layer, SceneLobby* lobby) {
     GameObject* title = UIKit::object(layer, "TitleUI");
     lobby->mp_UIIngameHide = title;
     lobby->mlbl_Version = UIKit::label(title, "lblVersion", {0, -365}, "", 28, c(0x9FB3D9), 5);
+    // The player's planet hangs in the title's sky, as far developed as it is.
+    lobby->mp_TitleStars = UIKit::object(title, "TitleStars", {250, 470});
+    StarPictures::build(lobby->mp_TitleStars, 150, 1);
 
     UIButton* start = UIKit::button(title, "btnStart", {0, -445}, {340, 88}, TavLocal::get("게임 시작"), UIKit::kOrange, 5);
     start->addOnClick(lobbyObject, "cmd_GameMode_Open");
@@ -74,16 +79,6 @@ void titleUI(GameObject* layer, SceneLobby* lobby) {
         ->addOnClick(lobbyObject, "cmd_TranslateDonate");
 }
 
-GameObject* checkBox(GameObject* parent, const std::string& name, Vec2 at, const std::string& text, GameObject* target,
-                     const char* command, GameObject** mark) {
-    UISprite* box = UIKit::sprite(parent, name, at, {56, 56}, UIKit::kPanel, c(UIKit::kNavyDeep), 5);
-    UIKit::sprite(box->gameObject(), "Frame", {}, {56, 56}, "ring", c(UIKit::kCyan), 6);
-    *mark = UIKit::sprite(box->gameObject(), "Check", {}, {36, 36}, "star", c(UIKit::kGold), 7)->gameObject();
-    box->gameObject()->addComponent<UIButton>()->addOnClick(target, command);
-    UIKit::label(parent, name + "Text", at + Vec2{50, 0}, text, 28, c(UIKit::kText), 5, TextAlign::Left);
-    return box->gameObject();
-}
-
 GameObject* termsPanel(GameObject* layer, UIRoot* canvas) {
     GameObject* p = UIKit::object(layer, "UI_Terms");
     auto* term = p->addComponent<UI_Term>();
@@ -98,8 +93,8 @@ GameObject* termsPanel(GameObject* layer, UIRoot* canvas) {
     auto* web = page->gameObject()->addComponent<TavWebView>();
     web->mstr_TargetURL = engine::Settings::instance().getString(kTermsSetting, kDefaultTerms);
     web->mp_Camera = canvas;
-    checkBox(w, "Term1", {-250, -150}, TavLocal::get("이용약관에 동의합니다."), p, "toggleTerm1", &term->mObj_Term1);
-    checkBox(w, "Term2", {-250, -230}, TavLocal::get("개인정보 수집 및 이용에 동의합니다."), p, "toggleTerm2", &term->mObj_Term2);
+    UIKit::checkBox(w, "Term1", {-250, -150}, TavLocal::get("이용약관에 동의합니다."), p, "toggleTerm1", &term->mObj_Term1);
+    UIKit::checkBox(w, "Term2", {-250, -230}, TavLocal::get("개인정보 수집 및 이용에 동의합니다."), p, "toggleTerm2", &term->mObj_Term2);
     UIKit::button(w, "btnConfirm", {0, -340}, {300, 84}, TavLocal::get("확인"), UIKit::kTeal, 5)->addOnClick(p, "Confirm");
     p->setActive(false);
     return p;
@@ -155,9 +150,10 @@ GameObject* nicknamePanel(GameObject* layer, SceneLobby* lobby) {
 }
 
 GameObject* gameModePanel(GameObject* layer) {
-    GameObject* p = UIKit::object(layer, "UI_GameMode");
+    // Raised a little: the tall window keeps clear of the title's hint line below it.
+    GameObject* p = UIKit::object(layer, "UI_GameMode", {0, 22});
     auto* mode = p->addComponent<UI_GameMode>();
-    GameObject* w = UIKit::window(p, {660, 900}, 0, TavLocal::get("게임 모드"));
+    GameObject* w = UIKit::window(p, {660, 1040}, 0, TavLocal::get("게임 모드"));
 
     UIKit::label(w, "lblAttendance", {0, 320}, TavLocal::get("출석체크"), 32, c(UIKit::kCyan), 4)->setBold(true);
     static constexpr const char* kCommands[UI_GameMode::kPlaces] = {
@@ -208,7 +204,9 @@ GameObject* gameModePanel(GameObject* layer) {
     UIKit::label(lock->gameObject(), "lblLock", {0, -40}, TavLocal::get("기지 레벨 10부터 입장"), 22, c(UIKit::kGold), 8);
     mode->mp_LevelLimit_PVPMODE = lock->gameObject();
 
-    UIButton* close = UIKit::button(w, "btnClose", {290, 410}, {64, 64}, "X", UIKit::kBlue, 6);
+    StarsUIBuilder::addModeSummary(w, p, mode);
+
+    UIButton* close = UIKit::button(w, "btnClose", {290, 480}, {64, 64}, "X", UIKit::kBlue, 6);
     close->addOnClick(p, "cmd_Close");
     close->gameObject()->addComponent<UI_Backkey>();
     p->setActive(false);
@@ -232,5 +230,6 @@ void SceneLobby::build(World& world) {
     ui->mPrefab_UIs.push_back(storyPanel(screens, lobby));
     ui->mPrefab_UIs.push_back(nicknamePanel(screens, lobby));
     ui->mPrefab_UIs.push_back(gameModePanel(screens));
+    ui->mPrefab_UIs.push_back(StarsUIBuilder::build(screens));
     BattleModeUIBuilder::addLobbyScreens(screens, ui);
 }

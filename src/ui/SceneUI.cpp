@@ -1,5 +1,7 @@
 #include "ui/SceneUI.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/UIButton.h"
@@ -21,9 +23,14 @@ namespace {
 
 Color c(uint32_t rgb, float a = 1) { return UIKit::color(rgb, a); }
 
+// The popup's window, and the height of text it holds between its title and its buttons as built.
+constexpr Vec2 kPopupSize{600, 420};
+constexpr float kPopupTextRoom = 200;
+constexpr float kButtonY = -150, kAutoCloseY = -92, kOfferY = -260;
+
 GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string& name, bool yesNo, bool artefact) {
     GameObject* p = UIKit::object(layer, name);
-    GameObject* w = UIKit::window(p, {600, 420}, 0, TavLocal::get("알림"));
+    GameObject* w = UIKit::window(p, kPopupSize, 0, TavLocal::get("알림"));
     UILabel* contents = UIKit::label(w, "lblContents", {0, 20}, "", 28, c(UIKit::kText), 4);
     contents->setMaxWidth(540);
     contents->setSpacing(4);
@@ -32,21 +39,21 @@ GameObject* makePopup(GameObject* layer, PopupManager* popups, const std::string
     contents->gameObject()->setParent(p);
     GameObject* popupObject = popups->gameObject();
     if (yesNo) {
-        UIButton* yes = UIKit::button(p, "btnYES", {-130, -150}, {220, 76}, TavLocal::get("예"), UIKit::kTeal, 5);
+        UIButton* yes = UIKit::button(p, "btnYES", {-130, kButtonY}, {220, 76}, TavLocal::get("예"), UIKit::kTeal, 5);
         yes->addOnClick(popupObject, "cmd_YES");
-        UIButton* no = UIKit::button(p, "btnNO", {130, -150}, {220, 76}, TavLocal::get("아니오"), UIKit::kRed, 5);
+        UIButton* no = UIKit::button(p, "btnNO", {130, kButtonY}, {220, 76}, TavLocal::get("아니오"), UIKit::kRed, 5);
         no->addOnClick(popupObject, "cmd_NO");
         no->gameObject()->addComponent<UI_Backkey>();
     } else {
-        UIButton* ok = UIKit::button(p, "btnOK", {0, -150}, {260, 76}, TavLocal::get("확인"),
+        UIButton* ok = UIKit::button(p, "btnOK", {0, kButtonY}, {260, 76}, TavLocal::get("확인"),
                                      artefact ? UIKit::kGold : UIKit::kBlue, 5);
         ok->addOnClick(popupObject, "cmd_OK");
         ok->gameObject()->addComponent<UI_Backkey>();
     }
     if (!artefact) {
-        UILabel* autoClose = UIKit::label(p, "lblAutoClose", {0, -92}, "", 22, c(UIKit::kTextDim), 4);
+        UILabel* autoClose = UIKit::label(p, "lblAutoClose", {0, kAutoCloseY}, "", 22, c(UIKit::kTextDim), 4);
         autoClose->gameObject()->setActive(false);
-        UIKit::object(p, "PackageAD", {0, -260})->setActive(false);
+        UIKit::object(p, "PackageAD", {0, kOfferY})->setActive(false);
     }
     p->setActive(false);
     return p;
@@ -67,6 +74,26 @@ GameObject* loadingCover(GameObject* layer) {
 }
 
 }  // namespace
+
+void SceneUI::fitPopup(GameObject* popup) {
+    GameObject* contents = popup ? popup->find("lblContents") : nullptr;
+    auto* label = contents ? contents->getComponent<UILabel>() : nullptr;
+    if (!label) return;
+    const float extra = std::max(0.0f, label->printedSize().y - kPopupTextRoom);
+    const float height = kPopupSize.y + extra;
+    if (GameObject* frame = popup->find("Window")) {
+        frame->getComponent<UISprite>()->setSize(kPopupSize.x + 8, height + 8);
+        if (GameObject* inner = frame->find("Inner")) inner->getComponent<UISprite>()->setSize(kPopupSize.x, height);
+    }
+    // Everything keeps its place as built, moved out by half the growth each way.
+    auto place = [&](const char* child, float y) {
+        if (GameObject* o = popup->find(child)) o->setLocalPosition({o->localPosition().x, y});
+    };
+    place("lblTitle", height / 2 - 50);
+    for (const char* button : {"btnYES", "btnNO", "btnOK"}) place(button, kButtonY - extra / 2);
+    place("lblAutoClose", kAutoCloseY - extra / 2);
+    place("PackageAD", kOfferY - extra / 2);
+}
 
 SceneUI SceneUI::makeRoot(World& world) {
     UIArt::paint();

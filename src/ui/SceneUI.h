@@ -21,6 +21,10 @@ struct SceneUI {
     // The layers over it; returns the screens layer, where the scene's panels go.
     static engine::GameObject* addLayers(const SceneUI& scene);
 
+    // Grows an OK or YES/NO popup to hold its text: a long text pushes the buttons down and the title up
+    // instead of running under them.
+    static void fitPopup(engine::GameObject* popup);
+
     static constexpr int kPanelDepth = 50;  // screens over a scene's own widgets
     static constexpr int kLoadingDepth = 90;
     static constexpr int kPopupDepth = 100;

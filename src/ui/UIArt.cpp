@@ -117,6 +117,26 @@ float overhit(float x, float y, float px, float& bright) {
     return std::max(cover(ring, px), cover(flame, px));
 }
 
+// A planet: a sphere lit from the upper left, with soft bands of cloud and a dark limb.
+float planet(float x, float y, float px, float& bright) {
+    float r2 = x * x + y * y;
+    float z = std::sqrt(std::max(0.0f, 1 - r2));
+    float light = clamp01(-0.5f * x + 0.6f * y + 0.62f * z);
+    float bands = 0.9f + 0.1f * std::sin(y * 9.0f + 0.6f * std::sin(x * 3.0f));
+    bright = (0.22f + 0.78f * light) * bands;
+    return cover(std::sqrt(r2) - 0.97f, px);
+}
+
+// The two halves of a planet's ring, drawn flattened: the far half goes behind the planet, the near
+// half in front of it.
+float ring(float x, float y, float px, float& bright) {
+    float r = std::hypot(x, y);
+    bright = 0.75f + 0.25f * clamp01(1 - std::abs(r - 0.84f) * 8);
+    return cover(std::abs(r - 0.84f) - 0.13f, px);
+}
+float ringFar(float x, float y, float px, float& bright) { return y > 0 ? ring(x, y, px, bright) * 0.8f : 0; }
+float ringNear(float x, float y, float px, float& bright) { return y <= 0 ? ring(x, y, px, bright) : 0; }
+
 void add(const char* name, int size, float (*shade)(float, float, float, float&)) {
     engine::Atlas::add(name, size, size, [shade](uint8_t* rgba, int w, int h) {
         paintWith(rgba, w, h, [shade](float x, float y, float px, float& b) { return shade(x, y, px, b); });
@@ -134,6 +154,9 @@ void UIArt::paint() {
     add("icon_bomb", 96, bomb);
     add("icon_electro", 96, bolt);
     add("icon_overhit", 96, overhit);
+    add("planet", 192, planet);
+    add("planet_ring_far", 192, ringFar);
+    add("planet_ring_near", 192, ringNear);
     engine::RendererUIPainter::setSliceBorder("ui_panel", 22);
     engine::RendererUIPainter::setSliceBorder("ui_button", 24);
     engine::RendererUIPainter::setSliceBorder("ui_bar", 30);

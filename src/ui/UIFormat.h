@@ -4,5 +4,6 @@
 #include <string_view>
 
 // Fills the numbered places "{0}", "{1}", ... of a (localised) text with the given values; a place without a
-// value stays as written.
+// value stays as written. A place may name its number format ("{0:n0}", "{1:f2}"): the value is given
+// already written in it.
 std::string fillFormat(std::string_view pattern, std::initializer_list<std::string_view> values);

@@ -79,6 +79,16 @@ GameObject* UIKit::window(GameObject* panel, Vec2 size, int depth, const std::st
     return frame->gameObject();
 }
 
+GameObject* UIKit::checkBox(GameObject* parent, const std::string& name, Vec2 at, const std::string& text,
+                            GameObject* target, const char* command, GameObject** mark) {
+    UISprite* box = sprite(parent, name, at, {56, 56}, kPanel, color(kNavyDeep), 5);
+    sprite(box->gameObject(), "Frame", {}, {56, 56}, "ring", color(kCyan), 6);
+    *mark = sprite(box->gameObject(), "Check", {}, {36, 36}, "star", color(kGold), 7)->gameObject();
+    box->gameObject()->addComponent<UIButton>()->addOnClick(target, command);
+    label(parent, name + "Text", at + Vec2{50, 0}, text, 28, color(kText), 5, TextAlign::Left);
+    return box->gameObject();
+}
+
 UI_Counter* UIKit::badge(GameObject* parent, Vec2 at, int depth) {
     UISprite* back = sprite(parent, "Counter", at, {40, 40}, kRound, color(kRed), depth);
     auto* counter = back->gameObject()->addComponent<UI_Counter>();

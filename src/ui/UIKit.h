@@ -51,6 +51,11 @@ public:
     // Sets a button's caption at the largest size that fits: as large as the button's height allows, smaller
     // when a long caption would not fit across.
     static void fitCaption(engine::UILabel* caption, engine::Vec2 buttonSize);
+    // A tick box at `at` with its text to the right; a click runs `command` on `target`. `*mark` is the
+    // tick, shown while the option is on. Returns the box.
+    static engine::GameObject* checkBox(engine::GameObject* parent, const std::string& name, engine::Vec2 at,
+                                        const std::string& text, engine::GameObject* target, const char* command,
+                                        engine::GameObject** mark);
     // A badge (hidden) on a button: a red disc with a label, wobbling while it shows "!".
     static UI_Counter* badge(engine::GameObject* parent, engine::Vec2 at, int depth);
     // A gauge: a dark bar with a coloured fill child named "Foreground".

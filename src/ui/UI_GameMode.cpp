@@ -1,16 +1,23 @@
 #include "ui/UI_GameMode.h"
 
+#include <cstdio>
+
 #include "battle/ItemManager.h"
 #include "data/GameData.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/ui/UILabel.h"
 #include "net/NetworkManager.h"
+#include "progression/StarManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneLobby.h"
+#include "ui/StarPictures.h"
 #include "ui/ServerSave.h"
 #include "ui/UIFormat.h"
 #include "ui/UIManager.h"
+#include "ui/UI_Stars.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
 
@@ -33,6 +40,32 @@ void UI_GameMode::onEnable() {
     cmd_Refresh_Attention();
     if (mp_LevelLimit_PVPMODE)
         mp_LevelLimit_PVPMODE->setActive(GameData::getInstance().getLevel() + 1 < kBattleModeLevel);
+    cmd_Refresh_Stars();
+    mf_StarsPercentRefresh = 0;  // the percentage comes in the next frame
+}
+
+void UI_GameMode::cmd_StarOpen() {
+    playEffect("BUTTON");
+    if (UIManager* ui = UIManager::getInstance()) ui->showUI(UI_Stars::kName);
+}
+
+void UI_GameMode::cmd_Refresh_Stars() {
+    const StarManager& stars = StarManager::getInstance();
+    if (mp_StarsLevel) mp_StarsLevel->setText(fillFormat("LV.{0}", {std::to_string(stars.getLevel() + 1)}));
+    StarPictures::show(mp_StarsImage, stars.getCurrent().mn_ImageIndex);
+}
+
+void UI_GameMode::cmd_refresh_Stars_Percent() {
+    mf_StarsPercentRefresh -= engine::Time::unscaledDeltaTime();
+    if (mf_StarsPercentRefresh >= 0) return;
+    mf_StarsPercentRefresh = 1;
+    const StarManager& stars = StarManager::getInstance();
+    const uint64_t cap = stars.getCurrent().mn_GoldMax.get();
+    const double share = cap > 0 ? static_cast<double>(stars.getCurrentAmount()) / static_cast<double>(cap) : 0.0;
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.2f%%", share * 100);
+    if (mp_StarsPercent) mp_StarsPercent->setText(percent);
+    if (mp_StarsComplete && mp_StarsComplete->activeSelf() != (share == 1.0)) mp_StarsComplete->setActive(share == 1.0);
 }
 
 void UI_GameMode::cmd_Refresh_Attention() {
@@ -115,6 +148,8 @@ const engine::CommandMap* UI_GameMode::commands() const {
         {"cmd_PVPModeOpen", &UI_GameMode::cmd_PVPModeOpen},
         {"cmd_PVPModeOpenFail", &UI_GameMode::cmd_PVPModeOpenFail},
         {"cmd_Close", &UI_GameMode::cmd_Close},
+        {"cmd_StarOpen", &UI_GameMode::cmd_StarOpen},
+        {"cmd_Refresh_Stars", &UI_GameMode::cmd_Refresh_Stars},
         {"cmd_DailyReward_1", &UI_GameMode::cmd_DailyReward_1},
         {"cmd_DailyReward_2", &UI_GameMode::cmd_DailyReward_2},
         {"cmd_DailyReward_3", &UI_GameMode::cmd_DailyReward_3},

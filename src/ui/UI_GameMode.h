@@ -6,10 +6,11 @@
 
 namespace engine {
 class GameObject;
-}
+class UILabel;
+}  // namespace engine
 
-// The lobby's game-mode panel "UI_GameMode": the normal game, the battle mode from level 10, and the daily
-// attendance of seven days and a bonus.
+// The lobby's game-mode panel "UI_GameMode": the normal game, the battle mode from level 10, the daily
+// attendance of seven days and a bonus, and the planet's summary that opens the planet screen.
 class UI_GameMode : public engine::Component {
 public:
     static constexpr int kPlaces = 8;
@@ -19,6 +20,11 @@ public:
     std::array<std::string, kPlaces> mstr_Rewards = {"GOLD|3000", "CASH|10",   "GOLD|6000", "CASH|20",
                                                      "GOLD|12000", "CASH|30", "GOLD|25000", "CASH|100"};
     engine::GameObject* mp_LevelLimit_PVPMODE = nullptr;
+    engine::UILabel* mp_StarsLevel = nullptr;
+    engine::UILabel* mp_StarsPercent = nullptr;
+    engine::GameObject* mp_StarsImage = nullptr;     // one child per planet picture index
+    engine::GameObject* mp_StarsComplete = nullptr;  // the store-full mark, hidden as the panel is made
+    float mf_StarsPercentRefresh = 0;
 
     void cmd_Refresh_Attention();
     void cmd_NormalMode();
@@ -26,6 +32,9 @@ public:
     void cmd_PVPModeOpen();
     void cmd_PVPModeOpenFail() {}  // the transport has said why
     void cmd_Close();
+    void cmd_StarOpen();
+    void cmd_Refresh_Stars();
+    void cmd_refresh_Stars_Percent();
     void cmd_DailyReward(int nDay);
     void cmd_DailyReward_1() { cmd_DailyReward(1); }
     void cmd_DailyReward_2() { cmd_DailyReward(2); }
@@ -37,6 +46,7 @@ public:
     void cmd_DailyReward_Bonus() { cmd_DailyReward(8); }
 
     void onEnable() override;
+    void update() override { cmd_refresh_Stars_Percent(); }
     const engine::CommandMap* commands() const override;
 
 private:

@@ -17,7 +17,8 @@ namespace {
 // Runs the game headless for `frames` frames with its save under `home`.
 int play(const std::filesystem::path& home, int frames, const std::string& options = "") {
     const std::string command = "KARBEL_HOME='" + home.string() + "' " + KARBEL_BINARY +
-                                " --headless --seed 3 --frames " + std::to_string(frames) + " " + options + " >/dev/null 2>&1";
+                                " --headless --seed 3 --frames " + std::to_string(frames) + " " + options +
+                                " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -94,8 +95,10 @@ TEST(SaveRestart, AWornSkinIsStillWornAfterARestart) {
     ASSERT_EQ(play(home, 152), 0);
     auto state = savedState(home);
     ASSERT_TRUE(state.is_object());
-    // Version 1, skin 1 worn, skins 0 and 1 shown, one skin listed: skin 1 with its centre and two ring blocks.
-    const std::string skin = "1|1|2|0|1|1|1|" + TavText::Base64Encode("7|0|1|100|1|101|0|102|1|103|0|104|0|105|0");
+    // Version 1, skin 1 worn, skins 0 and 1 shown, one skin listed: skin 1 with its centre and two ring
+    // blocks.
+    const std::string skin =
+        "1|1|2|0|1|1|1|" + TavText::Base64Encode("7|0|1|100|1|101|0|102|1|103|0|104|0|105|0");
     state["SKIN_DATA"] = skin;
     std::string cannons = "1|19";
     for (int slot = 0; slot < 19; ++slot) cannons += slot < 7 ? "|1|2|-1" : slot == 7 ? "|1|0|-1" : "|0|0|-1";
@@ -109,7 +112,9 @@ TEST(SaveRestart, AWornSkinIsStillWornAfterARestart) {
     const std::string saved = after["SKIN_DATA"].get<std::string>();
     EXPECT_EQ(saved.substr(0, 2), "1|");
     EXPECT_EQ(saved.substr(2, 2), "1|") << "skin 1 is worn: " << saved;
-    EXPECT_NE(saved.find(TavText::Base64Encode("7|0|1|100|1|101|0|102|1|103|0|104|0|105|0")), std::string::npos) << saved;
+    EXPECT_NE(saved.find(TavText::Base64Encode("7|0|1|100|1|101|0|102|1|103|0|104|0|105|0")),
+              std::string::npos)
+        << saved;
     std::filesystem::remove_all(home);
 }
 

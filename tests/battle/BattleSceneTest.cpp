@@ -5,6 +5,8 @@
 #include "battle/ItemManager.h"
 #include "battle/PauseSource.h"
 #include "battle/SceneGame.h"
+#include "engine/platform/LocalNotifications.h"
+#include "progression/StarManager.h"
 #include "battle/ScreenCheck.h"
 #include "battle/UnitLayout.h"
 #include "engine/Application.h"
@@ -264,6 +266,32 @@ TEST_F(BattleSceneTest, GoingToTheBackgroundOrQuittingSavesThePlayersState) {
     EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_EQ(stored().getGold(), 99u);
     engine::Application::reset();
+}
+
+TEST_F(BattleSceneTest, ThePlanetsNotificationWaitsWhileThePlayerIsAwayUnlessOnlyForAnAdvert) {
+    engine::LocalNotifications& notices = engine::LocalNotifications::instance();
+    notices.reset();
+    GameData::getInstance().setServerTime(1767225600);
+    StarManager& stars = StarManager::getInstance();
+    stars.mbln_Notification = true;
+    stars.mn_StarTime = 1767225600 - 3600;  // an hour of eight
+
+    engine::Application::pause(true);
+    ASSERT_EQ(notices.pending().size(), 1u);
+    EXPECT_EQ(notices.pending()[0].id, StarManager::NOTIID);
+    engine::Application::pause(false);
+    EXPECT_TRUE(notices.pending().empty()) << "cancelled on the way back";
+
+    scene->setResumeMode(RESUMEMODE_VIDEOAD);
+    engine::Application::pause(true);
+    EXPECT_TRUE(notices.pending().empty()) << "the player comes straight back from the advert";
+    engine::Application::pause(false);
+
+    engine::sendCommand(scene->gameObject(), "cmd_Exit");
+    EXPECT_EQ(notices.pending().size(), 1u) << "quitting leaves it for when the planet is full";
+    engine::Application::reset();
+    notices.reset();
+    stars.mn_StarTime = 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "battle/Unit.h"
 #include "battle/UnitLayout.h"
 #include "battle/UnitSubBlock.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
@@ -22,7 +26,7 @@ constexpr int kSkin = 1;
 
 // Bases built from layout strings with the battle's own templates.
 class UnitSkinTest : public BaseFixture {
-protected:
+  protected:
     UnitSkinTest() {
         BattleScene::registerTemplates();
         cannons.load();
@@ -39,7 +43,8 @@ protected:
         UnitLayout l;
         l.mn_Version = UnitLayout::kVersion;
         l.m_Skin = UnitLayoutSkin{skin, blocks};
-        for (int slot : {0, 1, 2, 3}) l.mlst_Slots.push_back({slot, true, UnitLayoutSlot::kMainCannon, 0, {}});
+        for (int slot : {0, 1, 2, 3})
+            l.mlst_Slots.push_back({slot, true, UnitLayoutSlot::kMainCannon, 0, {}});
         l.mlst_Slots.push_back({7, true, UnitLayoutSlot::kAddCannon, 0, UnitLayoutOption{0, 0, 0, {}}});
         return l.getMakeString();
     }
@@ -51,7 +56,8 @@ protected:
     }
     static UnitSubBlock* at(Unit* unit, int track, int number) {
         for (const auto& h : unit->mlst_SubBlocks)
-            if (auto* b = h->getComponent<UnitSubBlock>(); b->mn_Track == track && b->mn_Number == number) return b;
+            if (auto* b = h->getComponent<UnitSubBlock>(); b->mn_Track == track && b->mn_Number == number)
+                return b;
         return nullptr;
     }
     // The skin picture hung on a block, if any.
@@ -71,9 +77,12 @@ protected:
 
 TEST_F(UnitSkinTest, AWornSkinShowsOnItsOwnedBlocksAndGivesItsBonus) {
     // Three of seven owned (the centre and ring 1, places 0 and 2): 5 + 3 x 2, without the completion bonus.
-    Unit* unit = build(layout(kSkin, {{0, true}, {100, true}, {101, false}, {102, true}, {103, false}, {104, false}, {105, false}}));
+    Unit* unit = build(layout(
+        kSkin,
+        {{0, true}, {100, true}, {101, false}, {102, true}, {103, false}, {104, false}, {105, false}}));
     EXPECT_EQ(unit->getSkinAbility(SKINABILITYTYPE_MORE_HP), 11);
-    for (int other : {SKINABILITYTYPE_DEFENSE_UP, SKINABILITYTYPE_GOLD_UP}) EXPECT_EQ(unit->getSkinAbility(other), 0);
+    for (int other : {SKINABILITYTYPE_DEFENSE_UP, SKINABILITYTYPE_GOLD_UP})
+        EXPECT_EQ(unit->getSkinAbility(other), 0);
     for (auto [number, owned] : {std::pair{0, true}, {1, false}, {2, true}}) {
         UnitSubBlock* block = at(unit, 1, number);
         ASSERT_NE(block, nullptr);
@@ -106,7 +115,9 @@ TEST_F(UnitSkinTest, EverySkinKindReachesTheNumberItChanges) {
         ASSERT_EQ(unit->getSkinAbility(group.mn_AbilityType), v);
         switch (group.mn_AbilityType) {
             case SKINABILITYTYPE_DEFENSE_UP:
-                EXPECT_FLOAT_EQ(unit->getAbility(ABILITYTYPE_DEFENSE_UP) - plain->getAbility(ABILITYTYPE_DEFENSE_UP), float(v));
+                EXPECT_FLOAT_EQ(
+                    unit->getAbility(ABILITYTYPE_DEFENSE_UP) - plain->getAbility(ABILITYTYPE_DEFENSE_UP),
+                    float(v));
                 break;
             case SKINABILITYTYPE_MORE_HP:
                 EXPECT_EQ(at(unit, 2, 0)->getHPMax() - at(plain, 2, 0)->getHPMax(), v);
@@ -115,7 +126,9 @@ TEST_F(UnitSkinTest, EverySkinKindReachesTheNumberItChanges) {
                 EXPECT_EQ(unit->getAbilityExp(5), 5u + uint64_t(v));
                 break;
             case SKINABILITYTYPE_CANNONSPEED_UP:
-                EXPECT_FLOAT_EQ(unit->getAtrefactAbility_CannonSpeedUp() - plain->getAtrefactAbility_CannonSpeedUp(), float(v) / 10);
+                EXPECT_FLOAT_EQ(
+                    unit->getAtrefactAbility_CannonSpeedUp() - plain->getAtrefactAbility_CannonSpeedUp(),
+                    float(v) / 10);
                 break;
             case SKINABILITYTYPE_MOVESPEED_UP:
                 EXPECT_FLOAT_EQ(unit->getAbility(ABILITYTYPE_MOVESPEED), 0.3f + float(v) / 1300);
@@ -149,7 +162,8 @@ TEST_F(UnitSkinTest, ThePlayersWornSkinTravelsInTheLayoutAndAnIntruderWearsIt) {
     ASSERT_NE(at(intruder, 0, 0), nullptr);
     EXPECT_NE(skinOf(at(intruder, 0, 0)), nullptr);
     EXPECT_EQ(skinOf(at(intruder, 0, 0))->layer(), engine::Layer::OTHERPLAYER);
-    EXPECT_EQ(UnitLayout::parse(cannons.getMakeString()).m_Skin->mn_GroupIndex, -1) << "this player wears none now";
+    EXPECT_EQ(UnitLayout::parse(cannons.getMakeString()).m_Skin->mn_GroupIndex, -1)
+        << "this player wears none now";
 }
 
 TEST_F(UnitSkinTest, ASkinOrBlockTheTablesLackIsWornAsNothing) {
@@ -159,6 +173,27 @@ TEST_F(UnitSkinTest, ASkinOrBlockTheTablesLackIsWornAsNothing) {
     Unit* odd = build(layout(kSkin, {{0, true}, {999, true}, {-5, true}}));
     EXPECT_EQ(odd->getSkinAbility(SKINABILITYTYPE_MORE_HP), 5 + 2);
     EXPECT_NE(skinOf(at(odd, 0, 0)), nullptr);
+}
+
+// The player's base and an intruder wearing the same skin, one above the other, drawn as the field draws them
+// (screenshots/skin_intruder.bmp, for the eye): the intruder's blocks keep its colour at their rims.
+TEST_F(UnitSkinTest, AnIntruderWearingASkinIsDrawnWithIt) {
+    std::vector<std::pair<int, bool>> all;
+    for (const auto& [key, item] : skins.getItem(3)->mdic_Items) all.emplace_back(key, true);
+    build(layout(3, all))->gameObject()->setPosition({0, -1.8f});
+    build(layout(3, all), UNITSIDE_OTHERPLAYER)->gameObject()->setPosition({0, 1.8f});
+    engine::GameObject* eye = world.create("MainCamera");
+    auto* camera = eye->addComponent<engine::Camera>();
+    camera->setOrthographicSize(4);
+    camera->setBackgroundColor(engine::Color::rgb(0x05060F));
+    frames(1);
+
+    std::string error;
+    auto offscreen = engine::OffscreenRenderer::create(error);
+    if (!offscreen) GTEST_SKIP() << error;
+    engine::RenderSystem::render(world, offscreen->renderer());
+    std::filesystem::create_directories("screenshots");
+    EXPECT_TRUE(offscreen->renderer().saveScreenshot("screenshots/skin_intruder.bmp"));
 }
 
 }  // namespace

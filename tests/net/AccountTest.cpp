@@ -5,6 +5,8 @@
 #include "ServerProcess.h"
 #include "engine/Log.h"
 #include "engine/platform/LinkOpener.h"
+#include "battle/UnitLayout.h"
+#include "progression/SkinManager.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -116,6 +118,35 @@ TEST_F(AccountTest, AmountsAbove2To53ComeBackDigitForDigitOnAnotherDevice) {
     EXPECT_EQ(reloaded.getGold(), gold);
     EXPECT_EQ(reloaded.getCash(), cash);
     EXPECT_EQ(reloaded.getExp(), exp);
+}
+
+TEST_F(AccountTest, AWornSkinGoesToTheServerAndIsWornAgainOnAnotherDevice) {
+    newPlayer("스킨기지");
+    SkinManager& skins = SkinManager::getInstance();
+    skins.load();
+    skins.getItem(1)->getItem(0, 0)->setHave(true);
+    skins.getItem(1)->getItem(1, 3)->setHave(true);
+    skins.setUse(1);
+    const std::string collection = skins.getSaveString();
+    GameData::getInstance().setSaveCnt(5);
+    synchronize();
+    ASSERT_EQ(journal, std::vector<std::string>{"ok"}) << popupText("lblContents");
+    EXPECT_EQ(lastSent["PUSHDATA"]["SKIN_DATA"], collection);
+    // Other players meet this base wearing the skin.
+    const UnitLayout base = UnitLayout::parse(lastSent["PUSHDATA"]["SETINFO"].get<std::string>());
+    ASSERT_TRUE(base.m_Skin);
+    EXPECT_EQ(base.m_Skin->mn_GroupIndex, 1);
+
+    freshDevice();
+    skins.load();
+    journal.clear();
+    login();
+    synchronize();
+    EXPECT_EQ(journal, (std::vector<std::string>{"ok", "ok"}));
+    EXPECT_EQ(skins.getUse(), 1);
+    EXPECT_EQ(skins.getItem(1)->countHave(), 2);
+    EXPECT_EQ(skins.getSaveString(), collection);
+    skins.load();
 }
 
 TEST_F(AccountTest, TheLargerCounterDecidesAndEqualCountersTakeTheServersCopy) {

@@ -10,11 +10,14 @@
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/ui/UIInput.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
 #include "ui/UIManager.h"
+#include "progression/StarManager.h"
 #include "ui/UI_GameMode.h"
+#include "ui/UI_Stars.h"
 #include "ui/UI_Term.h"
 
 using Json = nlohmann::ordered_json;
@@ -339,6 +342,65 @@ TEST_F(LobbyTest, TheTranslationSheetOpensInTheDisplayLanguageAndTheChatFromItsS
     engine::LinkOpener::clearOpened();
     lobby->cmd_KakaoOpenTalk();
     EXPECT_EQ(engine::LinkOpener::opened(), std::vector<std::string>{"https://chat.example/karbel"});
+}
+
+TEST_F(LobbyTest, ThePlanetPaysTheServersHoursOnceAndEveryLoginReadsItsStampAndStage) {
+    const std::string clockFile = (home.path() / "clock").string();
+    int64_t now = 1767225600;
+    auto advanceHours = [&](int64_t hours) { std::ofstream(clockFile) << (now += hours * 3600) << "\n"; };
+    auto restartGame = [&] {  // a new start of the game on this device: the title, then the login
+        openLobby();
+        lobby->cmd_GameMode_Open();
+        frames(3);
+        ASSERT_TRUE(shown("UI_GameMode"));
+    };
+    newPlayer("행성주인");
+    StarManager& stars = StarManager::getInstance();
+    GameData& data = GameData::getInstance();
+    EXPECT_EQ(stars.mn_StarTime, now) << "the server stamped the new account's planet";
+
+    advanceHours(3);
+    restartGame();
+    frames(1);
+    EXPECT_EQ(ui->getUI("UI_GameMode")->find("Window/Stars/lblPercent")->getComponent<engine::UILabel>()->text(), "37.50%");
+    engine::sendCommand(ui->getUI("UI_GameMode"), "cmd_StarOpen");
+    ASSERT_TRUE(shown("UI_Stars"));
+    auto* screen = ui->getUI("UI_Stars")->getComponent<UI_Stars>();
+    const uint64_t before = data.getGold();
+    screen->cmd_Reward();
+    frames(3);
+    EXPECT_EQ(popupText(), "3,000골드를 획득 했습니다.");
+    EXPECT_EQ(data.getGold(), before + 3000);
+    EXPECT_EQ(stars.mn_StarTime, now) << "the server's stamp of the collection, fetched";
+    screen->cmd_Reward();
+    frames(3);
+    EXPECT_EQ(data.getGold(), before + 3000) << "the same hours are not paid twice";
+
+    // Developed two hours later; the next start of the game finds the new stage and its own start.
+    advanceHours(2);
+    restartGame();
+    data.setGold(5000);
+    screen = ui->getUI("UI_Stars")->getComponent<UI_Stars>();
+    screen->cmd_Buy_Do();
+    frames(3);
+    EXPECT_EQ(popupText(), "행성 발전이 완료 되었습니다.");
+    stars.setLevel(0);  // what this device holds no longer matters once it logs in
+    stars.mn_StarTime = 0;
+    data.save();
+    advanceHours(1);
+    restartGame();
+    EXPECT_EQ(stars.getLevel(), 1);
+    EXPECT_EQ(stars.mn_StarTime, now - 3600) << "the development restarted the accumulation";
+    EXPECT_EQ(stars.getCurrentAmount(), 2200u) << "an hour at the developed stage, nothing from before it";
+
+    // Leaving the lobby for the background leaves the full-planet notification; coming back takes it away.
+    engine::LocalNotifications& notices = engine::LocalNotifications::instance();
+    notices.reset();
+    engine::Application::pause(true);
+    ASSERT_EQ(notices.pending().size(), 1u);
+    EXPECT_NEAR(stars.getPushDelay(), 7 * 3600, 1) << "2,200 of 17,600: seven hours to the cap";
+    engine::Application::pause(false);
+    EXPECT_TRUE(notices.pending().empty());
 }
 
 }  // namespace

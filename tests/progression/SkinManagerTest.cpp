@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "battle/CannonPrefabs.h"
 #include "battle/UnitLayout.h"
 #include "data/GameData.h"
 #include "data/TavSave.h"
@@ -11,6 +12,8 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/ui/UISprite.h"
+#include "progression/CannonInfo.h"
+#include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
 #include "util/TavText.h"
 
@@ -19,7 +22,7 @@ namespace {
 // The shipped skin tables, fresh for every test: skins 0 and 1 (7 blocks each) are free, skin 2
 // (7 blocks) shows at 7 owned blocks, skin 3 at 15.
 class SkinManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         skins.load();
         engine::Random::seed(11);
@@ -53,7 +56,8 @@ SkinGroup tenBlockSkin() {
 
 TEST(SkinGroupTest, BonusGrowsPerOwnedBlockAndAddsTheCompletionBonusOnlyWhenComplete) {
     SkinGroup group = tenBlockSkin();
-    for (auto [count, value] : {std::pair{0, 5}, {3, 11}, {9, 23}, {10, 45}}) EXPECT_EQ(group.getCalcAbilityValue(count), value) << count;
+    for (auto [count, value] : {std::pair{0, 5}, {3, 11}, {9, 23}, {10, 45}})
+        EXPECT_EQ(group.getCalcAbilityValue(count), value) << count;
 
     EXPECT_FALSE(group.canUse());
     EXPECT_EQ(group.getAbilityString(), "사용 불가");
@@ -67,7 +71,8 @@ TEST(SkinGroupTest, BonusGrowsPerOwnedBlockAndAddsTheCompletionBonusOnlyWhenComp
     EXPECT_EQ(group.countNotHave(), 0);
     EXPECT_EQ(group.getName(), "강철 장갑\n(수집완료)");
     EXPECT_EQ(group.getAbilityValue(), 45);
-    EXPECT_EQ(group.getExplain(), "데미지를 줄입니다.\n기본 5추가\n블럭갯수당 2추가\n모두 수집 완료 시 20추가");
+    EXPECT_EQ(group.getExplain(),
+              "데미지를 줄입니다.\n기본 5추가\n블럭갯수당 2추가\n모두 수집 완료 시 20추가");
 }
 
 TEST_F(SkinManagerTest, DefaultStateShowsTheFreeSkinsOwnsNothingAndWearsNone) {
@@ -81,7 +86,8 @@ TEST_F(SkinManagerTest, DefaultStateShowsTheFreeSkinsOwnsNothingAndWearsNone) {
     EXPECT_EQ(skins.getMakeString(), "1|-1");
     // Every block found its picture.
     for (int g = 0; g < skins.getCount(); ++g)
-        for (auto& [key, block] : skins.getItem(g)->mdic_Items) EXPECT_NE(block.getPrefab(), nullptr) << g << "/" << key;
+        for (auto& [key, block] : skins.getItem(g)->mdic_Items)
+            EXPECT_NE(block.getPrefab(), nullptr) << g << "/" << key;
 }
 
 TEST_F(SkinManagerTest, OwnedCountRevealsSkinsAndOpensThemForDraws) {
@@ -210,9 +216,11 @@ TEST_F(SkinManagerTest, WornSkinStringCarriesItsBlocksAndPictures) {
     const SkinItem* missing = skins.getUseSlot(1, 5);
     ASSERT_TRUE(first->getHave());
     ASSERT_FALSE(missing->getHave());
-    EXPECT_EQ(skins.getUseSlotUIPrefab(3, 1, 5, true), nullptr) << "a block not owned, when only owned ones show";
+    EXPECT_EQ(skins.getUseSlotUIPrefab(3, 1, 5, true), nullptr)
+        << "a block not owned, when only owned ones show";
     for (auto [slot, alpha] : {std::pair{first, 1.f}, {missing, 0.1f}}) {
-        engine::GameObject* picture = skins.getUseSlotUIPrefab(3, slot->mn_SubIndex1, slot->mn_SubIndex2, false);
+        engine::GameObject* picture =
+            skins.getUseSlotUIPrefab(3, slot->mn_SubIndex1, slot->mn_SubIndex2, false);
         ASSERT_NE(picture, nullptr);
         const auto* look = picture->find("Skin")->getComponent<engine::UISprite>();
         EXPECT_EQ(look->depth(), 3);
@@ -237,4 +245,25 @@ TEST_F(SkinManagerTest, TheLocalSaveKeepsTheCollectionAndTheWornSkin) {
     EXPECT_EQ(skins.getItem(1)->countHave(), 4);
     EXPECT_EQ(skins.getSaveString(), saved);
     GameData::getInstance() = GameData();
+}
+
+TEST_F(SkinManagerTest, ACannonPictureStandsOnTheWornSkinsBlockAtItsPlace) {
+    engine::World world;
+    engine::World::Scope scope{world};
+    CannonPrefabs::add();
+    const CannonInfo* cannon = CannonManager::getInstance().getCannonInfo(0, 0);
+    ASSERT_NE(cannon, nullptr);
+    skins.getItem(1)->getItem(1, 0)->setHave(true);
+    skins.setUse(1);
+    const struct {
+        int track, number;
+        bool skinned;
+    } cases[] = {{1, 0, true}, {1, 1, false} /* not owned */, {-1, -1, false} /* no place */};
+    for (const auto& c : cases) {
+        engine::GameObject* content = cannon->getUIPicture(0, c.track, c.number, true)->find("Content");
+        EXPECT_EQ(content->find("SkinPicture") != nullptr, c.skinned) << c.track << "/" << c.number;
+        EXPECT_EQ(content->find("background") == nullptr, c.skinned) << c.track << "/" << c.number;
+    }
+    skins.setUse(-1);
+    EXPECT_EQ(cannon->getUIPicture(0, 1, 0, true)->find("Content/SkinPicture"), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Time.h"
 #include "ui/IngameUIFixture.h"
+#include "engine/ui/UISprite.h"
 #include "ui/UI_Backkey.h"
 
 using namespace engine;
@@ -116,4 +117,21 @@ TEST_F(IngameUITest, BareFieldBackKeyAsksToQuitOrToRate) {
         }
         EXPECT_EQ(ui->showUICount(), 0);
     }
+}
+
+TEST_F(IngameUITest, ALongTextGrowsThePopupSoItsButtonsStayBelowIt) {
+    auto bottomOfText = [&](GameObject* p) {
+        const auto* label = p->find("lblContents")->getComponent<UILabel>();
+        return p->find("lblContents")->localPosition().y - label->printedSize().y / 2;
+    };
+    auto topOfButton = [&](GameObject* p, const char* button) {
+        return p->find(button)->localPosition().y + p->find(button)->getComponent<UISprite>()->height() / 2;
+    };
+    popup->show(POPUPTYPE_YESNO, "행성발전", "한 줄", scene, "", "");
+    const float shortButton = popup->mp_PopupYESNO->find("btnYES")->localPosition().y;
+    popup->show(POPUPTYPE_YESNO, "행성발전", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", scene, "", "");
+    EXPECT_GT(bottomOfText(popup->mp_PopupYESNO), topOfButton(popup->mp_PopupYESNO, "btnYES"));
+    EXPECT_LT(popup->mp_PopupYESNO->find("btnNO")->localPosition().y, shortButton);
+    popup->show(POPUPTYPE_YESNO, "행성발전", "한 줄", scene, "", "");
+    EXPECT_EQ(popup->mp_PopupYESNO->find("btnYES")->localPosition().y, shortButton) << "a short text takes the popup as built";
 }

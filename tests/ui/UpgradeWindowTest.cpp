@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "battle/BattleScene.h"
+#include "battle/SceneGame.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
@@ -13,6 +14,8 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "progression/CannonManager.h"
+#include "progression/SkinManager.h"
+#include "support/Tutorials.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/IngameUIFixture.h"
 #include "ui/UIManager.h"
@@ -33,6 +36,7 @@ constexpr Size kSizes[] = {{540, 960, "540x960"}, {1280, 720, "landscape"}};
 void progressedPlayer() {
     GameData& data = GameData::getInstance();
     data = GameData();
+    markTutorialsSeen();  // the first battle's page would cover the screen
     data.setLevel(12);
     data.setGold(48'500);
     data.setCash(120);
@@ -96,6 +100,15 @@ TEST(WindowUI, UpgradeScreenShots) {
         upgrade()->cmd_OptionItemSelect(2);
     });
     shoot("optiongrid", [] { upgrade()->cmd_CategorySet_1(); });
+    // A worn skin: its blocks under the base's cannons and on the closed slots shown.
+    shoot("optionskin", [] {
+        SkinManager& skins = SkinManager::getInstance();
+        skins.getItem(3)->setAllHave();
+        skins.setUse(3);
+        if (SceneGame* game = SceneGame::getInstance()) game->cmd_Refresh_PlayerUnit();
+        upgrade()->cmd_CategorySet_1();
+    });
+    SkinManager::getInstance().load();
     shoot("remodel", [] { upgrade()->cmd_CategorySet_2(); });
     shoot("merge", [] {
         upgrade()->cmd_CategorySet_1();

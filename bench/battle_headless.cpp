@@ -21,6 +21,7 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Input.h"
+#include "ui/UI_Tutorial.h"
 
 using namespace engine;
 
@@ -42,6 +43,8 @@ struct HeadlessBattle {
         Time::reset();
         Time::useClock(clock);
         Random::seed(7);
+        // As in `karbel --headless`: nobody reads the tutorial pages, so none holds the battle.
+        UI_Tutorial::setReader(false);
         GameData::getInstance() = GameData();
         SceneManager::add("SceneGame", BattleScene::build);
         SceneManager::loadNow(world, "SceneGame");

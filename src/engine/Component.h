@@ -26,6 +26,11 @@ public:
     Component() = default;
     virtual ~Component() = default;
 
+    // Kinds the UI's draw list looks for on every object it walks; an object tells which it may hold, so
+    // the walk needs no cast for the others.
+    enum Role : uint8_t { ROLE_WIDGET = 1, ROLE_PANEL = 2 };
+    uint8_t roles() const { return mn_Roles; }
+
     GameObject* gameObject() const { return mp_GameObject; }
     World& world() const;
     Handle<Component> handle() { return Handle<Component>::of(this); }
@@ -61,6 +66,9 @@ public:
     // Handlers reachable by name (see Commands.h); nullptr when the type has none.
     virtual const CommandMap* commands() const { return nullptr; }
 
+protected:
+    explicit Component(uint8_t roles) : mn_Roles(roles) {}
+
 private:
     friend class GameObject;
     friend class World;
@@ -70,6 +78,7 @@ private:
 
     GameObject* mp_GameObject = nullptr;
     uint8_t mn_Hooks = 0;            // which of update/lateUpdate/fixedUpdate the type overrides
+    uint8_t mn_Roles = 0;
     bool mbln_Enabled = true;
     bool mbln_Awoken = false;
     bool mbln_Live = false;           // onEnable delivered and no onDisable since

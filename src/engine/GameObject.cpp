@@ -61,6 +61,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     Component* c = component.get();
     c->mp_GameObject = this;
     c->mn_Hooks = hooks;
+    mn_ComponentRoles |= c->mn_Roles;
     mlst_Components.push_back(std::move(component));
     mp_World->registerComponent(c);
     return c;
@@ -87,11 +88,15 @@ void GameObject::setLocalScale(Vec2 s) {
 
 void GameObject::setLocalRotation(float degrees) {
     if (sameBits(degrees, mf_LocalRotation)) return;
+    turnTo(degrees);
+    transformChanged(true);
+}
+
+void GameObject::turnTo(float degrees) {
     mf_LocalRotation = degrees;
     float r = degrees * kDegToRad;
     mf_Cos = std::cos(r);
     mf_Sin = std::sin(r);
-    transformChanged(true);
 }
 
 GameObject::Affine GameObject::localMatrix() const {
@@ -125,6 +130,17 @@ float GameObject::rotation() const {
 
 void GameObject::setRotation(float worldDegrees) {
     setLocalRotation(mp_Parent ? worldDegrees - mp_Parent->rotation() : worldDegrees);
+}
+
+void GameObject::setPositionAndRotation(Vec2 world, float worldDegrees) {
+    // Each is read from the parent alone, so neither depends on the other being set first.
+    const Vec2 p = mp_Parent ? mp_Parent->inverseTransformPoint(world) : world;
+    const float r = mp_Parent ? worldDegrees - mp_Parent->rotation() : worldDegrees;
+    const bool moved = !sameBits(p, m_LocalPosition), turned = !sameBits(r, mf_LocalRotation);
+    if (!moved && !turned) return;
+    m_LocalPosition = p;
+    if (turned) turnTo(r);
+    transformChanged(turned);
 }
 
 Vec2 GameObject::lossyScale() const {

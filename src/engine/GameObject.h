@@ -49,6 +49,8 @@ public:
     void setPosition(Vec2 world);
     float rotation() const;
     void setRotation(float worldDegrees);
+    // Both at once, as setPosition then setRotation would leave them; the subtree hears of one change.
+    void setPositionAndRotation(Vec2 world, float worldDegrees);
     // Product of the scales up the hierarchy (exact while no rotated parent is scaled unevenly).
     Vec2 lossyScale() const;
     Vec2 transformPoint(Vec2 local) const;
@@ -106,6 +108,8 @@ public:
     template <class T>
     T* getComponentInParent() const;
     size_t componentCount() const { return mlst_Components.size(); }
+    // False when no component of that role was ever added here (true says only that one may be).
+    bool mayHave(Component::Role role) const { return (mn_ComponentRoles & role) != 0; }
     Component* componentAt(size_t i) const { return mlst_Components[i].get(); }
 
     World& world() const { return *mp_World; }
@@ -122,6 +126,8 @@ private:
     Component* attach(std::unique_ptr<Component> component, uint8_t hooks);
 
     Affine localMatrix() const;
+    // The local rotation and its cosine and sine, without telling the subtree.
+    void turnTo(float degrees);
     // This object's and every descendant's world placement changed; their rotation or scale too when
     // turnedOrScaled.
     void transformChanged(bool turnedOrScaled);
@@ -140,6 +146,7 @@ private:
     bool mbln_DestroyRequested = false;
     bool mbln_Dead = false;
     bool mbln_KeepOnLoad = false;
+    uint8_t mn_ComponentRoles = 0;  // the roles of every component ever added
     int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     Vec2 m_LocalPosition;
     float mf_LocalRotation = 0;

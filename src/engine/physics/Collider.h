@@ -74,10 +74,12 @@ private:
     // Placement last given to the Box2D shape, in the carrying body's frame.
     Vec2 m_PlacedCenter, m_PlacedExtents;
     float mf_PlacedAngle = 0;
+    Vec2 m_PlacedScale;  // the object's lossy scale then
     Layer m_PlacedLayer = Layer::Default;
     uint32_t mn_PlacedMatrixVersion = 0;
     uint32_t mn_PlacedTransformVersion = 0;  // the object's transformVersion() when last placed
     uint32_t mn_PlacedTurnScaleVersion = 0;  // and its turnScaleVersion()
+    bool mbln_PlacedByTurnAndScale = false;  // the placement followed from rotation and scale alone
 };
 
 }  // namespace engine

@@ -307,14 +307,15 @@ namespace {
 struct Placement {
     Vec2 center, extents;
     float angle;
+    Vec2 scale;  // the object's lossy scale it was made from
 };
 
 // Where the shape sits in the frame of the body that carries it.
 Placement placementOf(const Collider& c, const GameObject* bodyObject, Vec2 rawExtents) {
     const GameObject* o = c.gameObject();
-    Vec2 s = o->lossyScale();
-    s = {std::fabs(s.x), std::fabs(s.y)};
     Placement p;
+    p.scale = o->lossyScale();
+    const Vec2 s{std::fabs(p.scale.x), std::fabs(p.scale.y)};
     float toLocal = 0;
     Vec2 origin;
     if (bodyObject != o) {
@@ -332,6 +333,22 @@ Placement placementOf(const Collider& c, const GameObject* bodyObject, Vec2 rawE
     return p;
 }
 
+// Whether the shape's placement in its body's frame follows from the object's rotation and scale alone: on
+// the body's own object, or on a child of it at the body's origin, unturned. Such a child's position is the
+// translation of the body's matrix, which is the body's position unless rounding up a deeper hierarchy
+// sets the two apart (with at most a parent above the body both are the same sum); when they agree the
+// child's offset from the body is exactly zero.
+bool placedByTurnAndScale(const Collider& c, const GameObject* o) {
+    if (!c.attachedRigidbody()) return false;
+    const GameObject* body = c.attachedRigidbody()->gameObject();
+    if (body == o) return true;
+    if (o->parent() != body || o->localPosition() != Vec2{} || o->localRotation() != 0) return false;
+    if (!body->parent() || !body->parent()->parent()) return true;
+    const GameObject::Affine& m = body->worldMatrix();
+    const Vec2 at = body->position();
+    return at.x == m.tx && at.y == m.ty;
+}
+
 void shapeFor(Collider::Shape kind, const Placement& p, b2CircleShape& circle, b2PolygonShape& box) {
     if (kind == Collider::Shape::Circle) {
         circle.m_p = toB2(p.center);
@@ -339,6 +356,32 @@ void shapeFor(Collider::Shape kind, const Placement& p, b2CircleShape& circle, b
     } else {
         box.SetAsBox(p.extents.x, p.extents.y, toB2(p.center), p.angle * kDegToRad);
     }
+}
+
+// Whether setting the body's transform again, unchanged, would change anything in Box2D. It refits each of
+// the body's boxes in the broad phase, which moves a box in the tree (and so can reorder the pairs found
+// next) only when the box kept there no longer holds the shape, or holds it with more than five margins to
+// spare, as after a fast move. Close to either edge the answer is yes, so a no is certain.
+bool refitWouldMove(const b2World& world, const b2Body& body) {
+    constexpr float kMargin = b2_aabbExtension, kSafety = 0.001f;
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    const b2Transform& xf = body.GetTransform();
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            // The box a fixture keeps is the first member of its broad-phase proxy, next to the tree's id.
+            const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(i));
+            const b2AABB& kept = broadPhase.GetFatAABB(proxy->proxyId);
+            b2AABB shape;
+            f->GetShape()->ComputeAABB(&shape, xf, i);
+            const b2Vec2 lo = shape.lowerBound, hi = shape.upperBound;
+            const float slack = 5 * kMargin - kSafety;
+            const bool holds = kept.lowerBound.x < lo.x - kSafety && kept.lowerBound.y < lo.y - kSafety &&
+                               kept.upperBound.x > hi.x + kSafety && kept.upperBound.y > hi.y + kSafety;
+            const bool snug = kept.lowerBound.x > lo.x - slack && kept.lowerBound.y > lo.y - slack &&
+                              kept.upperBound.x < hi.x + slack && kept.upperBound.y < hi.y + slack;
+            if (!holds || !snug) return true;
+        }
+    return false;
 }
 
 b2Filter filterFor(Layer layer, const LayerCollisionMatrix& matrix) {
@@ -370,18 +413,27 @@ void PhysicsWorld::syncTransforms() {
     for (size_t i = 0; i < m->colliders.size(); ++i) {
         Collider& c = *m->colliders[i];
         GameObject* o = c.gameObject();
-        // A shape on its own body's object sits in that body's frame by the object's rotation and scale
-        // alone: the body moving it does not place it anew.
-        const bool onItsBody = c.mp_Attached && c.mp_Attached->gameObject() == o;
-        if (c.mp_Fixture && !c.mbln_ShapeDirty &&
-            (o->transformVersion() == c.mn_PlacedTransformVersion ||
-             (onItsBody && o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)) &&
-            o->layer() == c.m_PlacedLayer && c.mn_PlacedMatrixVersion == m_Matrix.version() &&
-            c.mp_Fixture->IsSensor() == c.mbln_IsTrigger)
+        const bool settled = c.mp_Fixture && !c.mbln_ShapeDirty && o->layer() == c.m_PlacedLayer &&
+                             c.mn_PlacedMatrixVersion == m_Matrix.version() &&
+                             c.mp_Fixture->IsSensor() == c.mbln_IsTrigger;
+        if (settled && o->transformVersion() == c.mn_PlacedTransformVersion) continue;
+        // Placed in its body's frame by rotation and scale alone then and now: the body moving it does not
+        // place it anew.
+        const bool turnScaleOnly = placedByTurnAndScale(c, o);
+        if (settled && turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
+            o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)
             continue;
         Rigidbody* carrier = c.mp_Fixture ? c.mp_Attached : carrierOf(c);
         const GameObject* bodyObject = carrier ? carrier->gameObject() : o;
-        Placement p = placementOf(c, bodyObject, c.extents());
+        Placement p;
+        // A circle at the centre of an object placed by rotation and scale alone: while the scale stands, a
+        // turn changes nothing but its angle.
+        if (c.mp_Fixture && !c.mbln_ShapeDirty && turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
+            c.shape() == Collider::Shape::Circle && c.offset() == Vec2{} && o->lossyScale() == c.m_PlacedScale)
+            p = {c.m_PlacedCenter, c.m_PlacedExtents, bodyObject == o ? o->rotation() : c.mf_PlacedAngle,
+                 c.m_PlacedScale};
+        else
+            p = placementOf(c, bodyObject, c.extents());
         Layer layer = o->layer();
 
         if (!c.mp_Fixture) {
@@ -419,8 +471,11 @@ void PhysicsWorld::syncTransforms() {
                 if (bp != c.mp_OwnBody->GetPosition() || ba != c.mp_OwnBody->GetAngle())
                     c.mp_OwnBody->SetTransform(bp, ba);
             }
-            if (c.mbln_ShapeDirty || p.center != c.m_PlacedCenter || p.extents != c.m_PlacedExtents ||
-                p.angle != c.mf_PlacedAngle) {
+            // A circle's own angle reaches Box2D only through its centre; the mass follows the outline.
+            const bool outlineChanged = c.mbln_ShapeDirty || p.center != c.m_PlacedCenter ||
+                                        p.extents != c.m_PlacedExtents ||
+                                        (c.shape() != Collider::Shape::Circle && p.angle != c.mf_PlacedAngle);
+            if (outlineChanged || p.angle != c.mf_PlacedAngle) {
                 // Reshaped in place: the contacts it has go on, so a resize is no exit and enter.
                 b2Shape* shape = c.mp_Fixture->GetShape();
                 if (c.shape() == Collider::Shape::Circle) {
@@ -432,8 +487,10 @@ void PhysicsWorld::syncTransforms() {
                                                                    p.angle * kDegToRad);
                 }
                 b2Body* body = c.mp_Fixture->GetBody();
-                body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad phase
-                if (c.mp_Attached) applyMass(*c.mp_Attached);
+                // Refreshes the broad phase; a circle that only turned is refreshed only where that tells.
+                if (outlineChanged || refitWouldMove(m->world, *body))
+                    body->SetTransform(body->GetPosition(), body->GetAngle());
+                if (c.mp_Attached && outlineChanged) applyMass(*c.mp_Attached);
             }
             if (c.mp_Fixture->IsSensor() != c.mbln_IsTrigger) c.mp_Fixture->SetSensor(c.mbln_IsTrigger);
             if (layer != c.m_PlacedLayer || c.mn_PlacedMatrixVersion != m_Matrix.version()) {
@@ -447,10 +504,12 @@ void PhysicsWorld::syncTransforms() {
         c.m_PlacedCenter = p.center;
         c.m_PlacedExtents = p.extents;
         c.mf_PlacedAngle = p.angle;
+        c.m_PlacedScale = p.scale;
         c.m_PlacedLayer = layer;
         c.mn_PlacedMatrixVersion = m_Matrix.version();
         c.mn_PlacedTransformVersion = o->transformVersion();
         c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
+        c.mbln_PlacedByTurnAndScale = turnScaleOnly;
     }
 }
 
@@ -478,8 +537,7 @@ void PhysicsWorld::step(float dt) {
         }
         float r = rb->mf_ReadDegrees;
         GameObject* o = rb->gameObject();
-        o->setPosition(p);
-        o->setRotation(r);
+        o->setPositionAndRotation(p, r);
         rb->m_SyncedPosition = o->position();
         rb->mf_SyncedRotation = o->rotation();
         rb->mn_SyncedVersion = o->transformVersion();

@@ -97,18 +97,21 @@ int SpriteRenderer::buildTriangles(const ScreenMapping& toScreen, RenderVertex* 
 
 void SpriteRenderer::draw(const Camera& camera, Renderer& renderer) {
     if (m_Color.a <= 0) return;
-    RenderVertex vertices[kMaxVertices];
-    int count;
     if (renderer.wantsGeometry()) {
-        count = buildTriangles(camera.frameMapping(), vertices);
-    } else if (m_FillMethod == FillMethod::None) {
+        RenderVertex vertices[kMaxVertices];
+        const int count = buildTriangles(camera.frameMapping(), vertices);
+        if (count > 0) renderer.drawImage(mn_Image, vertices, count, m_Color, mbln_Additive);
+        return;
+    }
+    // A backend that only counts is told how many vertices the fill has, and given none.
+    int count;
+    if (m_FillMethod == FillMethod::None) {
         count = mf_FillAmount > 0 ? 6 : 0;  // the whole square, as fillTriangles gives it
     } else {
         Vec2 square[kMaxVertices];
         count = fillTriangles(m_FillMethod, mf_FillAmount, mn_FillOrigin, mbln_FillClockwise, square);
     }
-    if (count > 0)
-        renderer.drawImage(mn_Image, renderer.wantsGeometry() ? vertices : nullptr, count, m_Color, mbln_Additive);
+    if (count > 0) renderer.drawImage(mn_Image, nullptr, count, m_Color, mbln_Additive);
 }
 
 }  // namespace engine

@@ -64,8 +64,12 @@ void RendererUIPainter::drawQuad(const UIQuadCommand& q) {
     if (!image) return;
     clipTo(q.clip);
     mlst_Vertices.clear();
+    // A backend that only counts is told how many vertices the quad has, and given none.
+    const bool geometry = m_Renderer.wantsGeometry();
+    int count = 0;
     auto vertex = [&](float u, float v, float tu, float tv) {
-        mlst_Vertices.push_back({toScreen(quadPoint(q, u, v)), {tu, tv}});
+        ++count;
+        if (geometry) mlst_Vertices.push_back({toScreen(quadPoint(q, u, v)), {tu, tv}});
     };
     auto rect = [&](float u0, float v0, float u1, float v1, float t0, float s0, float t1, float s1) {
         vertex(u0, v0, t0, s0), vertex(u1, v0, t1, s0), vertex(u1, v1, t1, s1);
@@ -82,6 +86,10 @@ void RendererUIPainter::drawQuad(const UIQuadCommand& q) {
             u = 0.5f + dx * k, v = 0.5f + dy * k;
         };
         for (int i = 0; i < steps; ++i) {
+            if (!geometry) {
+                count += 3;
+                continue;
+            }
             float u0, v0, u1, v1;
             edge(sweep * static_cast<float>(i) / static_cast<float>(steps), u0, v0);
             edge(sweep * static_cast<float>(i + 1) / static_cast<float>(steps), u1, v1);
@@ -110,7 +118,7 @@ void RendererUIPainter::drawQuad(const UIQuadCommand& q) {
     } else {
         rect(0, 0, 1, 1, 0, 0, 1, 1);
     }
-    m_Renderer.drawImage(*image, mlst_Vertices.data(), static_cast<int>(mlst_Vertices.size()), q.color, false);
+    m_Renderer.drawImage(*image, geometry ? mlst_Vertices.data() : nullptr, count, q.color, false);
 }
 
 void RendererUIPainter::drawText(const UITextCommand& t) {

@@ -10,6 +10,8 @@ namespace engine {
 // offset back, so the rectangle stays where it is on the screen while the contents move.
 class UIPanel : public Component {
 public:
+    UIPanel() : Component(ROLE_PANEL) {}
+
     int depth() const { return mn_Depth; }
     void setDepth(int depth) { mn_Depth = depth; }
 

@@ -78,9 +78,10 @@ void UIRoot::onDestroy() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip) {
+void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip, int up) {
     if (!object->activeSelf()) return;
-    if (const UIPanel* panel = object->getComponent<UIPanel>(); panel && panel->enabled()) {
+    const UIPanel* panel = object->mayHave(Component::ROLE_PANEL) ? object->getComponent<UIPanel>() : nullptr;
+    if (panel && panel->enabled()) {
         panelDepth = panel->depth();
         if (panel->clipping()) {
             UIRect r = boundsOf(panel->worldCorners());
@@ -89,16 +90,31 @@ void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip) {
             clip = static_cast<int>(mlst_Clips.size()) - 1;
         }
     }
-    if (Widget* w = object->getComponent<Widget>(); w && w->enabled())
-        mlst_Entries.push_back({w, panelDepth, w->depth(), mn_Order++, clip});
-    for (int i = 0; i < object->childCount(); ++i) collectFrom(object->child(i), panelDepth, clip);
+    // The first widget of an object, on or off, is the one whose alpha fades what is below it.
+    Widget* w = object->mayHave(Component::ROLE_WIDGET) ? object->getComponent<Widget>() : nullptr;
+    if (w && w->enabled()) mlst_Entries.push_back({w, panelDepth, w->depth(), mn_Order++, clip, up});
+    if (w) {
+        mlst_Ups.push_back({w, up});
+        up = static_cast<int>(mlst_Ups.size()) - 1;
+    }
+    for (int i = 0; i < object->childCount(); ++i) collectFrom(object->child(i), panelDepth, clip, up);
 }
 
 void UIRoot::collect() {
     mlst_Entries.clear();
     mlst_Clips.clear();
+    mlst_Ups.clear();
     mn_Order = 0;
-    collectFrom(gameObject(), 0, -1);
+    // Widgets above the root fade it too: chained from the top down, so each link leads to the next above.
+    mlst_Above.clear();
+    for (const GameObject* o = gameObject()->parent(); o; o = o->parent()) mlst_Above.push_back(o);
+    int up = -1;
+    for (auto it = mlst_Above.rbegin(); it != mlst_Above.rend(); ++it)
+        if (const Widget* w = (*it)->mayHave(ROLE_WIDGET) ? (*it)->getComponent<Widget>() : nullptr) {
+            mlst_Ups.push_back({w, up});
+            up = static_cast<int>(mlst_Ups.size()) - 1;
+        }
+    collectFrom(gameObject(), 0, -1, up);
     std::sort(mlst_Entries.begin(), mlst_Entries.end(), [](const Entry& a, const Entry& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         if (a.depth != b.depth) return a.depth < b.depth;
@@ -225,7 +241,11 @@ void UIRoot::draw(UIPainter& painter) {
     for (const Entry& e : mlst_Entries) {
         const UIRect* clip = e.clip >= 0 ? &mlst_Clips[static_cast<size_t>(e.clip)] : nullptr;
         if (clip && clip->empty()) continue;
-        e.widget->draw(painter, clip, e.widget->finalAlpha());
+        // Widget::finalAlpha, with the widgets above found once while collecting.
+        float alpha = e.widget->alpha();
+        for (int up = e.up; up >= 0; up = mlst_Ups[static_cast<size_t>(up)].up)
+            alpha *= mlst_Ups[static_cast<size_t>(up)].widget->alpha();
+        e.widget->draw(painter, clip, alpha);
     }
     painter.end();
 }

@@ -66,10 +66,16 @@ private:
         int depth;
         int order;
         int clip;  // index into mlst_Clips, -1 for none
+        int up;    // index into mlst_Ups of the nearest widget above, -1 for none
+    };
+    // A widget above drawn ones, and the next one above it: the chain their alpha is faded by.
+    struct Up {
+        const Widget* widget;
+        int up;
     };
 
     void collect();
-    void collectFrom(GameObject* object, int panelDepth, int clip);
+    void collectFrom(GameObject* object, int panelDepth, int clip, int up);
     bool takesPointer(GameObject* object);
     GameObject* dragReceiver(GameObject* pressed);
     template <class F>
@@ -82,6 +88,8 @@ private:
     std::string mstr_Composition;
     std::vector<Entry> mlst_Entries;
     std::vector<UIRect> mlst_Clips;
+    std::vector<Up> mlst_Ups;
+    std::vector<const GameObject*> mlst_Above;  // the root's ancestors, while collecting
     std::vector<UIBehaviour*> mlst_Behaviours;
     int mn_Order = 0;
 

@@ -23,6 +23,8 @@ struct Pivot {
 // pointer lands on the last drawn one that takes it.
 class Widget : public Component {
 public:
+    Widget() : Component(ROLE_WIDGET) {}
+
     int depth() const { return mn_Depth; }
     void setDepth(int depth) { mn_Depth = depth; }
 

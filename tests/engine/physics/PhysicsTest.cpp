@@ -187,6 +187,40 @@ TEST_F(PhysicsTest, ShapesFollowTheirParentsAndTheirOwnChangesAfterResting) {
     EXPECT_EQ(take(), (std::vector<std::string>{"enter zone"}));
 }
 
+// A shape on a child standing at its body's origin is not placed again while the body only moves or turns;
+// the child's own moves and sizes must still reach Box2D, in and out of that standing.
+TEST_F(PhysicsTest, ShapesAtTheirBodysOriginRideAlongAndStillTakeTheirOwnChanges) {
+    GameObject* carrier = make("carrier", {0, 0});
+    auto* rb = carrier->addComponent<Rigidbody>();
+    rb->setGravityScale(0);
+    GameObject* ring = world.create("ring", carrier);
+    ring->addComponent<CircleCollider>(0.5f)->setIsTrigger(true);
+    ring->addComponent<Recorder>()->log = &log;
+    make("post", {3, 0})->addComponent<CircleCollider>(0.25f);
+    frames(3);
+    EXPECT_TRUE(take().empty());
+
+    ring->setLocalPosition({2.5f, 0});  // off the origin: onto the post
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter post"}));
+    ring->setLocalPosition({0, 0});  // back on the origin
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit post"}));
+    ring->setLocalScale({6, 6});  // grown onto it where it stands
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter post"}));
+    ring->setLocalScale({1, 1});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit post"}));
+
+    rb->setAngularVelocity(90);
+    rb->setVelocity({25, 0});  // 0.5 a step: the ring reaches the post in the fifth, heard after the next
+    frames(5);
+    EXPECT_TRUE(take().empty());
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter post"}));
+}
+
 TEST_F(PhysicsTest, LayerMatrixKeepsIgnoredLayersApart) {
     physics.layerCollisionMatrix().ignoreCollision(Layer::PLAYER_BULLET, Layer::PLAYER);
     make("base", {0, 0}, Layer::PLAYER)->addComponent<BoxCollider>(Vec2{2, 2});

@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/RendererUIPainter.h"
 #include "engine/window/Screen.h"
 
 namespace engine {
@@ -181,6 +182,38 @@ TEST_F(RenderTest, TheHeadlessBackendCountsWhatAWindowWouldDraw) {
     RenderSystem::render(world, headless);
     EXPECT_EQ(headless.stats().images, 3);
     EXPECT_EQ(headless.stats().images, window.stats().images);
+    EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+}
+
+// So do the UI's quads: plain, sliced, filled and radial ones, clipped or not.
+TEST_F(RenderTest, TheHeadlessBackendCountsTheUIQuadsAWindowWouldDraw) {
+    RendererUIPainter::setSliceBorder("circle", 8);
+    const UIRect clip{0, 0, 50, 50};
+    UIQuadCommand plain, sliced, filled, radial, missing;
+    sliced.picture = "circle";
+    sliced.type = SpriteType::Sliced;
+    sliced.size = {100, 40};
+    filled.type = SpriteType::Filled;
+    filled.fillAmount = 0.4f;
+    filled.clip = &clip;
+    radial.type = SpriteType::Filled;
+    radial.fillDirection = FillDirection::Radial360;
+    radial.fillAmount = 0.3f;
+    missing.picture = "no such picture";
+    const auto paint = [&](Renderer& renderer) {
+        UICanvas canvas;
+        RendererUIPainter painter(renderer);
+        painter.begin(canvas);
+        for (const UIQuadCommand* q : {&plain, &sliced, &filled, &radial, &missing}) painter.drawQuad(*q);
+        painter.end();
+    };
+    RecordingRenderer window;
+    HeadlessRenderer headless;
+    paint(window);
+    paint(headless);
+    EXPECT_EQ(headless.stats().images, 4);
+    EXPECT_EQ(headless.stats().images, window.stats().images);
+    EXPECT_EQ(window.stats().triangles, 2 + 18 + 2 + 15);
     EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
 }
 

@@ -284,6 +284,26 @@ TEST_F(UITest, InputTakesHangulCompositionBackspaceLimitAndSubmit) {
     EXPECT_EQ(label->text(), "닉네임");
 }
 
+// Every widget above fades what is drawn: one switched off, one past an object without a widget, and one
+// above the UI root itself.
+TEST_F(UITest, DrawnAlphaIsTheFinalAlphaThroughEveryWidgetAbove) {
+    GameObject* above = world.create("Above");
+    above->addComponent<UISprite>()->setAlpha(0.5f);
+    rootObject->setParent(above);
+    UISprite* panel = sprite("Panel", {0, 0}, {400, 400});
+    panel->setAlpha(0.5f);
+    panel->setEnabled(false);
+    GameObject* holder = world.create("Holder", panel->gameObject());
+    UISprite* icon = sprite("Icon", {0, 0}, {40, 40}, holder);
+    icon->setAlpha(0.8f);
+
+    RecordingPainter painter;
+    root->draw(painter);
+    ASSERT_EQ(painter.quads.size(), 1u);
+    EXPECT_EQ(painter.quads[0].command.color.a, icon->finalAlpha());
+    EXPECT_FLOAT_EQ(painter.quads[0].command.color.a, 0.2f);
+}
+
 TEST_F(UITest, LabelsAndSpritesFadeWithTheirParentsAndDrawInDepthOrder) {
     UISprite* panel = sprite("Panel", {0, 0}, {400, 400});
     panel->setAlpha(0.5f);

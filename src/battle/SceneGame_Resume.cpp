@@ -4,6 +4,7 @@
 #include "battle/ItemManager.h"
 #include "battle/SceneGame.h"
 #include "data/GameData.h"
+#include "net/GameListManager.h"
 #include "net/NetworkManager.h"
 #include "net/TavAnalytics.h"
 #include "progression/StarManager.h"
@@ -56,5 +57,7 @@ void SceneGame::Update_ResumeFailed() {
                     "cmd_Exit", "");
 }
 
-// The cross-promotion list checks its installs on return once it exists; nothing else happens here.
-void SceneGame::cmd_Resume_TocGame() {}
+// The player comes back from the store page of a promoted game: was it installed?
+void SceneGame::cmd_Resume_TocGame() {
+    if (GameListManager* games = GameListManager::getInstance()) games->doInstallCheck_resume();
+}

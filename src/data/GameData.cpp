@@ -1,6 +1,7 @@
 #include "data/GameData.h"
 
 #include "data/TavSave.h"
+#include "net/GameListManager.h"
 #include "ui/ShopManager.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
@@ -237,6 +238,16 @@ void GameData::setShopString(const std::string& data) {
     if (ShopManager* shop = ShopManager::getInstance()) shop->setSaveString(data);
 }
 
+std::string GameData::getInstalledGameString() const {
+    const GameListManager* games = GameListManager::getInstance();
+    return games ? games->makeSaveString() : mstr_InstalledGame;
+}
+
+void GameData::setInstalledGameString(const std::string& data) {
+    mstr_InstalledGame = data;
+    if (GameListManager* games = GameListManager::getInstance()) games->setSaveString(data);
+}
+
 void GameData::save() {
     ++mn_SaveCnt;
     if (!engine::ProtectedSettings::setString(kSaveKey, TavText::Base64Encode(save_string())))
@@ -276,7 +287,7 @@ std::string GameData::save_string() const {
     doc["LEVELUP_REWARD"] = getLevelUpReward();
     doc["FREE_ARTEFACT"] = getFreeArtefact();
     doc["REMOVEADS"] = mbln_RemoveAds ? 1 : 0;
-    doc["INSTALLEDGAME"] = "";  // the cross-promotion list's string, once it exists
+    doc["INSTALLEDGAME"] = getInstalledGameString();
     doc["USER_COMPOSE"] = getComposeMax();
     doc["USER_ARTEFACT"] = getArtefactMax();
     doc["USER_KILL"] = getKillMax();
@@ -321,6 +332,7 @@ bool GameData::load_string(std::string_view value) {
     const int levelUpReward = JsonGetInt(doc, "LEVELUP_REWARD", &broken);
     const int freeArtefact = JsonGetInt(doc, "FREE_ARTEFACT", &broken);
     const bool removeAds = JsonGetBool(doc, "REMOVEADS", false, &broken);
+    const std::string installedGame = JsonGetString(doc, "INSTALLEDGAME");
     const int compose = JsonGetInt(doc, "USER_COMPOSE", &broken);
     const int artefact = JsonGetInt(doc, "USER_ARTEFACT", &broken);
     const int kill = JsonGetInt(doc, "USER_KILL", &broken);
@@ -358,6 +370,7 @@ bool GameData::load_string(std::string_view value) {
     setLevelUpReward(levelUpReward);
     setFreeArtefact(freeArtefact);
     mbln_RemoveAds = removeAds;
+    setInstalledGameString(installedGame);
     setComposeMax(compose);
     setArtefactMax(artefact);
     setKillMax(kill);

@@ -140,6 +140,10 @@ class GameData {
     std::string getShopString() const;
     void setShopString(const std::string& data);
     std::string mstr_ShopData;
+    // The promoted games already paid for ("INSTALLEDGAME"): the game list's own while it exists, else here.
+    std::string getInstalledGameString() const;
+    void setInstalledGameString(const std::string& data);
+    std::string mstr_InstalledGame;
     // The store token of the purchase the shop delivered last; sent with its delivery push.
     std::string mstr_PurchaseToken;
 

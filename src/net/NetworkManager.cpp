@@ -252,6 +252,8 @@ const engine::CommandMap* NetworkManager::commands() const {
         {"recv_PVPFinish", &NetworkManager::recv_PVPFinish},
         {"recv_Ranking", &NetworkManager::recv_Ranking},
         {"recv_Coupon", &NetworkManager::recv_Coupon},
+        {"recv_GetTocList", &NetworkManager::recv_GetTocList},
+        {"recv_TocReceive", &NetworkManager::recv_TocReceive},
         {"cmd_OtherUserDeltaReset", &NetworkManager::cmd_OtherUserDeltaReset},
     });
     return &map;

@@ -48,6 +48,9 @@ public:
     static constexpr const char* kMarketSetting = "MARKET_URL";
     static constexpr const char* kDebugSetting = "NETWORK_DEBUG";
     static constexpr double kDefaultTimeout = 20;
+    // The publisher's id at the cross-promotion service.
+    static constexpr const char* kPromoIdSetting = "PROMO_ID";
+    static constexpr const char* kDefaultPromoId = "palomint";
     static constexpr const char* kDefaultMarket = "https://play.google.com/store/apps/details?id=com.palomint.qark2";
     // Applies the time-out setting to the HTTP client.
     static void configure();
@@ -120,6 +123,13 @@ public:
     void recv_PVPFinish(const std::string& text);
     void recv_Ranking(const std::string& text);
     void recv_Coupon(const std::string& text);
+
+    // ---- Cross-promotion messages (NetworkManager_Promo.cpp) ----
+    void send_GetTocList(engine::GameObject* receiver, const std::string& success, const std::string& fail);
+    void send_TocReceive(const std::string& productId, engine::GameObject* receiver, const std::string& success,
+                         const std::string& fail);
+    void recv_GetTocList(const std::string& text);
+    void recv_TocReceive(const std::string& text);
 
     void recv_Login(const std::string& text);
     void recv_NicknameRegist(const std::string& text);

@@ -21,6 +21,7 @@ enum UPGRADE_RESULT : int32_t {
     UPGRADE_RESULT_MAX = 1,      // already at its last level
     UPGRADE_RESULT_NOGOLD = 2,   // the gold does not cover the price
     UPGRADE_RESULT_INVALID = 3,  // nothing to buy there (no such entry, or already bought)
+    UPGRADE_RESULT_NOCASH = 4,   // the gems (or the free draw tickets) do not cover it
 };
 
 // What a merge of two option cannons came to.
@@ -90,6 +91,19 @@ public:
     uint64_t sellCannonOptions(const std::vector<CannonOptionItem*>& items);
     // Whether any owned option cannon still carries its new-mark.
     bool hasNewCannonOption() const;
+
+    // Artefact draws and buys, paid in gems or free draw tickets (CannonManager_Artefact.cpp). Like the
+    // purchases above they check what pays at the moment of spending and change nothing when refused.
+    // Whether nCheckCount more levels can still be drawn over all artefacts.
+    bool canMakeArtefactCount(int32_t nCheckCount) const;
+    // An artefact below its maximum level, drawn by the artefacts' weights; null when all are at it.
+    CannonArtefactInfo* getArtefactRandom();
+    int32_t getTotalArtefact() const;
+    // Artefact nIndex one level up for nPrice gems.
+    UPGRADE_RESULT buyArtefact(int32_t nIndex, uint64_t nPrice);
+    // nCount random levels for nPrice gems, or, with nPrice 0, for one free draw ticket. Each level is drawn
+    // among the artefacts still below their maximum at that moment; `drawn` gets them in drawing order.
+    UPGRADE_RESULT drawArtefacts(int32_t nCount, uint64_t nPrice, std::vector<CannonArtefactInfo*>& drawn);
 
     // Option cannons (CannonManager_Option.cpp).
     static constexpr int32_t kMaxStoredOptions = 1000;  // more than any capacity artefacts give

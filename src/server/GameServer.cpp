@@ -45,7 +45,7 @@ GameServer::GameServer(Database& db, ServerClock clock, GameTables tables, Serve
     mdic_Pages = {
         {game + "login.php", {pageLogin, TxMode::WRITE}},
         {game + "nicknameregist.php", {pageNicknameRegist, TxMode::WRITE}},
-        {game + "executedata.php", {pageExecuteData, TxMode::WRITE}},
+        {game + "executedata.php", {nullptr, TxMode::WRITE, prepareExecuteData}},
         {game + "ranking.php", {pageRanking, TxMode::READ}},
         {game + "pvp_ready.php", {pagePvpReady, TxMode::WRITE}},
         {game + "pvp_start.php", {pagePvpStart, TxMode::WRITE}},
@@ -115,10 +115,17 @@ HttpResponse GameServer::wrappedPage(const HttpRequest& req, const Page& page, i
         answer = makeAnswer(ResultCode::ERROR, RequestText::faultMessage(fault));
     } else {
         std::string error;
-        const bool ok = mr_Db.transact(page.mode, [&](DbTx& tx) {
-            PageContext ctx{request, tx, m_Clock, clientAddress(req), m_Tables};
-            answer = page.fn(ctx);
-        }, error);
+        bool ok = false;
+        try {
+            // Prepared here, on this request's worker: SQLite runs the writers' bodies one after another.
+            const PageBody body = page.prepare ? page.prepare(request) : PageBody(page.fn);
+            ok = mr_Db.transact(page.mode, [&](DbTx& tx) {
+                PageContext ctx{request, tx, m_Clock, clientAddress(req), m_Tables};
+                answer = body(ctx);
+            }, error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
         if (!ok) {
             std::fprintf(stderr, "%s: %s\n", req.path.c_str(), error.c_str());
             answer = makeAnswer(ResultCode::ERROR, "서버에 문제가 있습니다. 잠시 후 다시 시도해 주세요.");

@@ -54,9 +54,12 @@ public:
 
 private:
     using PageFn = Answer (*)(PageContext&);
+    // Reads what it can of the request before the transaction and gives the body to run in it.
+    using PagePrepare = PageBody (*)(const nlohmann::json& request);
     struct Page {
         PageFn fn;
         TxMode mode;
+        PagePrepare prepare = nullptr;  // in place of fn
     };
 
     void handle(HttpRequest&& req, HttpReply reply);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,8 @@ struct PageContext {
 };
 
 Answer makeAnswer(int result, std::string_view message = "");
+
+// What a page does in its request's transaction.
+using PageBody = std::function<Answer(PageContext&)>;
 
 }  // namespace server

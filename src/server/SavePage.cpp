@@ -128,60 +128,78 @@ std::optional<std::string> serverValue(PageContext& ctx, const Account& a, std::
     return std::nullopt;
 }
 
-}  // namespace
-
-Answer pageExecuteData(PageContext& ctx) {
-    Answer refusal;
-    const auto account = authenticate(ctx, refusal);
-    if (!account) return refusal;
-    const nlohmann::json& req = ctx.request;
-
+// What a push asks, read and checked before its transaction: these checks need no database, and
+// the layout's is dear enough to hold up every writer behind it in the transaction. A refusal
+// found here is given only once the player is known, as if it had been found in the transaction.
+struct SaveRequest {
+    std::optional<Answer> refusal;
     std::string log;
+    bool pushed = false;
+    std::vector<std::string> fetch;
+    std::map<std::string, std::string> storedKeys, serverKeys;
+    std::string history;  // the stored keys' JSON for the history row
+};
+
+SaveRequest refused(Answer answer) {
+    SaveRequest save;
+    save.refusal = std::move(answer);
+    return save;
+}
+
+SaveRequest readSaveRequest(const nlohmann::json& req) {
+    SaveRequest save;
     if (req.contains("LOGDATA")) {
-        if (!req["LOGDATA"].is_string()) return makeAnswer(ResultCode::REFUSED, "기록은 글자여야 합니다.");
+        if (!req["LOGDATA"].is_string()) return refused(makeAnswer(ResultCode::REFUSED, "기록은 글자여야 합니다."));
         const auto text = JsonField::getString(req, "LOGDATA", kLogMax);
-        if (!text) return makeAnswer(ResultCode::REFUSED, "기록이 너무 깁니다.");
-        log = *text;
+        if (!text) return refused(makeAnswer(ResultCode::REFUSED, "기록이 너무 깁니다."));
+        save.log = *text;
     }
     const nlohmann::json empty = nlohmann::json::object();
     const nlohmann::json& push = req.contains("PUSHDATA") ? req["PUSHDATA"] : empty;
-    if (!push.is_object()) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
-    std::vector<std::string> fetch;
+    if (!push.is_object()) return refused(makeAnswer(ResultCode::ERROR, "잘못된 요청입니다."));
+    save.pushed = !push.empty();
     if (req.contains("GETDATA")) {
         const nlohmann::json& list = req["GETDATA"];
-        if (!list.is_array() || list.size() > kFetchMax) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
+        if (!list.is_array() || list.size() > kFetchMax) return refused(makeAnswer(ResultCode::ERROR, "잘못된 요청입니다."));
         for (const auto& name : list) {
-            if (!name.is_string()) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
-            fetch.push_back(name.get<std::string>());
+            if (!name.is_string()) return refused(makeAnswer(ResultCode::ERROR, "잘못된 요청입니다."));
+            save.fetch.push_back(name.get<std::string>());
         }
     }
 
     // Every known key is checked before anything is stored: a push is taken whole or not at all.
-    std::map<std::string, std::string> storedKeys, serverKeys;
     nlohmann::ordered_json history = nlohmann::ordered_json::object();
     for (const auto& [name, value] : push.items()) {
         const SaveKey* key = findSaveKey(name);
         if (!key) continue;
         const auto text = readValue(push, *key);
-        if (!text) return makeAnswer(ResultCode::REFUSED, "저장할 수 없는 값입니다: " + name);
-        if (name == "SETINFO" && !layoutBuildsBase(*text))
-            return makeAnswer(ResultCode::REFUSED, "기지 정보가 올바르지 않습니다.");
+        if (!text) return refused(makeAnswer(ResultCode::REFUSED, "저장할 수 없는 값입니다: " + name));
+        if (name == "SETINFO" && !layoutBuildsBase(*text)) return refused(makeAnswer(ResultCode::REFUSED, "기지 정보가 올바르지 않습니다."));
         if (key->m_Owner == SaveOwner::STORED) {
-            storedKeys[name] = *text;
+            save.storedKeys[name] = *text;
             history[name] = *text;
         } else {
-            serverKeys[name] = *text;
+            save.serverKeys[name] = *text;
         }
     }
+    save.history = history.dump();
+    return save;
+}
+
+Answer executeData(PageContext& ctx, const SaveRequest& save) {
+    Answer refusal;
+    const auto account = authenticate(ctx, refusal);
+    if (!account) return refusal;
+    if (save.refusal) return *save.refusal;
 
     // A store purchase pays out once: a push that carries a token seen before is refused whole.
-    if (auto it = serverKeys.find("PURCHASE_TOKEN"); it != serverKeys.end() && !it->second.empty() &&
-                                                     !recordPurchaseToken(ctx.tx, account->seq, it->second, ctx.clock.now()))
+    if (auto it = save.serverKeys.find("PURCHASE_TOKEN"); it != save.serverKeys.end() && !it->second.empty() &&
+                                                          !recordPurchaseToken(ctx.tx, account->seq, it->second, ctx.clock.now()))
         return makeAnswer(ResultCode::REFUSED, "이미 지급된 구매입니다.");
 
     const DbRow ranked = ctx.tx.exec("SELECT user_artefact, user_compose, user_kill, user_level FROM accounts WHERE seq = ?",
                                      {account->seq}).rows.at(0);
-    for (const auto& [name, text] : storedKeys) {
+    for (const auto& [name, text] : save.storedKeys) {
         // Keys in name order meet the ranked measures in the order the rank counts are locked in.
         if (name.rfind("USER_", 0) == 0 && RankCounts::columnOf(name.substr(5))) {
             const size_t at = name == "USER_ARTEFACT" ? 0 : name == "USER_COMPOSE" ? 1 : name == "USER_KILL" ? 2 : 3;
@@ -194,25 +212,25 @@ Answer pageExecuteData(PageContext& ctx) {
             ctx.tx.exec(std::string("UPDATE accounts SET ") + column + " = ? WHERE seq = ?", {std::stoll(text), account->seq});
         if (name == "SETINFO") ctx.tx.exec("UPDATE accounts SET has_layout = 1 WHERE seq = ?", {account->seq});
     }
-    applyServerKeys(ctx, *account, serverKeys);
+    applyServerKeys(ctx, *account, save.serverKeys);
     int64_t saveCnt = account->save_cnt;
-    if (auto it = serverKeys.find("SAVECNT"); it != serverKeys.end()) {
+    if (auto it = save.serverKeys.find("SAVECNT"); it != save.serverKeys.end()) {
         saveCnt = std::stoll(it->second);
         ctx.tx.exec("UPDATE accounts SET save_cnt = ? WHERE seq = ?", {saveCnt, account->seq});
     }
-    if (!push.empty())
+    if (save.pushed)
         ctx.tx.exec("INSERT INTO save_history (seq, at, kind, save_cnt, log, data) VALUES (?, ?, 'push', ?, ?, ?)",
-                    {account->seq, ctx.clock.now(), saveCnt, log, history.dump()});
+                    {account->seq, ctx.clock.now(), saveCnt, save.log, save.history});
 
     Answer a = makeAnswer(ResultCode::OK);
     Answer get = Answer::object();
-    if (!fetch.empty()) {
+    if (!save.fetch.empty()) {
         const Account now = *Account::bySeq(ctx.tx, account->seq);
         std::map<std::string, std::string> values;
         for (const DbRow& row : ctx.tx.exec("SELECT key, value FROM save_values WHERE seq = ?", {account->seq}).rows)
             values[row.getText(0)] = row.getText(1);
         std::set<std::string> seen;
-        for (const std::string& name : fetch) {
+        for (const std::string& name : save.fetch) {
             const SaveKey* key = findSaveKey(name);
             if (!key || !seen.insert(name).second) continue;
             std::optional<std::string> text;
@@ -224,11 +242,17 @@ Answer pageExecuteData(PageContext& ctx) {
             if (text) putValue(get, *key, *text);
         }
         // The synchronisation after a rollback has taken the server's copy: the next one may push again.
-        if (now.take_server_copy && push.empty() && seen.count("SAVECNT"))
+        if (now.take_server_copy && !save.pushed && seen.count("SAVECNT"))
             ctx.tx.exec("UPDATE accounts SET take_server_copy = 0 WHERE seq = ?", {account->seq});
     }
     a["GET"] = get;
     return a;
+}
+
+}  // namespace
+
+PageBody prepareExecuteData(const nlohmann::json& request) {
+    return [save = readSaveRequest(request)](PageContext& ctx) { return executeData(ctx, save); };
 }
 
 }  // namespace server

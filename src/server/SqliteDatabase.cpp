@@ -1,129 +1,56 @@
 #include "server/SqliteDatabase.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "server/ConnectionPool.h"
+#include "server/SqliteConnection.h"
 #include "server/WalFile.h"
 
 namespace server {
 namespace {
 
-// One open connection with its prepared statements, kept for the life of the connection.
-class SqliteConnection final : public DbTx {
-public:
-    explicit SqliteConnection(sqlite3* db) : mp_Db(db) {}
-    ~SqliteConnection() override {
-        for (auto& [sql, stmt] : mdic_Statements) sqlite3_finalize(stmt);
-        sqlite3_close(mp_Db);
-    }
-
-    DbDialect dialect() const override { return DbDialect::SQLITE; }
-
-    using DbTx::exec;
-    DbResult exec(std::string_view sql, const std::vector<DbValue>& params) override {
-        sqlite3_stmt* stmt = prepare(sql);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        for (size_t i = 0; i < params.size(); ++i) {
-            const int at = static_cast<int>(i) + 1;
-            const DbValue& v = params[i];
-            int rc = SQLITE_OK;
-            if (const auto* n = std::get_if<int64_t>(&v))
-                rc = sqlite3_bind_int64(stmt, at, *n);
-            else if (const auto* s = std::get_if<std::string>(&v)) {
-                // Refused as the PostgreSQL backend must refuse it, so both store the same.
-                if (s->find('\0') != std::string::npos) throw DbError("text parameter holds a NUL byte");
-                rc = sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-            } else
-                rc = sqlite3_bind_null(stmt, at);
-            if (rc != SQLITE_OK) fail(rc);
-        }
-        DbResult result;
-        for (;;) {
-            const int rc = sqlite3_step(stmt);
-            if (rc == SQLITE_DONE) break;
-            if (rc != SQLITE_ROW) {
-                sqlite3_reset(stmt);
-                fail(rc);
-            }
-            DbRow row;
-            const int n = sqlite3_column_count(stmt);
-            row.values.reserve(static_cast<size_t>(n));
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_NULL: row.values.emplace_back(nullptr); break;
-                case SQLITE_INTEGER: row.values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, c))); break;
-                default: {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                    row.values.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c))));
-                }
-                }
-            }
-            result.rows.push_back(std::move(row));
-        }
-        result.changes = sqlite3_changes64(mp_Db);
-        sqlite3_reset(stmt);
-        return result;
-    }
-
-    void setMode(TxMode mode) { m_Mode = mode; }
-
-    void run(const char* sql) {
-        char* message = nullptr;
-        const int rc = sqlite3_exec(mp_Db, sql, nullptr, nullptr, &message);
-        if (rc != SQLITE_OK) {
-            const std::string text = message ? message : sqlite3_errstr(rc);
-            sqlite3_free(message);
-            throw DbError(text, isBusy(rc));
-        }
-    }
-
-    // False once SQLite has rolled the whole transaction back by itself (as it does on some I/O errors).
-    bool inTransaction() const { return sqlite3_get_autocommit(mp_Db) == 0; }
-
-    // Leaves the transaction whatever state it is in; errors are moot at that point.
-    void rollback() { sqlite3_exec(mp_Db, "ROLLBACK", nullptr, nullptr, nullptr); }
-
-private:
-    static bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
-
-    [[noreturn]] void fail(int rc) { throw DbError(sqlite3_errmsg(mp_Db), isBusy(rc)); }
-
-    sqlite3_stmt* prepare(std::string_view sql) {
-        const std::string key(sql);
-        if (auto it = mdic_Statements.find(key); it != mdic_Statements.end()) return it->second;
-        sqlite3_stmt* stmt = nullptr;
-        const int rc = sqlite3_prepare_v3(mp_Db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-        if (rc != SQLITE_OK) fail(rc);
-        mdic_Statements.emplace(key, stmt);
-        return stmt;
-    }
-
-    sqlite3* mp_Db;
-    std::unordered_map<std::string, sqlite3_stmt*> mdic_Statements;
-};
-
+// SQLite takes one writer at a time, and a durable commit costs a sync of the log. Writers of
+// this process therefore queue for one committer thread, which takes every write queued so far
+// and runs them one after another in one transaction, each inside a savepoint of its own: a write
+// that fails is rolled back alone, the others commit together. Each write still sees every
+// earlier one whole, as if each ran in a transaction of its own.
+//
+// The committer never waits for the disk. A committed group goes to the syncers, a few threads
+// that each sync the log through a descriptor of their own, so a group committed while a sync is
+// under way starts its own at once instead of waiting for that one to end. A write is answered
+// by the first sync to end of those begun after its group committed. Copying the log into the
+// database (a checkpoint) runs on a thread of its own too. SQLite's busy handler still
+// arbitrates with other processes on the same file.
 class SqliteDatabase final : public Database {
 public:
     SqliteDatabase(std::string path, bool fullSync)
-        : mstr_Path(std::move(path)), mbln_Memory(mstr_Path == ":memory:"), mbln_FullSync(fullSync), m_Log(mstr_Path + "-wal") {
+        : mstr_Path(std::move(path)), mbln_Memory(mstr_Path == ":memory:"), mbln_FullSync(fullSync) {
         if (mbln_Memory) return;
         m_Committer = std::thread([this] { commitLoop(); });
-        m_Syncer = std::thread([this] { syncLoop(); });
+        for (size_t i = 0; i < kSyncers; ++i) {
+            mlst_Logs.push_back(std::make_unique<WalFile>(mstr_Path + "-wal"));
+            mlst_Syncers.emplace_back([this, log = mlst_Logs.back().get()] { syncLoop(*log); });
+        }
+        m_Checkpointer = std::thread([this] { checkpointLoop(); });
     }
 
     // Every caller of transact has returned by now, so no write is left waiting.
     ~SqliteDatabase() override {
         if (mbln_Memory) return;
-        stopThread(mx_Writes, m_WriteQueued, mbln_Closing, m_Committer);
-        stopThread(mx_Sync, m_SyncQueued, mbln_SyncClosing, m_Syncer);
+        stopThreads(mx_Writes, m_WriteQueued, mbln_Closing, {&m_Committer});
+        std::vector<std::thread*> syncers;
+        for (std::thread& t : mlst_Syncers) syncers.push_back(&t);
+        stopThreads(mx_Sync, m_SyncQueued, mbln_SyncClosing, syncers);
+        stopThreads(mx_Checkpoint, m_CheckpointWanted, mbln_CheckpointClosing, {&m_Checkpointer});
     }
 
     DbDialect dialect() const override { return DbDialect::SQLITE; }
@@ -167,6 +94,19 @@ public:
     }
 
 private:
+    // Syncs of the log under way at once: the disk takes several flushes side by side, and a
+    // group rarely waits for a free syncer.
+    static constexpr size_t kSyncers = 4;
+    // Log pages after which the committer starts the log over.
+    static constexpr int kCheckpointPages = 10000;
+    // Log pages left uncopied after which the checkpointer runs a round: short rounds, whose
+    // sync of the database holds up the log's syncs beside it only briefly.
+    static constexpr int kRoundPages = 1000;
+    // Left in the log by the checkpointer, few enough for the committer to copy them itself.
+    static constexpr int kCatchUpPages = 500;
+    // The log's bound (160 MB of 4 KB pages), which only writes faster than any checkpoint reach.
+    static constexpr int kLogPagesMost = 4 * kCheckpointPages;
+
     // One request's write waiting for a group commit. Each writer is woken on its own, so the end
     // of a commit does not send every waiting thread after one lock.
     struct Write {
@@ -178,13 +118,19 @@ private:
         bool done = false;
     };
 
-    static void stopThread(std::mutex& mx, std::condition_variable& wake, bool& closing, std::thread& thread) {
+    // A committed write and the group it was committed in.
+    struct Unsynced {
+        uint64_t group;
+        Write* write;
+    };
+
+    static void stopThreads(std::mutex& mx, std::condition_variable& wake, bool& closing, const std::vector<std::thread*>& threads) {
         {
             std::lock_guard lock(mx);
             closing = true;
         }
-        wake.notify_one();
-        thread.join();
+        wake.notify_all();
+        for (std::thread* t : threads) t->join();
     }
 
     // Runs `body` in a transaction of its own on a pooled connection.
@@ -216,14 +162,6 @@ private:
         return committed;
     }
 
-    // SQLite takes one writer at a time, and a durable commit costs a sync of the log. Writers of
-    // this process therefore queue for one committer thread, which takes every write queued so far
-    // and runs them one after another in one transaction, each inside a savepoint of its own: a
-    // write that fails is rolled back alone, the others commit together. Each write still sees
-    // every earlier one whole, as if each ran in a transaction of its own. The committed group
-    // then goes to the syncer, which syncs the log and only then answers its writers, while the
-    // committer already writes the next group: the disk's time and the writing overlap. SQLite's
-    // busy handler still arbitrates with other processes on the same file.
     bool groupCommit(const std::function<void(DbTx&)>& body, std::string& error) {
         Write mine{&body};
         {
@@ -239,16 +177,15 @@ private:
         return mine.ok;
     }
 
-    static void answer(const std::vector<Write*>& writes) {
-        for (Write* w : writes) {
-            // Notified under its lock: once it sees `done` the writer may return and free it.
-            std::lock_guard lock(w->mx_Done);
-            w->done = true;
-            w->m_Done.notify_one();
-        }
+    static void answer(Write* w) {
+        // Notified under its lock: once it sees `done` the writer may return and free it.
+        std::lock_guard lock(w->mx_Done);
+        w->done = true;
+        w->m_Done.notify_one();
     }
 
     void commitLoop() {
+        pthread_setname_np(pthread_self(), "db-committer");
         std::vector<Write*> batch;
         for (;;) {
             {
@@ -258,45 +195,63 @@ private:
                 batch.swap(mlst_Writes);
             }
             commitBatch(batch);
+            // A failed write is answered at once (and may be gone right after); a committed one
+            // once the disk has it. Even a group that failed whole is handed on: a reader may be
+            // waiting for its number.
+            std::erase_if(batch, [](Write* w) {
+                const bool failed = !w->ok;
+                if (failed) answer(w);
+                return failed;
+            });
             {
                 std::lock_guard lock(mx_Sync);
-                mlst_Unsynced.insert(mlst_Unsynced.end(), batch.begin(), batch.end());
-                mn_Handed = mn_Committed.load();
+                const uint64_t group = mn_Committed.load();
+                for (Write* w : batch) mlst_Unsynced.push_back({group, w});
+                mn_Handed = group;
             }
             m_SyncQueued.notify_one();
             batch.clear();
+            finishCheckpoint();
         }
     }
 
-    // One sync of the log makes every group committed before it durable; the groups committed
-    // while it runs share the next one.
-    void syncLoop() {
-        std::vector<Write*> writes;
+    void syncLoop(WalFile& log) {
+        pthread_setname_np(pthread_self(), "db-syncer");
+        std::vector<Write*> synced;
         for (;;) {
             uint64_t upTo = 0;
             {
                 std::unique_lock lock(mx_Sync);
-                m_SyncQueued.wait(lock, [this] { return mbln_SyncClosing || !mlst_Unsynced.empty(); });
-                if (mlst_Unsynced.empty()) return;
-                writes.swap(mlst_Unsynced);
-                upTo = mn_Handed;
+                m_SyncQueued.wait(lock, [this] { return mbln_SyncClosing || mn_SyncStarted < mn_Handed; });
+                if (mn_SyncStarted == mn_Handed) return;
+                upTo = mn_SyncStarted = mn_Handed;
             }
             std::string error;
-            if (mbln_FullSync && !m_Log.sync(error)) {
-                // Committed, but not known to be on the disk: reported as failed, never as stored.
-                for (Write* w : writes)
-                    if (w->ok) {
-                        w->ok = false;
-                        w->error = error;
-                    }
-            }
+            const bool ok = !mbln_FullSync || log.sync(error);
             {
                 std::lock_guard lock(mx_Sync);
-                mn_Synced = upTo;
+                // Once a sync has failed, the log may lack a committed page; SQLite's recovery
+                // stops at the first one missing, so nothing written after it can be promised.
+                if (!ok && mstr_LogFault.empty()) mstr_LogFault = error;
+                error = mstr_LogFault;
+                // Every group committed before this sync began is on the disk now, also those
+                // a slower sync begun earlier still waits for.
+                while (!mlst_Unsynced.empty() && mlst_Unsynced.front().group <= upTo) {
+                    synced.push_back(mlst_Unsynced.front().write);
+                    mlst_Unsynced.pop_front();
+                }
+                mn_Synced = std::max(mn_Synced, upTo);
             }
             m_Synced.notify_all();
-            answer(writes);
-            writes.clear();
+            for (Write* w : synced) {
+                if (!error.empty()) {
+                    // Committed, but not known to be on the disk: reported as failed, never as stored.
+                    w->ok = false;
+                    w->error = error;
+                }
+                answer(w);
+            }
+            synced.clear();
         }
     }
 
@@ -368,20 +323,79 @@ private:
         }
     }
 
-    // The committer's connection leaves the log's sync to the syncer. Its checkpoints, which copy
-    // the log into the database, hold up every group behind them for two syncs of the disk; after
-    // 10,000 pages (about 40 MB of log) instead of SQLite's 1,000 they come ten times as seldom.
+    // The committer's connection leaves the log's sync to the syncers and checkpoints to the
+    // checkpointer: a checkpoint costs two syncs and a copy of every page it takes, and would hold
+    // up every group behind it. Its log hook (which takes the place of SQLite's own automatic
+    // checkpoints) counts the log's pages after each commit.
     std::unique_ptr<SqliteConnection> openWriter(std::string& error) {
         std::unique_ptr<SqliteConnection> conn = connect(error, true);
         if (!conn) return nullptr;
         conn->setMode(TxMode::WRITE);
-        try {
-            conn->run("PRAGMA wal_autocheckpoint=10000");
-        } catch (const DbError& e) {
-            error = e.what();
-            return nullptr;
-        }
+        sqlite3_wal_hook(conn->handle(), [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteDatabase*>(self)->mn_LogPages = pages;
+            return SQLITE_OK;
+        }, this);
         return conn;
+    }
+
+    // Runs on the committer between two groups. SQLite starts the log over from its beginning only
+    // when a writer finds every page of it copied, which a checkpoint running beside steady writes
+    // never quite reaches. So the checkpointer copies the log round after round while the
+    // committer goes on writing, and once a round has left only a few pages the committer copies
+    // those itself, and its next group starts the log over. Should a reader still hold the old
+    // pages, the log grows on, and the committer tries again only a good way further. Writes that
+    // outrun every round are held up once the log reaches its bound, while the committer copies
+    // all of it and waits for the readers to leave it.
+    void finishCheckpoint() {
+        bool finish = false, force = false;
+        {
+            std::unique_lock lock(mx_Checkpoint);
+            if (mn_LogPages < mn_PagesBefore || mn_Copied > mn_LogPages) mn_FinishTriedAt = mn_Copied = 0;  // a new log
+            mn_PagesBefore = mn_LogPages;
+            const bool retry = mn_LogPages >= kCheckpointPages && mn_LogPages >= mn_FinishTriedAt + kCheckpointPages / 4;
+            force = retry && mn_LogPages >= kLogPagesMost;
+            if (force) {
+                // The bound holds: a round not yet begun is called off, one under way waited for.
+                if (m_Checkpoint == Checkpoint::WANTED) m_Checkpoint = Checkpoint::IDLE;
+                m_CheckpointDone.wait(lock, [this] { return m_Checkpoint == Checkpoint::IDLE; });
+            }
+            if (m_Checkpoint != Checkpoint::IDLE) return;  // a round is wanted or under way
+            const int left = mn_LogPages - mn_Copied;
+            finish = force || (retry && left <= kCatchUpPages);
+            if (!finish && left < kRoundPages) return;
+            if (!finish) m_Checkpoint = Checkpoint::WANTED;
+        }
+        if (!finish) {
+            m_CheckpointWanted.notify_one();
+            return;
+        }
+        mn_FinishTriedAt = mn_LogPages;
+        sqlite3_wal_checkpoint_v2(mp_Writer->handle(), nullptr, force ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+
+    // One round at a time, when the committer asks: a passive checkpoint takes no write lock, so
+    // the committer goes on writing meanwhile.
+    void checkpointLoop() {
+        pthread_setname_np(pthread_self(), "db-checkpoint");
+        std::unique_ptr<SqliteConnection> conn;
+        for (;;) {
+            {
+                std::unique_lock lock(mx_Checkpoint);
+                m_CheckpointWanted.wait(lock, [this] { return mbln_CheckpointClosing || m_Checkpoint == Checkpoint::WANTED; });
+                if (mbln_CheckpointClosing) return;
+                m_Checkpoint = Checkpoint::RUNNING;
+            }
+            std::string error;
+            if (!conn) conn = connect(error, true);
+            int copied = 0;
+            if (conn) sqlite3_wal_checkpoint_v2(conn->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, &copied);
+            {
+                std::lock_guard lock(mx_Checkpoint);
+                mn_Copied = std::max(copied, 0);
+                m_Checkpoint = Checkpoint::IDLE;
+            }
+            m_CheckpointDone.notify_one();
+        }
     }
 
     std::unique_ptr<SqliteConnection> acquire(std::string& error) {
@@ -394,7 +408,6 @@ private:
     std::string mstr_Path;
     bool mbln_Memory;
     bool mbln_FullSync;
-    WalFile m_Log;
     std::mutex mx_Memory;
     ConnectionPool<SqliteConnection> m_Pool;
 
@@ -404,16 +417,30 @@ private:
     bool mbln_Closing = false;
     std::unique_ptr<SqliteConnection> mp_Writer;  // used only by the committer
     std::atomic<uint64_t> mn_Committed{0};      // groups the committer has made visible
+    int mn_LogPages = 0;                          // the log's pages after the last commit; committer only
+    int mn_FinishTriedAt = 0;                     // the log's pages when the committer last copied the rest
+    int mn_PagesBefore = 0;                       // the log's pages after the commit before; fewer now: a new log
 
-    std::mutex mx_Sync;  // committed writes waiting for the syncer
+    std::mutex mx_Sync;  // committed writes waiting for a sync
     std::condition_variable m_SyncQueued, m_Synced;
-    std::vector<Write*> mlst_Unsynced;
-    uint64_t mn_Handed = 0;  // groups handed to the syncer
-    uint64_t mn_Synced = 0;  // groups known to be on the disk
+    std::deque<Unsynced> mlst_Unsynced;  // in the order of their groups
+    std::vector<std::unique_ptr<WalFile>> mlst_Logs;  // one descriptor of the log per syncer
+    uint64_t mn_Handed = 0;      // groups handed to the syncers
+    uint64_t mn_SyncStarted = 0;  // groups the latest sync begun covers
+    uint64_t mn_Synced = 0;      // groups known to be on the disk
+    std::string mstr_LogFault;   // the first failed sync's error, which every later sync reports
     bool mbln_SyncClosing = false;
 
+    enum class Checkpoint { IDLE, WANTED, RUNNING };
+    std::mutex mx_Checkpoint;  // the checkpointer's round and what the last one copied
+    std::condition_variable m_CheckpointWanted, m_CheckpointDone;
+    Checkpoint m_Checkpoint = Checkpoint::IDLE;
+    int mn_Copied = 0;  // the log's pages copied into the database by the last round
+    bool mbln_CheckpointClosing = false;
+
     // Joined in the destructor's body, before any of the above goes.
-    std::thread m_Committer, m_Syncer;
+    std::thread m_Committer, m_Checkpointer;
+    std::vector<std::thread> mlst_Syncers;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
 #include "ui/PanelTools.h"
@@ -17,6 +18,8 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Artefact.h"
 #include "ui/UI_Backkey.h"
+#include "ui/UI_Counter.h"
+#include "ui/UI_Upgrade.h"
 #include "util/TavLocal.h"
 
 using namespace engine;
@@ -25,6 +28,8 @@ namespace {
 
 constexpr const char* kCard = "ArtefactCard";
 constexpr const char* kRevealEffect = "ArtefactRevealEffect";
+constexpr const char* kListEntry = "ArtefactItem";
+constexpr int kListDepth = 51;  // the scrolled list's layer, as on the other pages
 constexpr Vec2 kCardSize{120, 190};
 constexpr float kCellWidth = 128, kCellHeight = 204;
 // Widget depths inside a card: frame, picture (its own depths), caption, back, burst.
@@ -106,13 +111,96 @@ GameObject* buildCard(World& world) {
     return o;
 }
 
+// One entry of the artefact list: picture place, name, explanation and the price of a targeted buy. The whole
+// entry is the button.
+GameObject* buildListEntry(World& world) {
+    GameObject* o = world.create(kListEntry);
+    o->setLayer(Layer::UI);
+    auto* back = o->addComponent<UISprite>();
+    back->setSize(664, 136);
+    back->setSpriteName(UIKit::kPanel);
+    back->setType(SpriteType::Sliced);
+    back->setColor(c(0x1D3160, 0.95f));
+    o->addComponent<UIButton>();
+    UIKit::sprite(o, "Plate", {-262, 0}, {116, 116}, UIKit::kRound, c(UIKit::kNavyDeep, 0.9f), 1);
+    UIKit::label(o, "lblName", {-190, 36}, "", 27, c(UIKit::kText), 6, TextAlign::Left)->setBold(true);
+    UIKit::label(o, "lblExplain", {-190, -16}, "", 19, c(UIKit::kTextDim), 6, TextAlign::Left)->setMaxWidth(340);
+    UIKit::label(o, "lblAbility", {42, 0}, "", 17, c(UIKit::kCyan), 6, TextAlign::Left);
+    UISprite* price = UIKit::sprite(o, "Price", {250, 0}, {132, 96}, UIKit::kButton, c(UIKit::kTeal), 6);
+    UIKit::label(price->gameObject(), "lblHeader", {0, 20}, TavLocal::get("구입"), 23, c(UIKit::kText), 7)->setBold(true);
+    UIKit::sprite(price->gameObject(), "Gem", {-22, -18}, {26, 26}, "icon_gem", c(UIKit::kGem), 7);
+    UIKit::label(price->gameObject(), "lblPrice", {-4, -18}, "", 23, c(UIKit::kText), 7, TextAlign::Left)->setBold(true);
+    UIKit::label(o, "Max", {250, 0}, "MAX", 32, c(UIKit::kGold), 7)->setBold(true);
+    return o;
+}
+
+// A draw button of the page: caption above, price (or tickets) below, and its badge.
+UIButton* drawButton(GameObject* page, const std::string& name, float x, const char* caption, uint32_t color,
+                     const char* icon, const std::string& price) {
+    UIButton* button = UIKit::button(page, name, {x, 0}, {204, 132}, "", color, 6);
+    GameObject* b = button->gameObject();
+    UIKit::label(b, "Label", {0, 26}, TavLocal::get(caption), 30, c(UIKit::kText), 7)->setBold(true);
+    if (icon) {
+        UIKit::sprite(b, "Icon", {-34, -28}, {30, 30}, icon, c(UIKit::kGem), 7);
+        UIKit::label(b, "lblPrice", {-14, -28}, price, 27, c(UIKit::kText), 7, TextAlign::Left)->setBold(true);
+    } else {
+        UIKit::label(b, "lblCount", {0, -28}, price, 24, c(UIKit::kText), 7)->setBold(true);
+    }
+    return button;
+}
+
 }  // namespace
+
+void ArtefactUIBuilder::buildPage(GameObject* page, UI_Upgrade* upgrade, UIManager* ui) {
+    GameObject* draws = UIKit::object(page, "Draws", {0, 330});
+    UIKit::sprite(draws, "Back", {}, {680, 168}, UIKit::kPanel, c(UIKit::kNavyDeep, 0.85f), 4);
+    struct Draw {
+        const char* name;
+        float x;
+        const char* caption;
+        uint32_t color;
+        const char* icon;
+        std::string price;
+        void (UI_Upgrade::*command)();
+        UIManager::Counter counter;
+    } list[] = {
+        {"btnBuy1", -222, "1회 뽑기", UIKit::kOrange, "icon_gem", std::to_string(UI_Upgrade::kArtefactOnePrice),
+         &UI_Upgrade::cmd_ArtefactBuy_1, UIManager::COUNTER_ARTEFACT_ONE},
+        {"btnBuy10", 0, "10회 뽑기", UIKit::kRed, "icon_gem", std::to_string(UI_Upgrade::kArtefactTenPrice),
+         &UI_Upgrade::cmd_ArtefactBuy_10, UIManager::COUNTER_ARTEFACT_TEN},
+        {"btnBuyFree", 222, "무료 뽑기", UIKit::kTeal, nullptr, "", &UI_Upgrade::cmd_ArtefactBuy_Free,
+         UIManager::COUNTER_ARTEFACT_FREE},
+    };
+    for (const Draw& d : list) {
+        UIButton* button = drawButton(draws, d.name, d.x, d.caption, d.color, d.icon, d.price);
+        auto command = d.command;
+        button->addOnClick([upgrade, command] { (upgrade->*command)(); });
+        ui->mp_Counters[d.counter] = UIKit::badge(button->gameObject(), {90, 56}, 9);
+    }
+    upgrade->mp_FreeArtefactButton = draws->find("btnBuyFree");
+    upgrade->mp_FreeArtefactButton->setActive(true);
+    UIKit::label(page, "lblHint", {0, 222}, TavLocal::get("원하는 아티팩트를 누르면 22보석에 1레벨을 올릴 수 있습니다."), 20,
+                 c(UIKit::kTextDim), 6);
+
+    constexpr float top = 196, bottom = -615;
+    GameObject* view = UIKit::object(page, "Scroll View", {0, (top + bottom) / 2});
+    auto* clip = view->addComponent<UIPanel>();
+    clip->setDepth(kListDepth);
+    clip->setClipping({}, {680, top - bottom});
+    view->addComponent<UIScrollView>();
+    auto* grid = UIKit::object(view, "Grid", {0, (top - bottom) / 2 - 72})->addComponent<UIGrid>();
+    grid->cellWidth = 0;
+    grid->cellHeight = 144;
+    upgrade->mPrefab_ArtefactItem = kListEntry;
+    for (size_t i = 0; i < std::size(kLooks); ++i) ui->mPrefab_Artefacts.push_back(artefactPictureName(i));
+}
 
 void ArtefactUIBuilder::registerTemplates() {
     for (size_t i = 0; i < std::size(kLooks); ++i)
         Templates::add(artefactPictureName(i), [i](World& world) { return buildArtefactPicture(world, i); });
     Templates::add(kRevealEffect, buildRevealEffect);
     Templates::add(kCard, buildCard);
+    Templates::add(kListEntry, buildListEntry);
 }
 
 UI_Artefact* ArtefactUIBuilder::buildViewer(GameObject* parent, UIManager* ui, const std::string& name, int depth) {

@@ -14,6 +14,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "ui/ArtefactUIBuilder.h"
 #include "ui/BattleModeUIBuilder.h"
 #include "ui/GameOverUIBuilder.h"
 #include "ui/MessageItem.h"
@@ -21,7 +22,9 @@
 #include "ui/PopupManager.h"
 #include "ui/RewardUIBuilder.h"
 #include "ui/SceneUI.h"
+#include "net/GameListManager.h"
 #include "ui/ShopManager.h"
+#include "ui/ShopUIBuilder.h"
 #include "ui/TutorialPanel.h"
 #include "ui/UIArt.h"
 #include "ui/UIKit.h"
@@ -353,6 +356,8 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     if (auto* game = battleScene ? battleScene->getComponent<SceneGame>() : nullptr) game->mp_Tutorial = tutorial;
 
     ShopManager::ensure(world);
+    GameListManager::ensure(world);
+    ShopUIBuilder::build(screens, ui, ui->getUI(ArtefactUIBuilder::kViewerName));  // the upgrade screen's viewer
     GameOverUIBuilder::build({root, hud, screens, root->find("Popups")}, ui, scene.popups, battleScene);
     return root;
 }

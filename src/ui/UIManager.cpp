@@ -27,7 +27,9 @@
 #include "battle/UnitItemAbility.h"
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
+#include "ui/ShopManager.h"
 #include "ui/UI_Ranking.h"
+#include "ui/UI_Shop.h"
 #include "ui/UIFormat.h"
 #include "ui/UI_Counter.h"
 #include "util/SoundManager.h"
@@ -56,6 +58,14 @@ void restartTween(engine::GameObject* o) {
 }
 
 engine::GameObject* battleScene() { return engine::World::current().find("SceneGame"); }
+
+// The first package still on offer opens the shop on its package tab; else the gem tab.
+SHOPMODE startingShopMode() {
+    ShopManager* shop = ShopManager::getInstance();
+    for (int i = 0, n = shop ? shop->getCount(SHOPITEMTYPE_PACKAGE) : 0; i < n; ++i)
+        if (shop->getItem(SHOPITEMTYPE_PACKAGE, i)->checkBuy()) return SHOPMODE_PACKAGE;
+    return SHOPMODE_CASH;
+}
 
 }  // namespace
 
@@ -410,13 +420,13 @@ void UIManager::cmd_Shop_Open() {
     playEffect("VOICE_STORE");
     playEffect("BUTTON");
     TavAnalytics::getInstance().ScreenHit("Shop");
-    showUI("UI_Shop");
+    openShop(startingShopMode());
     engine::sendCommand(battleScene(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_SHOP));
 }
 
 void UIManager::cmd_Shop_Package_Open() {
     TavAnalytics::getInstance().ScreenHit("Shop_Package");
-    showUI("UI_Shop");
+    openShop(SHOPMODE_PACKAGE);
     if (PopupManager* popup = PopupManager::getInstance()) popup->cmd_Close();
 }
 
@@ -425,7 +435,7 @@ void UIManager::cmd_Shop_FreeArtefact_Open() {
     if (popup) popup->cmd_Close();
     if (engine::Localization::instance().currentLanguage() == engine::Localization::kSourceLanguage) {
         TavAnalytics::getInstance().ScreenHit("Shop_Artefact");
-        showUI("UI_Shop");
+        openShop(SHOPMODE_FREEARTEFACT);
         return;
     }
     if (popup)
@@ -435,7 +445,13 @@ void UIManager::cmd_Shop_FreeArtefact_Open() {
 void UIManager::cmd_Shop_Skin_Open() {
     playEffect("BUTTON");
     TavAnalytics::getInstance().ScreenHit("Shop_Skin");
-    showUI("UI_Shop");
+    openShop(SHOPMODE_SKIN);
+}
+
+void UIManager::openShop(SHOPMODE mode) {
+    showUI(UI_Shop::kName);
+    if (engine::GameObject* panel = getUI(UI_Shop::kName))
+        if (auto* shop = panel->getComponent<UI_Shop>()) shop->setMode(mode);
 }
 
 void UIManager::cmd_Fix() { engine::sendCommand(battleScene(), "cmd_Fix"); }

@@ -22,6 +22,7 @@ class UITweener;
 
 class UI_Counter;
 class Unit;
+enum SHOPMODE : int;
 class UnitItemAbility;
 
 // The scene's screens, head-up texts and gauges, badges and back-key list. Every panel exists from the
@@ -160,6 +161,8 @@ public:
     void cmd_Shop_Package_Open();
     void cmd_Shop_FreeArtefact_Open();
     void cmd_Shop_Skin_Open();
+    // Shows the shop on a tab.
+    void openShop(SHOPMODE mode);
     void cmd_Fix();
     void cmd_Recall();
 

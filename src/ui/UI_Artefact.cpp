@@ -249,13 +249,12 @@ void UI_Artefact::cmd_Retry() {
                         gameObject(), "cmd_Buy", "");
         return;
     }
-    playEffect("BUTTON");
     engine::sendCommand(mp_Upgrade, "cmd_Refresh");
     const engine::Handle<GameObject> receiver = mp_RetryReceiver;
     const std::string method = mstr_RetryMethod;
     reset();
     hide();
-    engine::sendCommand(receiver, method);
+    engine::sendCommand(receiver, method);  // which asks again, with its own sound
 }
 
 void UI_Artefact::cmd_Buy() {

@@ -143,7 +143,7 @@ void UI_Upgrade::cmd_Refresh() {
             break;
         default:
             closeSubPanels();
-            engine::sendCommand(mp_Artefact, "cmd_Refresh");
+            cmd_Refresh_Artefact();
             break;
     }
 }
@@ -255,7 +255,8 @@ void UI_Upgrade::cmd_MainCannon_Buy(int nIndex) {
         case UPGRADE_RESULT_NOGOLD:
             shortOfGold(wasOpen ? "업그레이드에 필요한 골드가 부족합니다." : "구입에 필요한 골드가 부족합니다.");
             return;
-        case UPGRADE_RESULT_INVALID: return;
+        case UPGRADE_RESULT_INVALID:
+        case UPGRADE_RESULT_NOCASH: return;  // gems pay no main cannon or remodelling
         case UPGRADE_RESULT_DONE: break;
     }
     rebuildPlayerBase();
@@ -279,7 +280,8 @@ void UI_Upgrade::cmd_Remodeling_Buy(int nIndex) {
             popupOk("업그레이드", "최대 업그레이드까지 도달했습니다.");
             return;
         case UPGRADE_RESULT_NOGOLD: shortOfGold("업그레이드에 필요한 골드가 부족합니다."); return;
-        case UPGRADE_RESULT_INVALID: return;
+        case UPGRADE_RESULT_INVALID:
+        case UPGRADE_RESULT_NOCASH: return;  // gems pay no main cannon or remodelling
         case UPGRADE_RESULT_DONE: break;
     }
     rebuildPlayerBase();
@@ -497,6 +499,15 @@ const engine::CommandMap* UI_Upgrade::commands() const {
         {"cmd_OptionItemCompose_Open", &UI_Upgrade::cmd_OptionItemCompose_Open},
         {"cmd_OptionItemCompose_Close", &UI_Upgrade::cmd_OptionItemCompose_Close},
         {"cmd_OptionSlot_Select_Confirm", &UI_Upgrade::cmd_OptionSlot_Select_Confirm},
+        {"cmd_Refresh_Artefact", &UI_Upgrade::cmd_Refresh_Artefact},
+        {"cmd_ArtefactBuySelectDo", &UI_Upgrade::cmd_ArtefactBuySelectDo},
+        {"cmd_ArtefactBuy_1", &UI_Upgrade::cmd_ArtefactBuy_1},
+        {"cmd_ArtefactBuy_1_Confirm", &UI_Upgrade::cmd_ArtefactBuy_1_Confirm},
+        {"cmd_ArtefactBuy_10", &UI_Upgrade::cmd_ArtefactBuy_10},
+        {"cmd_ArtefactBuy_10_Do", &UI_Upgrade::cmd_ArtefactBuy_10_Do},
+        {"cmd_ArtefactBuy_10_Confirm", &UI_Upgrade::cmd_ArtefactBuy_10_Confirm},
+        {"cmd_ArtefactBuy_Free", &UI_Upgrade::cmd_ArtefactBuy_Free},
+        {"cmd_ArtefactBuy_Free_Confirm", &UI_Upgrade::cmd_ArtefactBuy_Free_Confirm},
     });
     return &map;
 }

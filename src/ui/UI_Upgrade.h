@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "core/SVInt.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace engine {
 class GameObject;
 class UIGrid;
 }  // namespace engine
 
+class CannonArtefactInfo;
 class CannonOptionItem;
+class UI_Artefact;
 
 enum OPTIONSLOTMODE : int { OPTIONSLOTMODE_NORMAL = 0, OPTIONSLOTMODE_SELECT = 1 };
 
@@ -41,6 +45,13 @@ public:
     std::vector<engine::GameObject*> mlst_ImageMainCannon;
     std::map<int, engine::GameObject*> mdic_ImageRemodeling;
     int mn_WorkSlotIndex = -1;
+    // The artefact page (UI_Upgrade_Artefact.cpp).
+    engine::GameObject* mp_FreeArtefactButton = nullptr;
+    std::string mPrefab_ArtefactItem;
+    int mn_ArtefactSelectIndex = -1;  // the artefact of a pending targeted buy
+    SVInt msv_ArtefactTenPrice = 0;   // the price of the next ten draws
+    static constexpr int kArtefactOnePrice = 20, kArtefactTenPrice = 190, kArtefactTenPriceMin = 170;
+    static constexpr int kArtefactTenPriceStep = 5, kArtefactSelectPrice = 22;
 
     void cmd_CategorySet_0() { setCategory(0); }
     void cmd_CategorySet_1();
@@ -63,11 +74,31 @@ public:
     void cmd_Refresh_OptionCannon();
     void cmd_OptionSlot_Select(int nIndex);
     void cmd_OptionSlot_Select_Confirm();
+    void cmd_Refresh_Artefact();
+    void cmd_ArtefactBuySelect(int nIndex);
+    void cmd_ArtefactBuySelectDo();
+    void cmd_ArtefactBuy_1();
+    void cmd_ArtefactBuy_1_Confirm();
+    void cmd_ArtefactBuy_10();
+    void cmd_ArtefactBuy_10_Do();
+    void cmd_ArtefactBuy_10_Confirm();
+    void cmd_ArtefactBuy_Free();
+    void cmd_ArtefactBuy_Free_Confirm();
 
     void start() override;
     const engine::CommandMap* commands() const override;
 
 private:
+    // The draw a confirmation question is open for: its YES pays once, a second YES finds nothing pending.
+    enum ArtefactDraw { ARTEFACTDRAW_NONE, ARTEFACTDRAW_ONE, ARTEFACTDRAW_TEN, ARTEFACTDRAW_FREE };
+    ArtefactDraw m_ArtefactPending = ARTEFACTDRAW_NONE;
+    bool takePending(ArtefactDraw draw);
+    void askArtefactDraw(ArtefactDraw draw, const std::string& text, const char* cmdYes);
+    void artefactDrawn(const std::string& fields, const std::string& log);
+    // The reveal screen reset, in `color`, revealing `drawn` in order; null when the screen has none.
+    UI_Artefact* revealArtefacts(const std::vector<CannonArtefactInfo*>& drawn, engine::Color color);
+    std::string artefactPicture(int nIndex) const;
+
     void setCategory(int page);
     void closeSubPanels();
     void refreshMainCannons();

@@ -318,15 +318,16 @@ void tabs(GameObject* panel, UI_Upgrade* upgrade, UIManager* ui) {
         {"주포", "cmd_CategorySet_0", UIManager::COUNTER_CANNON_MAIN},
         {"옵션포", "cmd_CategorySet_1", UIManager::COUNTER_CANNON_OPTION},
         {"개조", "cmd_CategorySet_2", UIManager::COUNTER_CANNON_REMODELING},
+        {"아티팩트", "cmd_CategorySet_3", UIManager::COUNTER_CANNON_ARTEFACT},
     };
-    for (int i = 0; i < 3; ++i) {
-        UIButton* tab = UIKit::button(panel, std::string("Tab") + std::to_string(i), {-222.0f + 222.0f * i, 488}, {210, 76},
+    for (int i = 0; i < UI_Upgrade::kPageCount; ++i) {
+        UIButton* tab = UIKit::button(panel, std::string("Tab") + std::to_string(i), {-249.0f + 166.0f * i, 488}, {158, 76},
                                       TavLocal::get(list[i].caption), UIKit::kBlue, 6);
         tab->addOnClick(panel, list[i].command);
-        UISprite* check = UIKit::sprite(tab->gameObject(), "check", {}, {214, 80}, UIKit::kPanel, c(UIKit::kGold), 5);
-        UIKit::sprite(check->gameObject(), "Bar", {0, -46}, {170, 8}, UIKit::kBar, c(UIKit::kGold), 5);
+        UISprite* check = UIKit::sprite(tab->gameObject(), "check", {}, {162, 80}, UIKit::kPanel, c(UIKit::kGold), 5);
+        UIKit::sprite(check->gameObject(), "Bar", {0, -46}, {124, 8}, UIKit::kBar, c(UIKit::kGold), 5);
         check->gameObject()->setActive(false);
-        ui->mp_Counters[list[i].counter] = UIKit::badge(tab->gameObject(), {92, 30}, 9);
+        ui->mp_Counters[list[i].counter] = UIKit::badge(tab->gameObject(), {68, 30}, 9);
         upgrade->mp_BtnCategories[size_t(i)] = tab->gameObject();
     }
 }
@@ -351,9 +352,12 @@ void upgradePanel(GameObject* screens, UIManager* ui) {
     optionPage(upgrade->mp_OptionCannon, p, upgrade);
     upgrade->mp_Remodeling = UIKit::object(p, "Remodeling");
     scrollList(upgrade->mp_Remodeling, {0, (kPageTop + kPageBottom) / 2}, {680, kPageTop - kPageBottom}, 0, 144, 1);
+    upgrade->mp_Artefact = UIKit::object(p, "Artefact");
+    ArtefactUIBuilder::buildPage(upgrade->mp_Artefact, upgrade, ui);
     upgrade->mPrefab_RemodelingItem = kRemodelingItem;
     upgrade->mPrefab_OptionCannonItem = kOptionCannonItem;
-    for (GameObject* page : {upgrade->mp_MainCannon, upgrade->mp_OptionCannon, upgrade->mp_Remodeling}) page->setActive(false);
+    for (GameObject* page : {upgrade->mp_MainCannon, upgrade->mp_OptionCannon, upgrade->mp_Remodeling, upgrade->mp_Artefact})
+        page->setActive(false);
     p->setActive(false);
     ui->mPrefab_UIs.push_back(p);
 

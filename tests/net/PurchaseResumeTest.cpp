@@ -1,52 +1,11 @@
 // Store purchases delivered through a real karbel-server, and the return from the background.
-#include <fstream>
-
-#include "NetFixture.h"
-#include "ServerProcess.h"
+#include "PlayerServerFixture.h"
 #include "battle/SceneGame.h"
-#include "engine/Application.h"
-#include "engine/platform/Store.h"
 #include "ui/ShopManager.h"
 
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-class BattleServerTest : public NetTest {
-protected:
-    BattleServerTest() {
-        const std::string clock = (home.path() / "clock").string();
-        std::ofstream(clock) << 1767225600 << "\n";
-        server = std::make_unique<ServerProcess>("sqlite:" + (home.path() / "server.db").string(), clock);
-        NetworkManager::useServer("http://127.0.0.1:" + std::to_string(server->port()) + "/");
-        engine::Store::instance().reset();
-        engine::Store::instance().setAnswer(engine::Store::Answer::CONFIRM);
-        engine::Application::reset();
-        // A player who has signed up and logged in.
-        net->send_Login(caller, "cmd_OK", "cmd_Fail");
-        settle();
-        net->send_NicknameRegist("상점손님", caller, "cmd_OK", "cmd_Fail");
-        settle();
-        net->send_Login(caller, "cmd_OK", "cmd_Fail");
-        settle();
-        journal.clear();
-    }
-    ~BattleServerTest() override {
-        engine::Store::instance().reset();
-        engine::Application::reset();
-        engine::Http::closeConnections();
-    }
-    // The game started again on another device, or after its local save was lost: what the server holds.
-    void restartFromServer() {
-        GameData::getInstance() = GameData();
-        CannonManager::getInstance().load();
-        net->send_Login(caller, "cmd_OK", "cmd_Fail");
-        settle();
-        net->cmd_Synchronize("로그인", caller, "cmd_OK", "cmd_Fail");
-        settle();
-    }
-    std::unique_ptr<ServerProcess> server;
-};
 
 TEST_F(BattleServerTest, AGemPackBoughtThroughTheStoreIsOnTheServerOnceAndItsTokenOnlyOnce) {
     ShopManager* shop = ShopManager::ensure(world);

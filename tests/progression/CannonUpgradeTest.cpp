@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/GameData.h"
 #include "engine/Random.h"
 #include "progression/CannonInfo.h"
@@ -151,4 +153,56 @@ TEST_F(CannonUpgradeTest, BulkSaleTakesUnmountedCannonsWithinTheLimitsAndPaysThe
     EXPECT_TRUE(cannons.hasNewCannonOption());
     for (const auto& option : cannons.mlst_CannonOptions) option->mbln_New = false;
     EXPECT_FALSE(cannons.hasNewCannonOption());
+}
+
+TEST_F(CannonUpgradeTest, ArtefactDrawsGoByTheWeightsAmongThoseBelowTheirMaximum) {
+    // Artefact 3 full: never drawn. Artefact 5 weighs 60 against the others' 100.
+    cannons.getArtefact(3)->setLevel(cannons.getArtefact(3)->mn_LevelMax);
+    std::vector<int> counts(size_t(cannons.countArtefact()), 0);
+    constexpr int kDraws = 30000;
+    for (int i = 0; i < kDraws; ++i) ++counts[size_t(cannons.getArtefactRandom()->mn_Index)];
+    EXPECT_EQ(counts[3], 0);
+    int total = 0;
+    for (const CannonArtefactInfo& a : cannons.mlst_CannonArtefacts)
+        if (a.getLevel() < a.mn_LevelMax) total += a.mn_AppearPercent;
+    for (const CannonArtefactInfo& a : cannons.mlst_CannonArtefacts) {
+        if (a.mn_Index == 3) continue;
+        const double expected = double(kDraws) * a.mn_AppearPercent / total;
+        EXPECT_NEAR(counts[size_t(a.mn_Index)], expected, expected * 0.1) << "artefact " << a.mn_Index;
+    }
+    for (CannonArtefactInfo& a : cannons.mlst_CannonArtefacts) a.setLevel(a.mn_LevelMax);
+    EXPECT_EQ(cannons.getArtefactRandom(), nullptr);
+}
+
+TEST_F(CannonUpgradeTest, ArtefactPurchasesCheckRoomAndPaymentAtTheMomentOfSpending) {
+    std::vector<CannonArtefactInfo*> drawn;
+    data.setCash(189);
+    EXPECT_EQ(cannons.drawArtefacts(10, 190, drawn), UPGRADE_RESULT_NOCASH);
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(data.getCash(), 189u);
+    EXPECT_EQ(cannons.drawArtefacts(1, 0, drawn), UPGRADE_RESULT_NOCASH) << "no free ticket";
+    data.setFreeArtefact(1);
+    EXPECT_EQ(cannons.drawArtefacts(1, 0, drawn), UPGRADE_RESULT_DONE);
+    EXPECT_EQ(data.getFreeArtefact(), 0);
+    EXPECT_EQ(data.getCash(), 189u) << "a ticket, not gems";
+    EXPECT_EQ(cannons.getTotalArtefact(), 1);
+
+    // Nine levels left over all artefacts: ten are refused, nine are drawn and fill every artefact.
+    int left = 0;
+    for (CannonArtefactInfo& a : cannons.mlst_CannonArtefacts) a.setLevel(a.mn_LevelMax);
+    cannons.getArtefact(0)->setLevel(cannons.getArtefact(0)->mn_LevelMax - 4);
+    cannons.getArtefact(9)->setLevel(cannons.getArtefact(9)->mn_LevelMax - 5);
+    for (const CannonArtefactInfo& a : cannons.mlst_CannonArtefacts) left += a.mn_LevelMax - a.getLevel();
+    ASSERT_EQ(left, 9);
+    EXPECT_TRUE(cannons.canMakeArtefactCount(9));
+    EXPECT_FALSE(cannons.canMakeArtefactCount(10));
+    data.setCash(1000);
+    EXPECT_EQ(cannons.drawArtefacts(10, 190, drawn), UPGRADE_RESULT_MAX);
+    EXPECT_EQ(data.getCash(), 1000u);
+    EXPECT_EQ(cannons.drawArtefacts(9, 180, drawn), UPGRADE_RESULT_DONE);
+    EXPECT_EQ(drawn.size(), 9u);
+    EXPECT_EQ(data.getCash(), 820u) << "paid once for the batch";
+    EXPECT_FALSE(cannons.canMakeArtefactCount(1));
+    EXPECT_EQ(cannons.buyArtefact(0, 22), UPGRADE_RESULT_MAX);
+    EXPECT_EQ(data.getCash(), 820u);
 }

@@ -17,12 +17,12 @@ struct TempDatabase {
     std::string dir;
     std::unique_ptr<server::Database> db;
 
-    TempDatabase() {
+    explicit TempDatabase(server::DbOptions options = {}) {
         char pattern[] = "/tmp/karbel-group-XXXXXX";
         if (!mkdtemp(pattern)) return;
         dir = pattern;
         std::string error;
-        db = server::openDatabase("sqlite:" + dir + "/db", error);
+        db = server::openDatabase("sqlite:" + dir + "/db", error, options);
         if (!db) ADD_FAILURE() << error;
     }
     ~TempDatabase() {
@@ -96,4 +96,37 @@ TEST(GroupCommit, AWriteWhoseLogCannotBeSyncedIsReportedAsFailed) {
     error.clear();
     EXPECT_FALSE(write(error));
     EXPECT_NE(error.find("db-wal"), std::string::npos) << error;
+}
+
+// Under writes that never pause, the log is still copied into the database and started over from
+// its beginning, rather than growing with every write: here 320 MB are written as fast as the
+// committer takes them (no syncs to wait for), and the log stays within its bound of 160 MB and a
+// little more.
+TEST(GroupCommit, TheLogStartsOverUnderWritesThatNeverPause) {
+    server::DbOptions options;
+    options.mbln_SqliteFullSync = false;
+    TempDatabase temp(options);
+    ASSERT_TRUE(temp.db);
+    server::Database* db = temp.db.get();
+    std::string error;
+    ASSERT_TRUE(db->transact(server::TxMode::WRITE, [](server::DbTx& tx) { tx.exec("CREATE TABLE t (v TEXT NOT NULL)"); }, error))
+        << error;
+
+    constexpr int kThreads = 8, kEach = 1250;
+    const std::string value(32 * 1024, 'v');
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                std::string e;
+                if (!db->transact(server::TxMode::WRITE, [&](server::DbTx& tx) { tx.exec("INSERT INTO t (v) VALUES (?)", {value}); }, e))
+                    ++failed;
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(failed, 0);
+    const auto written = static_cast<std::uintmax_t>(kThreads) * kEach * value.size();
+    const std::uintmax_t log = std::filesystem::file_size(temp.dir + "/db-wal");
+    EXPECT_LT(log, std::uintmax_t(200) << 20) << "the log holds " << log << " bytes of " << written << " written";
 }

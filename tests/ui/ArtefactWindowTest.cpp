@@ -14,14 +14,14 @@
 #include "support/Tutorials.h"
 #include "support/WindowShot.h"
 #include "ui/IngameUIFixture.h"
+#include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Artefact.h"
+#include "ui/UI_Upgrade.h"
 
 using namespace engine;
 
 namespace {
-
-UI_Artefact* viewer() { return UIManager::getInstance()->getUI("UI_Artefact")->getComponent<UI_Artefact>(); }
 
 // Runs the battle in a portrait window, opens the upgrade screen at frame 20, calls `stage` at frame 25 and
 // saves frame `frames` as screenshots/artefact_<name>.bmp.
@@ -32,7 +32,11 @@ void shoot(const std::string& name, int frames, const std::function<void()>& sta
     data.setCash(480);
     data.setFreeArtefact(2);
     markTutorialsSeen();
-    CannonManager::getInstance().load();
+    CannonManager& cannons = CannonManager::getInstance();
+    cannons.load();
+    cannons.getArtefact(0)->setLevel(3);
+    cannons.getArtefact(2)->setLevel(10);
+    cannons.getArtefact(4)->setLevel(1);
     MainLoopOptions options;
     options.frames = frames;
     options.seed = 1;
@@ -45,26 +49,22 @@ void shoot(const std::string& name, int frames, const std::function<void()>& sta
     EXPECT_TRUE(runAndShoot("artefact_" + name, "SceneGame", options)) << name;
 }
 
-// Ten results as a ten-draw fills the reveal screen, one artefact twice.
-void fillTen() {
-    UI_Artefact* v = viewer();
-    v->reset();
-    v->setBuy();
-    v->setRetry(nullptr, "", 185);
-    for (int i : {3, 7, 0, 12, 14, 5, 9, 3, 1, 10})
-        v->addArtefact("img_Artefact_" + std::to_string(i), CannonManager::getInstance().getArtefact(i)->mstr_Name);
-    v->show();
-    v->finish();
+// A ten-draw as the player makes it: the button, then YES.
+void drawTen() {
+    UIManager::getInstance()->getUI("UI_Upgrade")->getComponent<UI_Upgrade>()->cmd_ArtefactBuy_10();
+    PopupManager::getInstance()->cmd_YES();
 }
 
 }  // namespace
 
-// The reveal screen of a ten-draw while its cards turn and once they all have, in a real window, for the eye.
+// The artefact page, and the reveal screen of a ten-draw while its cards turn and once they all have, in a real
+// window, for the eye.
 TEST(WindowUI, ArtefactRevealShots) {
     if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
     useOwnSettingsFolder();
     Localization::instance().setLanguage("ko");
     SceneManager::add("SceneGame", BattleScene::build);
-    shoot("reveal_turning", 25 + 30 + 12 * 4 + 3, fillTen);
-    shoot("reveal_done", 25 + 30 + 12 * 10 + 10, fillTen);
+    shoot("page", 30, [] {});
+    shoot("reveal_turning", 25 + 30 + 12 * 4 + 3, drawTen);
+    shoot("reveal_done", 25 + 30 + 12 * 10 + 10, drawTen);
 }

@@ -27,9 +27,9 @@ TEST_F(IngameUITest, ShownListKeepsOpeningOrderAndIgnoresUnknownPanels) {
     EXPECT_EQ(ui->showUICount(), 2);
     EXPECT_EQ(ui->getLastUI(), ui->getUI("UI_QuitEvaluation"));
 
-    ui->showUI("UI_Shop");  // not in this scene: nothing happens
-    ui->hideUI("UI_Shop");
-    EXPECT_EQ(ui->getUI("UI_Shop"), nullptr);
+    ui->showUI("UI_Nickname");  // not in this scene: nothing happens
+    ui->hideUI("UI_Nickname");
+    EXPECT_EQ(ui->getUI("UI_Nickname"), nullptr);
     EXPECT_EQ(ui->showUICount(), 2);
 
     ui->hideUI("UI_QuitEvaluation");

@@ -107,8 +107,9 @@ TEST_F(UpgradeScreenTest, TheHudButtonPushesTheBattleAndClosingPushesTheBaseEven
         "LEVELUP_REWARD|BOSSLEVEL");
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->log, "업그레이드버튼:골드(1234) 보석(0) 아이템(5,5,5) 레벨(0) 보스레벨(0) 오토(0) 배속(100)");
-    EXPECT_EQ(upgrade->mn_Page, 0) << "no artefact page: the first opening shows the main cannons";
-    EXPECT_TRUE(upgrade->mp_BtnCategories[0]->find("check")->activeSelf());
+    EXPECT_EQ(upgrade->mn_Page, 3) << "the first opening shows the artefacts";
+    EXPECT_TRUE(upgrade->mp_BtnCategories[3]->find("check")->activeSelf());
+    upgrade->cmd_CategorySet_0();
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the battle holds while the screen is open";
 
     upgrade->cmd_CategorySet_2();
@@ -127,6 +128,7 @@ TEST_F(UpgradeScreenTest, TheHudButtonPushesTheBattleAndClosingPushesTheBaseEven
 
 TEST_F(UpgradeScreenTest, MainCannonPurchasesChangeTheRunningBattleAndRefuseWhatTheGoldDoesNotCover) {
     open();
+    upgrade->cmd_CategorySet_0();
     const int before = baseAttack();
     const uint64_t price = cannons.getCannonCurrentInfo(0)->getPrice();
     data.setGold(price);  // exactly the price

@@ -9,9 +9,12 @@
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "net/GameListManager.h"
+#include "progression/SkinManager.h"
 #include "support/Tutorials.h"
 #include "support/WindowShot.h"
 #include "ui/UIManager.h"
+#include "ui/UI_Shop.h"
 #include "ui/UI_Tutorial.h"
 
 using namespace engine;
@@ -67,6 +70,50 @@ TEST(WindowUI, ScreensOfTheOptionsTheRatingATutorialPageAndTheEnglishHud) {
     EXPECT_TRUE(shoot("hud_english", "en", [](UIManager&) {}));
     playerOnLevel(9, -1, true);
     EXPECT_TRUE(shoot("options_panel_english", "en", [](UIManager& ui) { ui.cmd_Option_Open(); }));
+    GameData::getInstance() = GameData();
+}
+
+// A fetched list of promoted games, one in each state, without a service.
+void promotedGames() {
+    GameListManager* games = GameListManager::getInstance();
+    games->clearTocList();
+    const char* names[][2] = {{"별빛 수호대", "com.example.stars"}, {"포켓 농장", "com.example.farm"}, {"드래곤 러시", "com.example.dragon"}};
+    for (int i = 0; i < 3; ++i) {
+        auto item = std::make_unique<GameListItem>();
+        item->mn_Index = i;
+        item->mstr_Name = names[i][0];
+        item->mstr_PackageName = names[i][1];
+        item->mbln_Featured = i == 0;
+        item->m_State = static_cast<GAMELISTITEM_STATE>(i);
+        games->addTocList(std::move(item));
+    }
+    games->m_State = GAMELIST_STATE_WAIT;
+}
+
+// Each tab of the shop.
+TEST(WindowUI, ShopTabs) {
+    if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
+    playerOnLevel(9, -1, true);
+    EXPECT_TRUE(shoot("shop_cash", "ko", [](UIManager& ui) { ui.openShop(SHOPMODE_CASH); }));
+    EXPECT_TRUE(shoot("shop_package", "ko", [](UIManager& ui) { ui.cmd_Shop_Package_Open(); }));
+    EXPECT_TRUE(shoot("shop_free_gems", "ko", [](UIManager& ui) {
+        promotedGames();
+        ui.cmd_Shop_FreeArtefact_Open();
+    }));
+    // Some blocks of the first skin owned and the skin worn; a second skin shown.
+    SkinManager& skins = SkinManager::getInstance();
+    skins.resetSkin();
+    SkinGroup* first = skins.getOpenItem(0);
+    for (auto& [key, block] : first->mdic_Items)
+        if (key % 2 == 0) block.setHave(true);
+    skins.setUse(first->mn_Index);
+    EXPECT_TRUE(shoot("shop_skin", "ko", [](UIManager& ui) { ui.cmd_Shop_Skin_Open(); }));
+    GameData::getInstance().setCash(500);
+    EXPECT_TRUE(shoot("shop_skin_ten_blocks", "ko", [](UIManager& ui) {
+        ui.cmd_Shop_Skin_Open();
+        sendCommand(ui.getUI(UI_Shop::kName), "cmd_Skin_BuyTen");
+    }));
+    skins.resetSkin();
     GameData::getInstance() = GameData();
 }
 

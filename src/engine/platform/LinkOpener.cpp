@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/platform/InstalledApps.h"
 
 extern char** environ;
 
@@ -46,6 +47,14 @@ bool LinkOpener::open(std::string_view url) {
     }
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+}
+
+bool LinkOpener::openStorePage(std::string_view packageId) {
+    if (!InstalledApps::isValidId(packageId)) {
+        logWarn(format("store page refused (not a package id): {}", packageId));
+        return false;
+    }
+    return open(std::string(kStorePage) + std::string(packageId));
 }
 
 }  // namespace engine

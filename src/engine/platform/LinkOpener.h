@@ -11,6 +11,10 @@ class LinkOpener {
 public:
     // False when the link was refused or the opener could not be started.
     static bool open(std::string_view url);
+    // The store's page of an application, by its package id ("com.example.game"): the web page of the store
+    // the phone's "market://details?id=" page stands for. An id that is no plain package id is refused.
+    static bool openStorePage(std::string_view packageId);
+    static constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
 
     static void setHeadless(bool headless);
     static const std::vector<std::string>& opened();

@@ -81,9 +81,11 @@ UISprite* gaugeButton(GameObject* hud, const std::string& name, Vec2 at, const c
 }
 
 void hudButtons(GameObject* hud, UIManager* ui, GameObject* battleScene) {
-    UISprite* fix = gaugeButton(hud, "btnFix", {310, -250}, "hexagon_frame", UIKit::kTeal, TavLocal::get("회복"),
+    // The column mirrors the boost buttons' on the left, inside the 720-wide design area that every window
+    // shape shows whole.
+    UISprite* fix = gaugeButton(hud, "btnFix", {280, -250}, "hexagon_frame", UIKit::kTeal, TavLocal::get("회복"),
                                 ui->gameObject(), "cmd_Fix");
-    UISprite* recall = gaugeButton(hud, "btnRecall", {310, -370}, "triangle", 0xFF9B87, TavLocal::get("난입"),
+    UISprite* recall = gaugeButton(hud, "btnRecall", {280, -370}, "triangle", 0xFF9B87, TavLocal::get("난입"),
                                    ui->gameObject(), "cmd_Recall");
     if (SceneGame* scene = battleScene ? battleScene->getComponent<SceneGame>() : nullptr) {
         scene->mp_FixGauge = fix;

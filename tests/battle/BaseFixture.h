@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "progression/CannonManager.h"
 #include "support/Tutorials.h"
 
 // A battle world with fresh player state, and bases of hexagon blocks made on demand.
@@ -15,6 +16,7 @@ class BaseFixture : public BattleFixture {
 protected:
     BaseFixture() {
         GameData::getInstance() = GameData();
+        CannonManager::getInstance().load();  // the cannons bought and mounted are the player's too
         markTutorialsSeen();
     }
     ~BaseFixture() override { GameData::getInstance() = GameData(); }

@@ -42,16 +42,7 @@ protected:
     }
     // A new player at the level the battle mode opens at, with the entries of the day read.
     std::pair<int, int> newPlayer(const std::string& name) {
-        engine::Settings::instance().deleteKey(engine::GameService::kPlayerIdKey);
-        GameData::getInstance() = GameData();
-        net->send_Login(caller, "cmd_OK", "cmd_Fail");
-        settle();
-        net->send_NicknameRegist(name, caller, "cmd_OK", "cmd_Fail");
-        settle();
-        net->send_Login(caller, "cmd_OK", "cmd_Fail");
-        settle();
-        EXPECT_EQ(journal, (std::vector<std::string>{"ok", "ok", "ok"}));
-        journal.clear();
+        registerNewPlayer(name);
         GameData& data = GameData::getInstance();
         data.setLevel(9);
         data.setCurrentSpeed(100);

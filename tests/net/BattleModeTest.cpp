@@ -54,16 +54,7 @@ protected:
 
     // A new platform account, registered and logged in.
     Player newPlayer(const std::string& name) {
-        engine::Settings::instance().deleteKey(engine::GameService::kPlayerIdKey);
-        GameData::getInstance() = GameData();
-        net->send_Login(caller, "cmd_OK", "cmd_Fail");
-        settle();
-        net->send_NicknameRegist(name, caller, "cmd_OK", "cmd_Fail");
-        settle();
-        net->send_Login(caller, "cmd_OK", "cmd_Fail");
-        settle();
-        EXPECT_EQ(journal, (std::vector<std::string>{"ok", "ok", "ok"}));
-        journal.clear();
+        registerNewPlayer(name);
         const GameData& data = GameData::getInstance();
         return {data.getUserSeq(), data.getLoginKey(), name};
     }

@@ -148,6 +148,20 @@ protected:
         for (int i = 0; i < maxFrames && (net->isBusy() && !net->mbln_NetworkError); ++i) frames(1);
         frames(1);
     }
+    // A new platform account on a fresh device: logged in, named `name` and logged in again, as the lobby
+    // does for a first start.
+    void registerNewPlayer(const std::string& name) {
+        engine::Settings::instance().deleteKey(engine::GameService::kPlayerIdKey);
+        GameData::getInstance() = GameData();
+        net->send_Login(caller, "cmd_OK", "cmd_Fail");
+        settle();
+        net->send_NicknameRegist(name, caller, "cmd_OK", "cmd_Fail");
+        settle();
+        net->send_Login(caller, "cmd_OK", "cmd_Fail");
+        settle();
+        EXPECT_EQ(journal, (std::vector<std::string>{"ok", "ok", "ok"}));
+        journal.clear();
+    }
     nlohmann::ordered_json sentJson() const { return nlohmann::ordered_json::parse(net->mp_WorkItem.mstr_Data); }
 
     TempDir home;

@@ -19,14 +19,7 @@ protected:
         engine::Store::instance().reset();
         engine::Store::instance().setAnswer(engine::Store::Answer::CONFIRM);
         engine::Application::reset();
-        // A player who has signed up and logged in.
-        net->send_Login(caller, "cmd_OK", "cmd_Fail");
-        settle();
-        net->send_NicknameRegist("상점손님", caller, "cmd_OK", "cmd_Fail");
-        settle();
-        net->send_Login(caller, "cmd_OK", "cmd_Fail");
-        settle();
-        journal.clear();
+        registerNewPlayer("상점손님");
     }
     ~BattleServerTest() override {
         engine::Store::instance().reset();

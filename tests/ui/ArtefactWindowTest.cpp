@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "battle/BattleScene.h"
@@ -14,9 +12,10 @@
 #include "engine/World.h"
 #include "progression/CannonManager.h"
 #include "support/Tutorials.h"
+#include "support/WindowShot.h"
 #include "ui/IngameUIFixture.h"
-#include "ui/UIManager.h"
 #include "ui/PopupManager.h"
+#include "ui/UIManager.h"
 #include "ui/UI_Artefact.h"
 #include "ui/UI_Upgrade.h"
 
@@ -27,7 +26,6 @@ namespace {
 // Runs the battle in a portrait window, opens the upgrade screen at frame 20, calls `stage` at frame 25 and
 // saves frame `frames` as screenshots/artefact_<name>.bmp.
 void shoot(const std::string& name, int frames, const std::function<void()>& stage) {
-    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
     GameData& data = GameData::getInstance();
     data = GameData();
     data.setLevel(12);
@@ -39,21 +37,16 @@ void shoot(const std::string& name, int frames, const std::function<void()>& sta
     cannons.getArtefact(0)->setLevel(3);
     cannons.getArtefact(2)->setLevel(10);
     cannons.getArtefact(4)->setLevel(1);
-    const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/artefact_" + name + ".bmp";
-    std::filesystem::remove(shot);
     MainLoopOptions options;
     options.frames = frames;
     options.seed = 1;
     options.windowWidth = 540;
     options.windowHeight = 960;
-    options.screenshot = shot;
     options.beforeFrame = [&](int frame) {
         if (frame == 20) sendCommand(World::current().find("UI_Ingame"), "cmd_Upgrade_Open");
         if (frame == 25) stage();
     };
-    std::ostringstream out;
-    EXPECT_EQ(MainLoop::run(options, "SceneGame", out), 0);
-    EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+    EXPECT_TRUE(runAndShoot("artefact_" + name, "SceneGame", options)) << name;
 }
 
 // A ten-draw as the player makes it: the button, then YES.

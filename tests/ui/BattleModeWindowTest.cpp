@@ -2,9 +2,7 @@
 // saved under the build's screenshots to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "battle/BattleScene.h"
 #include "battle/OtherUserInfo.h"
@@ -17,6 +15,7 @@
 #include "progression/CannonManager.h"
 #include "progression/RankingManager.h"
 #include "engine/World.h"
+#include "support/WindowShot.h"
 #include "ui/BattleModeUIBuilder.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Coupon.h"
@@ -35,19 +34,14 @@ bool shoot(const std::string& name, const std::function<void(UIManager&)>& open,
         // The lobby's battle-mode screen, over the battle's picture for the look of it.
         BattleModeUIBuilder::addLobbyScreens(world.find("UI Root")->find("Screens"), UIManager::getInstance());
     });
-    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
-    const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/" + name + ".bmp";
-    std::filesystem::remove(shot);
     MainLoopOptions options;
     options.frames = frames;
     options.seed = 5;
-    options.screenshot = shot;
     options.beforeFrame = [&](int frame) {
         if (frame == 20) open(*UIManager::getInstance());
         if (frame == 24 && fill) fill(*UIManager::getInstance());
     };
-    std::ostringstream out;
-    return MainLoop::run(options, "SceneGame", out) == 0 && std::filesystem::exists(shot);
+    return runAndShoot(name, "SceneGame", options);
 }
 
 // A day's standings as a server would send them: `count` players, best first, the player among them.

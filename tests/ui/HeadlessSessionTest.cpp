@@ -98,6 +98,7 @@ void play(Session& s, int frame) {
 TEST(HeadlessSession, TwentyMinutesOfUiPlay) {
     useOwnSettingsFolder();
     Localization::instance().setLanguage("ko");
+    GameData::getInstance() = GameData();
     GameData::getInstance().setLevel(3);
     static Session* current = nullptr;
     Session session;
@@ -145,7 +146,7 @@ TEST(HeadlessSession, BattleWithAPlayer) {
     useOwnSettingsFolder();
     Localization::instance().setLanguage("ko");
     GameData& data = GameData::getInstance();
-    data.setLevel(0);
+    data = GameData();
     data.setStar(-1);
     data.addSpeed(300);
     data.setCurrentSpeed(300);

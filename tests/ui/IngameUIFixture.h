@@ -51,18 +51,14 @@ protected:
     IngameUITest() {
         useOwnSettingsFolder();
         engine::Localization::instance().setLanguage("ko");  // the texts under test are the Korean ones
+        // The player state is the process's own: a test run before this one (speeds bought, levels
+        // reached) must not show here.
         GameData& data = GameData::getInstance();
-        data.setLevel(0);
+        data = GameData();
         data.setStar(-1);
-        data.setCash(0);
-        data.setGold(0);
-        data.setFreeArtefact(0);
-        data.setLevelUpReward(0);
         data.setItem_Bomb(0);
         data.setItem_Electric(0);
         data.setItem_Overhit(0);
-        data.setGoldUp(0);
-        data.mbln_DailyEffect = false;
         scene = world.create("SceneGame");
         scene->addComponent<SceneStandIn>(&journal);
         uiRoot = IngameUIBuilder::build(world, scene);

@@ -4,9 +4,7 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "battle/BattleScene.h"
 #include "data/GameData.h"
@@ -19,6 +17,7 @@
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "support/WindowShot.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
 #include "ui/UIManager.h"
@@ -38,17 +37,11 @@ struct Shot {
 
 void shoot(const Shot& s) {
     SCOPED_TRACE(s.name);
-    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
-    const std::string file = std::string(KARBEL_SCREENSHOTS) + "/" + s.name + ".bmp";
-    std::filesystem::remove(file);
     MainLoopOptions options;
     options.frames = s.frames;
     options.seed = 1;
-    options.screenshot = file;
     options.beforeFrame = s.script;
-    std::ostringstream out;
-    EXPECT_EQ(MainLoop::run(options, s.scene, out), 0);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(runAndShoot(s.name, s.scene, options));
 }
 
 void pushText(Uint32 type, const char* utf8) {

@@ -4,7 +4,9 @@
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
 #include "progression/CannonManager.h"
+#include "engine/ui/UIGeometry.h"
 #include "engine/ui/UIGrid.h"
+#include "engine/ui/Widget.h"
 
 using engine::GameObject;
 
@@ -144,6 +146,26 @@ TEST_F(RepairRecallTest, TheHudGaugesShowWhatIsStillMissing) {
     seconds(15);
     EXPECT_NEAR(scene->mp_FixGauge->fillAmount(), 1 - 15.0f / 300, 0.01);
     EXPECT_NEAR(scene->mp_RecallGauge->fillAmount(), 0.5f, 0.01);
+}
+
+// Every window shape shows the 720 x 1280 design area whole, so the round HUD buttons, with their rings,
+// plates and marks, stay inside it, clear of its edge by a margin (a button touching the edge reads as cut).
+TEST_F(RepairRecallTest, TheRoundHudButtonsLieInsideTheDesignArea) {
+    constexpr float kMargin = 16;
+    const engine::UIRect screen = engine::UIRect::around({}, 720 - 2 * kMargin, 1280 - 2 * kMargin);
+    for (const char* name : {"btnFix", "btnRecall", "btnForceGold2X", "btnForceOverhit"}) {
+        GameObject* button = ui->getUI("UI_Ingame")->find(name);
+        ASSERT_NE(button, nullptr) << name;
+        std::vector<engine::Widget*> parts;
+        button->getComponentsInChildren(parts, true);
+        ASSERT_FALSE(parts.empty()) << name;
+        for (const engine::Widget* part : parts) {
+            const engine::UIRect r = engine::boundsOf(part->worldCorners());
+            EXPECT_TRUE(screen.contains({r.xMin, r.yMin}) && screen.contains({r.xMax, r.yMax}))
+                << name << "/" << part->gameObject()->name() << " spans x " << r.xMin << ".." << r.xMax << ", y "
+                << r.yMin << ".." << r.yMax;
+        }
+    }
 }
 
 }  // namespace

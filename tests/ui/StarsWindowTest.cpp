@@ -2,9 +2,7 @@
 // saved as a screenshot, with the planet part filled and the develop button reached by a click.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "data/GameData.h"
 #include "engine/GameObject.h"
@@ -13,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UILabel.h"
 #include "progression/StarManager.h"
+#include "support/WindowShot.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneLobby.h"
 #include "ui/UIManager.h"
@@ -25,17 +24,11 @@ namespace {
 
 void shoot(const char* name, int frames, const std::function<void(int)>& script) {
     SCOPED_TRACE(name);
-    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
-    const std::string file = std::string(KARBEL_SCREENSHOTS) + "/" + name + ".bmp";
-    std::filesystem::remove(file);
     MainLoopOptions options;
     options.frames = frames;
     options.seed = 1;
-    options.screenshot = file;
     options.beforeFrame = script;
-    std::ostringstream out;
-    EXPECT_EQ(MainLoop::run(options, "SceneLobby", out), 0);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(runAndShoot(name, "SceneLobby", options));
 }
 
 // A developed planet, 2½ hours into its accumulation.

@@ -102,11 +102,12 @@ TEST(UpgradeSession, SpendingOnTheBaseRaisesTheKillRate) {
     LogCapture log;
     MainLoopOptions options;
     options.headless = true;
-    options.frames = 2 * visitFrame;
+    // Half the minutes before the visit and as many after it: the two rates are taken over the same span.
+    options.frames = visitFrame + visitFrame / 2;
     options.seed = 5;
     options.beforeFrame = [&](int frame) {
         if (frame == visitFrame / 2) killsBefore = kills();
-        if (frame == 2 * visitFrame - 1) killsAfter = kills();
+        if (frame == visitFrame + visitFrame / 2 - 1) killsAfter = kills();
         if (frame == visitFrame) {
             killsAtVisit = kills();
             visit = visitUpgrade();
@@ -121,7 +122,7 @@ TEST(UpgradeSession, SpendingOnTheBaseRaisesTheKillRate) {
     EXPECT_GT(visit.attackAfter, visit.attackBefore);
     // Kills per minute in the second half of the time before the visit, against the same span after it.
     const double rateBefore = (killsAtVisit - killsBefore) / (minutes / 2.0);
-    const double rateAfter = (killsAfter - killsAtVisit) / double(minutes);
+    const double rateAfter = (killsAfter - killsAtVisit) / (minutes / 2.0);
     std::cout << "kills per minute before the purchases " << rateBefore << ", after " << rateAfter << "; "
               << out.str();
     EXPECT_GT(rateAfter, rateBefore);

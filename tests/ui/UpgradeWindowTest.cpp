@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "battle/BattleScene.h"
 #include "battle/SceneGame.h"
@@ -16,6 +14,7 @@
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
 #include "support/Tutorials.h"
+#include "support/WindowShot.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/IngameUIFixture.h"
 #include "ui/UIManager.h"
@@ -65,24 +64,19 @@ UI_Upgrade* upgrade() {
 // Runs the battle in a window, opens the upgrade screen at frame 20, calls `stage` at frame 25 and saves the
 // last frame as screenshots/upgrade_<name>_<size>.bmp.
 void shoot(const std::string& name, const std::function<void()>& stage) {
-    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
     for (const Size& size : kSizes) {
         progressedPlayer();
-        const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/upgrade_" + name + "_" + size.name + ".bmp";
-        std::filesystem::remove(shot);
+        const std::string shot = "upgrade_" + name + "_" + size.name;
         MainLoopOptions options;
         options.frames = 40;
         options.seed = 1;
         options.windowWidth = size.w;
         options.windowHeight = size.h;
-        options.screenshot = shot;
         options.beforeFrame = [&](int frame) {
             if (frame == 20) sendCommand(World::current().find("UI_Ingame"), "cmd_Upgrade_Open");
             if (frame == 25) stage();
         };
-        std::ostringstream out;
-        EXPECT_EQ(MainLoop::run(options, "SceneGame", out), 0);
-        EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+        EXPECT_TRUE(runAndShoot(shot, "SceneGame", options)) << shot;
     }
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "battle/BattleScene.h"
 #include "data/GameData.h"
@@ -14,6 +12,7 @@
 #include "net/GameListManager.h"
 #include "progression/SkinManager.h"
 #include "support/Tutorials.h"
+#include "support/WindowShot.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Shop.h"
 #include "ui/UI_Tutorial.h"
@@ -27,20 +26,15 @@ namespace {
 bool shoot(const std::string& name, const std::string& language, const std::function<void(UIManager&)>& open) {
     Localization::instance().setLanguage(language);
     SceneManager::add("SceneGame", BattleScene::build);
-    std::filesystem::create_directories(KARBEL_SCREENSHOTS);
-    const std::string shot = std::string(KARBEL_SCREENSHOTS) + "/" + name + ".bmp";
-    std::filesystem::remove(shot);
     MainLoopOptions options;
     options.frames = 60;
     options.seed = 5;
-    options.screenshot = shot;
     options.beforeFrame = [&](int frame) {
         if (frame == 20) open(*UIManager::getInstance());
     };
-    std::ostringstream out;
-    bool ran = MainLoop::run(options, "SceneGame", out) == 0;
+    const bool shot = runAndShoot(name, "SceneGame", options);
     Localization::instance().setLanguage("ko");
-    return ran && std::filesystem::exists(shot);
+    return shot;
 }
 
 void playerOnLevel(int level, int rating, bool tutorialsSeen) {

@@ -12,6 +12,8 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -27,13 +29,29 @@
 #include "battle/NumberPrefabs.h"
 #include "battle/SceneGame.h"
 #include "battle/UnitManager.h"
+#include "engine/Settings.h"
 #include "progression/CannonManager.h"
 
 namespace bench {
 
 constexpr float kFieldStep = 1.0f / 50;
 
+// A settings folder of the field's own, so the battle's autosave never writes over a player's save.
+struct FieldHome {
+    std::filesystem::path path;
+    FieldHome() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "karbel-field-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+        engine::Settings::useFolder(path);
+    }
+    ~FieldHome() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 struct FullField {
+    FieldHome home;
     engine::SteppedClock clock{kFieldStep};
     engine::World world;
     engine::World::Scope scope{world};

@@ -18,9 +18,9 @@ void BM_FieldFrame(benchmark::State& state) {
     // Twenty seconds of play: the pools have grown to what the field needs, so what a frame still
     // allocates is what every frame would.
     for (int i = 0; i < 1000; ++i) field.world.tick();
-    const long before = bench::g_allocations;
-    for (auto _ : state) field.world.tick();
-    state.counters["allocs_per_frame"] = double(bench::g_allocations - before) / double(state.iterations());
+    bench::FrameAllocations allocations;
+    for (auto _ : state) allocations.frame([&] { field.world.tick(); });
+    allocations.report(state);
     state.counters["enemies"] = double(field.enemyCount());
     state.counters["objects"] = double(field.world.objectCount());
     state.counters["bodies"] = double(PhysicsWorld::of(field.world).bodyCount());

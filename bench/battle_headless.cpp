@@ -67,16 +67,16 @@ void BM_HeadlessBattleFrame(benchmark::State& state) {
     HeadlessBattle battle(int(state.range(0)));
     PhysicsWorld& physics = PhysicsWorld::of(battle.world);
     const double box2dBefore = physics.box2dSeconds();
-    const long allocationsBefore = bench::g_allocations;
+    bench::FrameAllocations allocations;
     const double started = engine::threadCpuSeconds();
-    for (auto _ : state) battle.frame();
+    for (auto _ : state) allocations.frame([&] { battle.frame(); });
     const double total = engine::threadCpuSeconds() - started;
     const double box2d = physics.box2dSeconds() - box2dBefore;
     const double frames = double(state.iterations());
     state.counters["box2d_us"] = box2d / frames * 1e6;
     state.counters["other_us"] = (total - box2d) / frames * 1e6;
     state.counters["other_per_box2d"] = box2d > 0 ? (total - box2d) / box2d : 0;
-    state.counters["allocs_per_frame"] = double(bench::g_allocations - allocationsBefore) / frames;
+    allocations.report(state);
     state.counters["objects"] = double(battle.world.objectCount());
     state.counters["drawn"] = double(battle.renderer.stats().images);
 }

@@ -311,7 +311,7 @@ void Enemy::payRewards(Unit& sender) {
         }
         UnitManager* units = UnitManager::getInstance();
         if (units && scene && scene->getPlayerUnit())
-            engine::instantiate(units->mPrefab_LevelUpEffect, scene->getPlayerUnit()->position());
+            units->makeEffect(units->mPrefab_LevelUpEffect, scene->getPlayerUnit()->position());
         playEffect("VOICE_LEVELUP");
         if (scene) scene->cmd_Tutorial_Show(TUTORIALTYPE_LEVELUP);
     }
@@ -337,7 +337,7 @@ void Enemy::setDestroyEffect(bool blnNoEffect) {
     if (!ScreenCheck::isOnScreen(position)) return;
     if (!blnNoEffect) playEffect("DEAD");
     if (UnitManager* units = UnitManager::getInstance())
-        if (GameObject* effect = engine::instantiate(units->mPrefab_ExplosionEffect, position))
+        if (GameObject* effect = units->makeEffect(units->mPrefab_ExplosionEffect, position))
             effect->setLocalScale(gameObject()->localScale());
 }
 

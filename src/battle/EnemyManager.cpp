@@ -203,7 +203,8 @@ void EnemyManager::makeStart() {
 }
 
 void EnemyManager::update() {
-    mn_PeakObjects = std::max(mn_PeakObjects, world().objectCount());
+    // Parked pickups wait out of play: in play is what a battle without pools would hold.
+    mn_PeakObjects = std::max(mn_PeakObjects, world().objectCount() - world().parkedObjectCount());
     if (GameData::getInstance().m_GameMode == GAMEMODE_NORMAL && engine::Time::timeScale() != 0) RegenEnemy();
 }
 

@@ -47,7 +47,7 @@ public:
     static constexpr int kPoolMedium = 20;
     static constexpr int kPoolLarge = 5;
 
-    // Enemies killed by the player's base in this battle, and the most objects the world held.
+    // Enemies killed by the player's base in this battle, and the most objects the world held in play.
     int mn_KillCount = 0;
     size_t mn_PeakObjects = 0;
 

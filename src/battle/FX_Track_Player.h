@@ -9,5 +9,10 @@ public:
     engine::Handle<engine::GameObject> target;
 
     void awake() override;
+    // Renewed from a pool: it follows the player's base of now, as a new one would.
+    void onRenew() override {
+        target.reset();
+        awake();
+    }
     void update() override;
 };

@@ -8,7 +8,6 @@
 #include "battle/UnitSubBlock.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
-#include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
@@ -18,11 +17,26 @@
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
 
-void Item::awake() {
-    if (engine::GameObject* image = gameObject()->find("Image")) mp_Image = image->getComponent<engine::SpriteRenderer>();
+float Item::waitTime() {
     const SceneGame* scene = SceneGame::getInstance();
     const Unit* player = scene ? scene->getPlayer() : nullptr;
-    mf_WaitTime = player ? float(player->getArtefactAbility_ItemWaitTime()) : 0;
+    return player ? float(player->getArtefactAbility_ItemWaitTime()) : 0;
+}
+
+void Item::awake() {
+    if (engine::GameObject* image = gameObject()->find("Image")) mp_Image = image->getComponent<engine::SpriteRenderer>();
+    mf_WaitTime = waitTime();
+}
+
+void Item::onRenew() {
+    mf_WaitTime = waitTime();
+    mf_FadeTime = kFadeTime;
+    mbln_Eaten = false;
+    if (engine::SpriteRenderer* image = mp_Image.get()) {
+        engine::Color c = image->color();
+        c.a = 1;
+        image->setColor(c);
+    }
 }
 
 void Item::update() {
@@ -49,8 +63,7 @@ void Item::EatItem(Unit* unit) {
     if (!unit || mbln_Eaten || isDestroying()) return;
     mbln_Eaten = true;
     applyItem(unit);
-    if (UnitManager* units = UnitManager::getInstance(); units && engine::Templates::has(units->mPrefab_ItemGetEffect))
-        engine::instantiate(units->mPrefab_ItemGetEffect, gameObject()->position(), 0);
+    if (UnitManager* units = UnitManager::getInstance()) units->makeEffect(units->mPrefab_ItemGetEffect, gameObject()->position());
     engine::destroy(gameObject());
     if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect("ITEMGET");
 }

@@ -23,6 +23,8 @@ public:
     engine::Handle<engine::SpriteRenderer> mp_Image;
 
     void awake() override;
+    // Taken again from its pool: waiting afresh, unfaded, not collected (the maker sets what it carries).
+    void onRenew() override;
     void update() override;
     void onTriggerStay(engine::Collider& other) override;
 
@@ -34,6 +36,8 @@ public:
     void timeup();
 
 private:
+    // The player base's item wait time, which a pickup waits before it fades.
+    static float waitTime();
     // A gold coin's gold for the collecting base, twice over in double-gold mode.
     uint64_t coinGold(const Unit* unit, uint64_t amount) const;
     bool mbln_Eaten = false;

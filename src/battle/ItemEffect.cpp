@@ -9,6 +9,13 @@ void ItemEffect::awake() {
     if (engine::GameObject* gauge = gameObject()->find("Gauge")) mp_Sprite = gauge->getComponent<engine::UISprite>();
 }
 
+void ItemEffect::onRenew() {
+    mp_Ability.reset();
+    if (engine::UISprite* sprite = mp_Sprite.get()) sprite->setFillAmount(1);
+    for (engine::GameObject* child : gameObject()->children())
+        if (child->name() != "Gauge") child->setActive(false);
+}
+
 void ItemEffect::update() {
     const std::shared_ptr<UnitItemAbility> ability = mp_Ability.lock();
     if (ability && !ability->isComplete()) {

@@ -16,4 +16,6 @@ public:
 
     void awake() override;
     void update() override;
+    // Renewed from the HUD's pool: no buff, a full gauge, and no picture until one is shown.
+    void onRenew() override;
 };

@@ -79,10 +79,9 @@ const ItemInfo* ItemManager::getItem(int nType) const {
 }
 
 int ItemManager::getRandomItemType() const {
-    std::vector<int> weights;
-    weights.reserve(mlst_Items.size());
-    for (const ItemInfo& row : mlst_Items) weights.push_back(row.mn_Percent);
-    return TavMath::getRandomValue(weights);
+    mlst_Weights.clear();  // kept between drops, so a drop allocates nothing
+    for (const ItemInfo& row : mlst_Items) mlst_Weights.push_back(row.mn_Percent);
+    return TavMath::getRandomValue(mlst_Weights);
 }
 
 const Item_LevelUpReward* ItemManager::getLevelUpReward(int nLevel) const {
@@ -101,7 +100,12 @@ engine::GameObject* ItemManager::generate(engine::Vec2 pos, int nType, uint64_t 
     const ItemInfo* info = getItem(nType == -1 ? getRandomItemType() : nType);
     SceneGame* scene = SceneGame::getInstance();
     if (!info || !scene) return nullptr;
-    engine::GameObject* pickup = engine::instantiate(ItemPrefabs::templateName(info->mn_Prefab), pos, 0);
+    const bool pooled = info->mn_Prefab >= 0 && info->mn_Prefab < ItemPrefabs::kCount;
+    engine::GameObject* pickup = pooled ? scene->mPooler_Items[info->mn_Prefab].renewParked(pos, 0) : nullptr;
+    if (!pickup) {
+        pickup = engine::instantiate(ItemPrefabs::templateName(info->mn_Prefab), pos, 0);
+        if (pickup && pooled) scene->mPooler_Items[info->mn_Prefab].addParking(pickup);
+    }
     Item* item = pickup ? pickup->getComponent<Item>() : nullptr;
     if (!item) {
         if (pickup) engine::destroy(pickup);

@@ -69,4 +69,5 @@ public:
 
 private:
     std::string applyPair(std::string_view key, int n, bool& blnArtefactRose);
+    mutable std::vector<int> mlst_Weights;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/World.h"
+
 using engine::GameObject;
 
 void ObjectPooler::Ready(GameObject* obj) {
@@ -9,6 +11,24 @@ void ObjectPooler::Ready(GameObject* obj) {
     obj->setActive(false);
     mlst_List.emplace_back(obj);
     mlst_NoUse.emplace_back(obj);
+}
+
+void ObjectPooler::addParking(GameObject* obj) {
+    if (!obj) return;
+    obj->world().parkOnDestroy(obj);
+    mlst_List.emplace_back(obj);
+}
+
+GameObject* ObjectPooler::renewParked(engine::Vec2 position, float rotation) {
+    // Those torn down with their scene are forgotten on the way.
+    std::erase_if(mlst_List, [](const engine::Handle<GameObject>& h) { return !h.alive(); });
+    for (const auto& h : mlst_List) {
+        GameObject* obj = h.get();
+        if (!obj->isParked()) continue;
+        obj->world().renew(obj, position, rotation);
+        return obj;
+    }
+    return nullptr;
 }
 
 void ObjectPooler::addList(GameObject* obj) {

@@ -8,6 +8,11 @@ void ParticleRemover::start() {
     if (objDestroy) StartImmidiately();
 }
 
+void ParticleRemover::onRenew() {
+    mp_Receiver.reset();
+    mf_Time = 0;
+}
+
 void ParticleRemover::setObjectActive(engine::GameObject* pReceiver, float fTime) {
     mp_Receiver = pReceiver;
     mf_Time = fTime;

@@ -21,4 +21,6 @@ public:
     void DestroyParticle();
 
     void start() override;
+    // Renewed from a pool: no receiver; its delay and way of going stay as made.
+    void onRenew() override;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/FollowCamera.h"
+#include "battle/ItemPrefabs.h"
 #include "battle/ObjectPooler.h"
 #include "battle/OtherUserInfo.h"
 #include "battle/Unit.h"
@@ -56,6 +57,8 @@ public:
     int mn_RegenMax = 1;
     ObjectPooler mPooler_Damage, mPooler_DamageCritial, mPooler_DamageDeath;
     ObjectPooler mPooler_Gold;  // the floating gold amounts of kills, made as the battle needs them
+    // Pickups by picture number, made as the battle needs them; a collected or faded one is parked.
+    ObjectPooler mPooler_Items[ItemPrefabs::kCount];
     RESUMEMODE m_ResumeMode = RESUMEMODE_NORMAL;
     BOSSMODE m_BossMode = BOSSMODE_REGEN;
     SVFloat msv_BossTimeMax = 180.0f, msv_BossWaitTimeMax = 30.0f, msv_BossTime = 180.0f;

@@ -220,7 +220,8 @@ void Unit::playOverhitStart(const std::string& effect, const char* sound) {
     if (*sound) playEffect(sound);
     SceneGame* scene = SceneGame::getInstance();
     GameObject* player = scene ? scene->getPlayerUnit() : nullptr;
-    if (player && !effect.empty() && engine::Templates::has(effect)) engine::instantiate(effect, player->position());
+    UnitManager* units = UnitManager::getInstance();
+    if (player && units && !effect.empty()) units->makeEffect(effect, player->position());
 }
 
 void Unit::doUseItem_Overhit() {

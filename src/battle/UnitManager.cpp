@@ -65,6 +65,18 @@ void UnitManager::fillEffectPool(ObjectPooler& pool, const std::string& prefab, 
     }
 }
 
+GameObject* UnitManager::makeEffect(const std::string& prefab, engine::Vec2 position) {
+    auto it = mdic_OneShotEffects.find(prefab);
+    if (it == mdic_OneShotEffects.end()) {
+        if (!engine::Templates::has(prefab)) return nullptr;
+        it = mdic_OneShotEffects.try_emplace(prefab).first;
+    }
+    if (GameObject* effect = it->second.renewParked(position, 0)) return effect;
+    GameObject* effect = engine::instantiate(prefab, position, 0);
+    it->second.addParking(effect);
+    return effect;
+}
+
 GameObject* UnitManager::MakeUnit() { return engine::instantiate(mPrefab_Unit, {}, 0, mList_Units); }
 
 GameObject* UnitManager::MakeUnitBlock() { return engine::instantiate(mPrefab_UnitBlock); }

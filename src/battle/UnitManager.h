@@ -59,6 +59,9 @@ public:
     int getIntrudersDestroyed() const { return mn_IntrudersDestroyed; }
     engine::GameObject* getAttackedObject() { return mpool_AttackedEffect.getObject(); }
     engine::GameObject* getInEffectObject() { return mpool_InEffect.getObject(); }
+    // A one-shot effect of that template at position, played as it comes; one that has played out is
+    // parked and renewed for the next. Null for an unknown template.
+    engine::GameObject* makeEffect(const std::string& prefab, engine::Vec2 position);
     void clear();
     void clear_Bullet();
 
@@ -70,6 +73,7 @@ public:
 private:
     int mn_IntrudersMade = 0;
     int mn_IntrudersDestroyed = 0;
+    std::unordered_map<std::string, ObjectPooler> mdic_OneShotEffects;
 
     void fillEffectPool(ObjectPooler& pool, const std::string& prefab, int count);
 };

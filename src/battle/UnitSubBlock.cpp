@@ -11,7 +11,6 @@
 #include "battle/UnitManager.h"
 #include "core/Saturating.h"
 #include "engine/GameObject.h"
-#include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "progression/CannonArtefactInfo.h"
@@ -90,8 +89,8 @@ int UnitSubBlock::addDamage(int nDamage, engine::Vec2 position, bool blnCritical
         playEffect("DEADUNIT");
         if (ScreenCheck::isOnScreen(position)) {
             showNumber(position, -d, blnCritical, blnDeath);
-            if (UnitManager* units = UnitManager::getInstance(); units && engine::Templates::has(units->mPrefab_UnitBreakEffect))
-                engine::instantiate(units->mPrefab_UnitBreakEffect, gameObject()->position());
+            if (UnitManager* units = UnitManager::getInstance())
+                units->makeEffect(units->mPrefab_UnitBreakEffect, gameObject()->position());
         }
         if (unit) unit->checkDestroy();
     } else {

@@ -52,7 +52,7 @@ int sendCommand(Handle<GameObject> receiver, std::string_view name, const std::s
 }
 
 InvokeId invoke(GameObject* owner, std::string_view name, float delay) {
-    return owner ? owner->world().addInvoke(owner, std::string(name), nullptr, delay) : 0;
+    return owner ? owner->world().addInvoke(owner, name, nullptr, delay) : 0;
 }
 InvokeId invoke(GameObject* owner, float delay, std::function<void()> fn) {
     return owner && fn ? owner->world().addInvoke(owner, {}, std::move(fn), delay) : 0;

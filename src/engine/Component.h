@@ -18,7 +18,9 @@ class CommandMap;
 //  - start() once, in the frame's start phase before the first update, the first time the component is
 //    enabled on an active object; components added during a frame start in the next start phase;
 //  - update()/lateUpdate() once per frame, fixedUpdate() once per fixed step, only after start();
-//  - onDestroy() once at the end of the frame in which it (or its object) was destroyed, if it had woken.
+//  - onDestroy() once at the end of the frame in which it (or its object) was destroyed, if it had woken;
+//  - onPark()/onRenew() instead, for an object a pool keeps (World::parkOnDestroy): when the end of the
+//    frame parks it where its destruction would have come, and when World::renew brings it back as new.
 class Component : public HandleTarget {
 public:
     Component() = default;
@@ -48,6 +50,10 @@ public:
     virtual void fixedUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // After its object was switched off by parking: what a destroyed component would take with it.
+    virtual void onPark() {}
+    // Before its object comes back on: the state a newly made component would start in.
+    virtual void onRenew() {}
     virtual void onApplicationPause(bool paused) {}
     virtual void onApplicationQuit() {}
 

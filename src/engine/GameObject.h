@@ -35,6 +35,8 @@ public:
     void setActive(bool value);
     // Destroy was requested; the object still exists until the end of the frame.
     bool isDestroying() const { return mbln_DestroyRequested; }
+    // Kept by a pool: out of play since a destroy parked it, until World::renew brings it back.
+    bool isParked() const { return mbln_Parked; }
 
     // Transform. Rotations are degrees counter-clockwise about z.
     Vec2 localPosition() const { return m_LocalPosition; }
@@ -157,6 +159,11 @@ private:
     GameObject* mp_Parent = nullptr;
     std::vector<GameObject*> mlst_Children;
     std::vector<std::unique_ptr<Component>> mlst_Components;
+    // Pooling through destruction (World::parkOnDestroy, World::renew).
+    bool mbln_ParkOnDestroy = false;
+    bool mbln_Parked = false;
+    bool mbln_Renewing = false;  // marks the objects World::renew moves
+    size_t mn_ParkedObjects = 0;  // this object and its descendants, counted when it was parked
 };
 
 template <class T>

@@ -44,7 +44,10 @@ World::~World() {
     // objects cannot hold the teardown up for ever.
     for (int round = 0; round < 8 && !mlst_Objects.empty(); ++round) {
         for (auto& o : mlst_Objects)
-            if (!o->mp_Parent) destroy(o.get());
+            if (!o->mp_Parent) {
+                o->mbln_ParkOnDestroy = false;
+                destroy(o.get());
+            }
         runDestruction();
     }
     mlst_Invokes.clear();
@@ -150,8 +153,85 @@ void World::destroy(Component* component) {
 
 void World::destroyAllExceptKept() {
     for (auto& o : mlst_Objects)
-        if (!o->mp_Parent && !o->mbln_KeepOnLoad) destroy(o.get());
+        if (!o->mp_Parent && !o->mbln_KeepOnLoad) {
+            o->mbln_ParkOnDestroy = false;
+            destroy(o.get());
+        }
     if (!mbln_Ticking) runDestruction();  // inside a frame the objects go at its end, as any destroy
+}
+
+void World::parkOnDestroy(GameObject* object) {
+    if (object) object->mbln_ParkOnDestroy = true;
+}
+
+void World::collectSubtree(GameObject* object) {
+    mlst_Subtree.clear();
+    mlst_Subtree.push_back(object);
+    for (size_t i = 0; i < mlst_Subtree.size(); ++i)
+        for (GameObject* c : mlst_Subtree[i]->mlst_Children) mlst_Subtree.push_back(c);
+}
+
+void World::park(GameObject* object) {
+    if (object->mbln_Dead) return;  // an ancestor is torn down in the same round: it goes with it
+    object->mbln_DestroyRequested = false;
+    if (object->mbln_Parked) return;
+    object->setActive(false);
+    collectSubtree(object);
+    for (GameObject* o : mlst_Subtree) {
+        cancelInvokes(o, "", true);  // as a destroyed owner's would never come due
+        for (size_t i = 0; i < o->mlst_Components.size(); ++i) {
+            Component* c = o->mlst_Components[i].get();
+            guarded("onPark", o, [c] { c->onPark(); });
+        }
+    }
+    object->mbln_Parked = true;
+    object->mn_ParkedObjects = mlst_Subtree.size();
+    mn_ParkedObjects += object->mn_ParkedObjects;
+}
+
+void World::renew(GameObject* object, Vec2 position, float rotation) {
+    if (!object || object->mp_World != this || !object->mbln_Parked || object->mbln_Dead) return;
+    object->mbln_Parked = false;
+    mn_ParkedObjects -= object->mn_ParkedObjects;
+    object->mn_ParkedObjects = 0;
+    object->setPosition(position);
+    object->setRotation(rotation);
+    collectSubtree(object);
+    for (GameObject* o : mlst_Subtree) o->mbln_Renewing = true;
+
+    // Last among the objects, keeping the order they were made in.
+    mlst_Moving.clear();
+    size_t kept = 0;
+    for (auto& o : mlst_Objects) {
+        if (o->mbln_Renewing) mlst_Moving.push_back(std::move(o));
+        else mlst_Objects[kept++] = std::move(o);
+    }
+    mlst_Objects.resize(kept);
+    for (auto& o : mlst_Moving) mlst_Objects.push_back(std::move(o));
+    mlst_Moving.clear();
+    if (object->mp_Parent) object->setSiblingIndex(object->mp_Parent->childCount());
+
+    // Last in each frame's calls, as newly added components are. A running loop may be walking these
+    // lists: the old places are emptied, not closed, and a loop never reaches past where it began.
+    for (std::vector<Component*>* list : {&mlst_Update, &mlst_LateUpdate, &mlst_FixedUpdate}) {
+        const size_t n = list->size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = (*list)[i];
+            if (!c || !c->mp_GameObject->mbln_Renewing) continue;
+            (*list)[i] = nullptr;
+            list->push_back(c);
+            mbln_ListGaps = true;
+        }
+    }
+    for (GameObject* o : mlst_Subtree) {
+        o->mbln_Renewing = false;
+        for (size_t i = 0; i < o->mlst_Components.size(); ++i) {
+            Component* c = o->mlst_Components[i].get();
+            c->mbln_Started = false;  // starts again before its first update, as a new one would
+            guarded("onRenew", o, [c] { c->onRenew(); });
+        }
+    }
+    object->setActive(true);
 }
 
 void World::dontDestroyOnLoad(GameObject* object) {
@@ -223,13 +303,13 @@ void World::tick() {
     runStarts();
     for (size_t i = 0, n = mlst_Update.size(); i < n; ++i) {
         Component* c = mlst_Update[i];
-        if (c->mbln_Started && c->mbln_Live) guarded("update", c->mp_GameObject, [c] { c->update(); });
+        if (c && c->mbln_Started && c->mbln_Live) guarded("update", c->mp_GameObject, [c] { c->update(); });
     }
     runInvokes();
     runRoutines();
     for (size_t i = 0, n = mlst_LateUpdate.size(); i < n; ++i) {
         Component* c = mlst_LateUpdate[i];
-        if (c->mbln_Started && c->mbln_Live) guarded("lateUpdate", c->mp_GameObject, [c] { c->lateUpdate(); });
+        if (c && c->mbln_Started && c->mbln_Live) guarded("lateUpdate", c->mp_GameObject, [c] { c->lateUpdate(); });
     }
     runDestruction();
     mbln_Ticking = false;  // nothing is being walked any more: a scene may be torn down now
@@ -248,7 +328,7 @@ void World::runFixedSteps() {
         Time::setInFixedStep(true);
         for (size_t i = 0, n = mlst_FixedUpdate.size(); i < n; ++i) {
             Component* c = mlst_FixedUpdate[i];
-            if (c->mbln_Started && c->mbln_Live) guarded("fixedUpdate", c->mp_GameObject, [c] { c->fixedUpdate(); });
+            if (c && c->mbln_Started && c->mbln_Live) guarded("fixedUpdate", c->mp_GameObject, [c] { c->fixedUpdate(); });
         }
         for (size_t i = 0; i < mlst_FixedHooks.size(); ++i)
             if (mlst_FixedHooks[i].second)
@@ -271,16 +351,23 @@ void World::runStarts() {
     mlst_StartQueue.clear();
 }
 
-InvokeId World::addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay,
+InvokeId World::addInvoke(GameObject* owner, std::string_view name, std::function<void()> fn, float delay,
                           Component* component) {
-    auto inv = std::make_unique<Invoke>();
+    std::unique_ptr<Invoke> inv;
+    if (mlst_SpareInvokes.empty()) {
+        inv = std::make_unique<Invoke>();
+    } else {
+        inv = std::move(mlst_SpareInvokes.back());
+        mlst_SpareInvokes.pop_back();
+    }
     inv->id = g_nextId++;
     inv->owner = owner;
     inv->component = component;
     inv->bound = component != nullptr;
-    inv->name = std::move(name);
+    inv->name.assign(name);
     inv->fn = std::move(fn);
     inv->due = Time::timeAsDouble() + std::max(0.0, double(delay));
+    inv->done = false;
     mlst_Invokes.push_back(std::move(inv));
     return mlst_Invokes.back()->id;
 }
@@ -331,7 +418,19 @@ void World::runInvokes() {
         });
     }
     mlst_DueScratch.clear();
-    if (anyDone) std::erase_if(mlst_Invokes, [](const auto& inv) { return inv->done; });
+    if (!anyDone) return;
+    // Done calls are kept for later ones (what they captured goes now), so a steady frame of delayed
+    // calls allocates nothing.
+    size_t kept = 0;
+    for (auto& inv : mlst_Invokes) {
+        if (inv->done) {
+            inv->fn = nullptr;
+            mlst_SpareInvokes.push_back(std::move(inv));
+        } else {
+            mlst_Invokes[kept++] = std::move(inv);
+        }
+    }
+    mlst_Invokes.resize(kept);
 }
 
 RoutineId World::addRoutine(GameObject* owner, std::function<bool()> step, Component* component) {
@@ -402,6 +501,8 @@ void World::runRoutines() {
 
 void World::markDestroyed(GameObject* object, std::vector<GameObject*>& doomed) {
     object->mbln_Dead = true;
+    mn_ParkedObjects -= object->mn_ParkedObjects;
+    object->mn_ParkedObjects = 0;
     object->mbln_DestroyRequested = true;
     doomed.push_back(object);
     for (GameObject* c : object->mlst_Children)
@@ -409,7 +510,10 @@ void World::markDestroyed(GameObject* object, std::vector<GameObject*>& doomed) 
 }
 
 void World::runDestruction() {
-    if (mlst_DestroyObjects.empty() && mlst_DestroyComponents.empty()) return;
+    if (mlst_DestroyObjects.empty() && mlst_DestroyComponents.empty()) {
+        if (mbln_ListGaps) compactLists();
+        return;
+    }
     // The lists are kept between frames, so a steady frame allocates nothing here; a handler that tears
     // the scene down from inside this gets lists of its own.
     DestructionLists own;
@@ -425,10 +529,17 @@ void World::runDestruction() {
         l.objects.swap(mlst_DestroyObjects);
         l.components.swap(mlst_DestroyComponents);
         size_t first = l.doomed.size();
-        for (GameObject* o : l.objects)
-            if (!o->mbln_Dead) markDestroyed(o, l.doomed);
+        l.parking.clear();
+        for (GameObject* o : l.objects) {
+            if (o->mbln_Dead) continue;
+            if (o->mbln_ParkOnDestroy) l.parking.push_back({o, l.doomed.size()});
+            else markDestroyed(o, l.doomed);
+        }
+        // A parked object leaves where its teardown would have come among the others'.
         l.killed.clear();
+        size_t p = 0;
         for (size_t i = first; i < l.doomed.size(); ++i) {
+            for (; p < l.parking.size() && l.parking[p].at == i; ++p) l.parking[p].at = l.killed.size();
             GameObject* o = l.doomed[i];
             o->mbln_ActiveInHierarchy = false;  // the whole subtree goes, so no cascade is needed
             for (auto& c : o->mlst_Components)
@@ -437,13 +548,19 @@ void World::runDestruction() {
                     l.killed.push_back(c.get());
                 }
         }
+        for (; p < l.parking.size(); ++p) l.parking[p].at = l.killed.size();
         for (Component* c : l.components)
             if (!c->mbln_Dead) {
                 c->mbln_Dead = true;
                 l.killed.push_back(c);
                 l.doomedComponents.push_back(c);
             }
-        for (Component* c : l.killed) c->refreshState();  // onDisable of the live ones
+        p = 0;
+        for (size_t k = 0; k < l.killed.size(); ++k) {
+            for (; p < l.parking.size() && l.parking[p].at == k; ++p) park(l.parking[p].object);
+            l.killed[k]->refreshState();  // onDisable of the live ones
+        }
+        for (; p < l.parking.size(); ++p) park(l.parking[p].object);
         for (Component* c : l.killed)
             if (c->mbln_Awoken) guarded("onDestroy", c->mp_GameObject, [c] { c->onDestroy(); });
     }
@@ -464,12 +581,13 @@ void World::runDestruction() {
 }
 
 void World::compactLists() {
-    auto dead = [](const Component* c) { return c->mbln_Dead; };
+    auto dead = [](const Component* c) { return !c || c->mbln_Dead; };  // empty: renewed elsewhere
     std::erase_if(mlst_Update, dead);
     std::erase_if(mlst_LateUpdate, dead);
     std::erase_if(mlst_FixedUpdate, dead);
     std::erase_if(mlst_StartQueue, dead);
     std::erase_if(mlst_BuildPending, dead);
+    mbln_ListGaps = false;
 }
 
 }  // namespace engine

@@ -58,6 +58,18 @@ public:
     // the frame inside one.
     void destroyAllExceptKept();
 
+    // Pooling through destruction: a destroy of this object parks it instead, at the end of the frame
+    // where its destruction would have come (switched off, then onPark), so the physics sees the same
+    // bodies leave in the same order as if it had been torn down. Not while the world or its scene is
+    // torn down: then it goes as any object.
+    void parkOnDestroy(GameObject* object);
+    // A parked object back in play as a newly made one would come: at position and rotation, last
+    // among the world's objects, its parent's children and each frame's calls; its components told
+    // (onRenew), then switched on, and started again before their next update.
+    void renew(GameObject* object, Vec2 position, float rotation);
+    // Objects parked (with their descendants): held, but out of play.
+    size_t parkedObjectCount() const { return mn_ParkedObjects; }
+
     // Active objects only. A name without "/" matches any object; "a/b" walks from a root object.
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
@@ -92,7 +104,7 @@ public:
 
     // Delayed calls and routines (used through Commands.h).
     // `component`, when given, must also still exist when the call comes due or the step is polled.
-    InvokeId addInvoke(GameObject* owner, std::string name, std::function<void()> fn, float delay,
+    InvokeId addInvoke(GameObject* owner, std::string_view name, std::function<void()> fn, float delay,
                        Component* component = nullptr);
     void cancelInvokes(GameObject* owner, std::string_view name, bool allNames);
     bool cancelInvoke(InvokeId id);
@@ -118,15 +130,22 @@ private:
     void runRoutines();
     void runDestruction();
     void markDestroyed(GameObject* object, std::vector<GameObject*>& doomed);
+    void park(GameObject* object);
+    void collectSubtree(GameObject* object);
     void compactLists();
 
     std::vector<std::unique_ptr<GameObject>> mlst_Objects;
     std::vector<Component*> mlst_Update, mlst_LateUpdate, mlst_FixedUpdate, mlst_StartQueue;
     std::vector<GameObject*> mlst_DestroyObjects;
     std::vector<Component*> mlst_DestroyComponents;
+    struct Parking {
+        GameObject* object;
+        size_t at;  // its place among the doomed objects, then among the killed components
+    };
     struct DestructionLists {
         std::vector<GameObject*> objects, doomed;
         std::vector<Component*> components, doomedComponents, killed;
+        std::vector<Parking> parking;
     };
     DestructionLists m_DestructionLists;
     bool mbln_Destroying = false;
@@ -134,6 +153,10 @@ private:
     int mn_BuildDepth = 0;
     bool mbln_Flushing = false;
     bool mbln_Ticking = false;
+    size_t mn_ParkedObjects = 0;
+    std::vector<GameObject*> mlst_Subtree;  // scratch of park and renew
+    std::vector<std::unique_ptr<GameObject>> mlst_Moving;
+    bool mbln_ListGaps = false;  // renewed components left empty places in the frame's call lists
 
     std::vector<std::pair<int, std::function<void(float)>>> mlst_FixedHooks;
     int mn_NextHookId = 1;
@@ -146,6 +169,7 @@ private:
     std::vector<Service> mlst_Services;
 
     std::vector<std::unique_ptr<Invoke>> mlst_Invokes;
+    std::vector<std::unique_ptr<Invoke>> mlst_SpareInvokes;  // done ones, taken again by later calls
     std::vector<Invoke*> mlst_DueScratch;
     std::vector<std::unique_ptr<Routine>> mlst_Routines;
     bool mbln_RoutinesDirty = false;

@@ -13,6 +13,11 @@ void MessageItem::setMessage(const std::string& text, const std::string& image) 
         if (engine::GameObject* picture = gameObject()->find(image)) picture->setActive(true);
 }
 
+void MessageItem::onRenew() {
+    for (engine::GameObject* child : gameObject()->children())
+        if (child->name() != "Label") child->setActive(false);
+}
+
 void MessageItem::finish() {
     engine::GameObject* grid = gameObject()->parent();
     gameObject()->world().destroy(gameObject());

@@ -10,6 +10,8 @@ public:
     void setMessage(const std::string& text, const std::string& image);
     // Removes the message and lays the list out again without it.
     void finish();
+    // Renewed from the list's pool: no picture shown until setMessage names one.
+    void onRenew() override;
 
     const engine::CommandMap* commands() const override;
 };

@@ -2,6 +2,12 @@
 
 std::string fillFormat(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;
+    fillFormat(out, pattern, values);
+    return out;
+}
+
+void fillFormat(std::string& out, std::string_view pattern, std::initializer_list<std::string_view> values) {
+    out.clear();
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '{') {
             size_t close = pattern.find('}', i);
@@ -21,5 +27,4 @@ std::string fillFormat(std::string_view pattern, std::initializer_list<std::stri
         }
         out += pattern[i];
     }
-    return out;
 }

@@ -44,6 +44,12 @@ constexpr uint64_t kArtefactTenPrice = 190;  // gems of ten draws
 constexpr int kEvaluationLevel = 9;
 constexpr int kMainCannonSlots = 7;          // zero-based level from which the rating buttons call
 
+// The boss count-down's text, written over every second rather than made anew.
+std::string& bossLabelText() {
+    static std::string text;
+    return text;
+}
+
 std::string fixed(double value, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -219,8 +225,9 @@ void UIManager::cmd_BossGauge_Generate_Set(int nLevel, float fTime, int, float f
     const BossLabelShown shown{nLevel, static_cast<int>(std::ceil(fTime))};
     if (!mUI_BossLabel || shown == m_BossLabelShown) return;
     m_BossLabelShown = shown;
-    mUI_BossLabel->setText(fillFormat(TavLocal::get("LV.{0} 보스 등장 {1}초전"),
-                                      {std::to_string(shown.level), std::to_string(shown.seconds)}));
+    fillFormat(bossLabelText(), TavLocal::view("LV.{0} 보스 등장 {1}초전"),
+               {std::to_string(shown.level), std::to_string(shown.seconds)});
+    mUI_BossLabel->setText(bossLabelText());
 }
 
 void UIManager::cmd_BossGauge_Remain_Set(float fTime, int nTimeMax) {
@@ -228,7 +235,8 @@ void UIManager::cmd_BossGauge_Remain_Set(float fTime, int nTimeMax) {
     const BossLabelShown shown{-1, static_cast<int>(std::ceil(fTime))};
     if (!mUI_BossLabel || shown == m_BossLabelShown) return;
     m_BossLabelShown = shown;
-    mUI_BossLabel->setText(fillFormat(TavLocal::get("제한시간 {0}초 남음"), {std::to_string(shown.seconds)}));
+    fillFormat(bossLabelText(), TavLocal::view("제한시간 {0}초 남음"), {std::to_string(shown.seconds)});
+    mUI_BossLabel->setText(bossLabelText());
 }
 
 void UIManager::cmd_BossMode_Message(bool on) {
@@ -248,7 +256,11 @@ void UIManager::cmd_OtherPlayerJoin(const std::string& name) {
 void UIManager::cmd_UIMessage_Add(const std::string& text, const std::string& image) {
     if (mPrefab_MessageItem.empty() || !engine::Templates::has(mPrefab_MessageItem) || !mp_MessageGrid) return;
     engine::GameObject* grid = mp_MessageGrid->gameObject();
-    engine::GameObject* item = engine::instantiate(mPrefab_MessageItem, {}, 0, grid);
+    engine::GameObject* item = mpool_Messages.renewParked({}, 0);
+    if (!item) {
+        item = engine::instantiate(mPrefab_MessageItem, {}, 0, grid);
+        mpool_Messages.addParking(item);
+    }
     if (!item) return;
     item->setLocalScale({1, 1});
     if (auto* message = item->getComponent<MessageItem>()) message->setMessage(text, image);
@@ -257,7 +269,11 @@ void UIManager::cmd_UIMessage_Add(const std::string& text, const std::string& im
 
 void UIManager::cmd_ItemEffect_Add(const std::shared_ptr<UnitItemAbility>& info) {
     if (!info || !info->mp_Info || !mp_ItemEffectsGrid || !engine::Templates::has(mPrefab_ItemEffect)) return;
-    engine::GameObject* marker = engine::instantiate(mPrefab_ItemEffect, {}, 0, mp_ItemEffectsGrid->gameObject());
+    engine::GameObject* marker = mpool_ItemEffects.renewParked({}, 0);
+    if (!marker) {
+        marker = engine::instantiate(mPrefab_ItemEffect, {}, 0, mp_ItemEffectsGrid->gameObject());
+        mpool_ItemEffects.addParking(marker);
+    }
     if (!marker) return;
     marker->setLocalScale({1, 1});
     if (auto* effect = marker->getComponent<ItemEffect>()) effect->mp_Ability = info;

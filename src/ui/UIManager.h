@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "battle/ObjectPooler.h"
 #include "battle/PauseSource.h"
 #include "engine/GameObject.h"
 
@@ -66,7 +67,9 @@ public:
     engine::UIGrid* mp_MessageGrid = nullptr;
     engine::UIGrid* mp_ItemEffectsGrid = nullptr;
     std::string mPrefab_MessageItem;
+    ObjectPooler mpool_Messages;  // shown notices; one that has faded is parked for the next
     std::string mPrefab_ItemEffect;
+    ObjectPooler mpool_ItemEffects;  // buff markers; one whose buff ended is parked for the next
     engine::UISlider* mUI_OverhitGauge = nullptr;
     engine::UILabel* mUI_OverhitLabel = nullptr;
     engine::UISlider* mUI_ExpGauge = nullptr;

@@ -30,14 +30,15 @@ std::string textOfKey(const std::string& key) {
 
 }  // namespace
 
-std::string TavLocal::get(std::string_view value) {
+std::string TavLocal::get(std::string_view value) { return std::string(view(value)); }
+
+std::string_view TavLocal::view(std::string_view value) {
+    auto& terms = engine::Localization::instance();
+    if (value.find('\n') == std::string_view::npos) return terms.getTermTranslation(value).value_or(value);
     // Terms are kept on one line: a line break in the text is a space in its key.
     std::string key = keyOf(value);
-    if (value.find('\n') != std::string_view::npos && !brokenTexts().contains(key))
-        brokenTexts().emplace(key, std::string(value));
-    if (const auto translation = engine::Localization::instance().getTermTranslation(key))
-        return std::string(*translation);
-    return std::string(value);
+    if (!brokenTexts().contains(key)) brokenTexts().emplace(key, std::string(value));
+    return terms.getTermTranslation(key).value_or(value);
 }
 
 std::optional<std::string> TavLocal::sourceOf(std::string_view shown) {

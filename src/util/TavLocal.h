@@ -9,6 +9,8 @@
 class TavLocal {
   public:
     static std::string get(std::string_view value);
+    // The same text without a copy: a view of the term table or of `value`, for texts redrawn often.
+    static std::string_view view(std::string_view value);
 
     // The Korean text that `shown` was looked up from, when it is a term of the table as shown in the current
     // language (a translation, or the Korean text itself); none for a text that no term gives (a number, a

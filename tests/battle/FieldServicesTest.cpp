@@ -12,6 +12,7 @@
 #include "battle/ParticleUpdater.h"
 #include "battle/PlayerIndicate.h"
 #include "battle/TavMath.h"
+#include "battle/UnitManager.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/render/ParticleSystem.h"
@@ -249,4 +250,27 @@ TEST_F(FieldServicesTest, BattleBurstsPlayOutWhilePausedAndTheOverhitOnesFollowT
         frames(3);
         EXPECT_GT(system->time(), at) << effect->name();
     }
+}
+
+// A one-shot burst that has played out waits for the next one of its kind, which plays it from the start.
+TEST_F(FieldServicesTest, OneShotBurstsAreTakenAgainAndPlayFromTheStartEachTime) {
+    EffectPrefabs::add();
+    auto* units = world.create("UnitManager")->addComponent<UnitManager>();
+    GameObject* first = units->makeEffect("Effect_Explosion", {1, 1});
+    ASSERT_NE(first, nullptr);
+    auto* system = first->getComponent<engine::ParticleSystem>();
+    frames(2);
+    const int born = system->particleCount();
+    EXPECT_GT(born, 0);
+    seconds(2.5);
+    EXPECT_FALSE(first->activeSelf());
+
+    GameObject* again = units->makeEffect("Effect_Explosion", {2, 2});
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->position(), (Vec2{2, 2}));
+    frames(2);
+    EXPECT_EQ(system->particleCount(), born);  // the same burst, drawn alike
+    seconds(2.5);
+    EXPECT_FALSE(again->activeSelf());  // and it goes again when played out
+    EXPECT_EQ(units->makeEffect("NoSuchEffect", {}), nullptr);
 }

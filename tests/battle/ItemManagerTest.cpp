@@ -207,6 +207,13 @@ protected:
     }
     ~PickupTest() override { CannonManager::getInstance().load(); }
 
+    // Pickups in play: collected and faded ones wait parked in their pools.
+    int onField() const {
+        int n = 0;
+        for (const engine::GameObject* pickup : scene->mtrans_Items->children()) n += pickup->activeSelf() ? 1 : 0;
+        return n;
+    }
+
     ItemManager& items = ItemManager::getInstance();
     GameData& data = GameData::getInstance();
     SceneGame* scene = nullptr;
@@ -219,7 +226,7 @@ TEST_F(PickupTest, TouchingAPickupCollectsItOnce) {
     EXPECT_EQ(pickup->parent(), scene->mtrans_Items);
     engine::Handle<engine::GameObject> handle(pickup);
     frames(3);
-    EXPECT_FALSE(handle.alive());
+    EXPECT_FALSE(handle.activeAlive());
     ASSERT_EQ(player->mlst_ItemAbilities.size(), 1u);
     EXPECT_EQ(player->mlst_ItemAbilities[0]->mp_Info->mn_Index, 1);
 }
@@ -248,7 +255,7 @@ TEST_F(PickupTest, StocksAndGemsGrowAndAFullCollectionTakesNoOptionCannon) {
     items.generate({0, 0}, 10, 0);
     frames(3);
     EXPECT_EQ(CannonManager::getInstance().countCannonOptions(), 1);
-    EXPECT_EQ(scene->mtrans_Items->childCount(), 0u);
+    EXPECT_EQ(onField(), 0);
 }
 
 TEST_F(PickupTest, AnUncollectedPickupFadesAfterItsWaitAndGoes) {
@@ -258,7 +265,36 @@ TEST_F(PickupTest, AnUncollectedPickupFadesAfterItsWaitAndGoes) {
     ASSERT_TRUE(handle.alive());
     EXPECT_LT(pickup->find("Image")->getComponent<engine::SpriteRenderer>()->color().a, 0.6f);
     seconds(Item::kFadeTime / 2 + 0.1);
-    EXPECT_FALSE(handle.alive());
+    EXPECT_FALSE(handle.activeAlive());
+}
+
+TEST_F(PickupTest, ANewDropOfAPictureRenewsAGoneOneAsIfNew) {
+    engine::GameObject* faded = items.generate({30, 30}, 2, 0);
+    seconds(2.0 + Item::kFadeTime + 0.1);
+    ASSERT_FALSE(faded->activeSelf());
+
+    engine::GameObject* pickup = items.generate({30, 30}, 2, 0);
+    EXPECT_EQ(pickup, faded);  // parked, not torn down: the drop made nothing
+    EXPECT_EQ(onField(), 1);
+    EXPECT_FLOAT_EQ(pickup->find("Image")->getComponent<engine::SpriteRenderer>()->color().a, 1.0f);
+    seconds(1.9);  // it waits its whole time again
+    EXPECT_TRUE(pickup->activeSelf());
+    pickup->setPosition({0, 0});
+    frames(3);
+    EXPECT_FALSE(pickup->activeSelf());
+    EXPECT_EQ(player->mlst_ItemAbilities.size(), 1u);  // collected: the one before was never eaten
+
+    const uint64_t gold = data.getGold();
+    engine::GameObject* pouch = items.generate({0, 0}, ItemManager::kGoldPouch, 40);
+    frames(3);
+    EXPECT_FALSE(pouch->activeSelf());
+    const uint64_t paid = data.getGold();
+    EXPECT_GT(paid, gold);
+    engine::GameObject* again = items.generate({0, 0}, ItemManager::kGoldPouch, 0);
+    EXPECT_EQ(again, pouch);
+    frames(3);
+    EXPECT_FALSE(again->activeSelf());  // collected again
+    EXPECT_EQ(data.getGold(), paid);    // and it carried nothing of the first one's gold
 }
 
 TEST_F(PickupTest, TheMagnetPullsPickupsToTheBase) {
@@ -272,16 +308,16 @@ TEST_F(PickupTest, TheMagnetPullsPickupsToTheBase) {
     engine::GameObject* pickup = items.generate({4, 0}, 2, 0);
     engine::Handle<engine::GameObject> handle(pickup);
     seconds(1.5);
-    EXPECT_FALSE(handle.alive());
+    EXPECT_FALSE(handle.activeAlive());
     EXPECT_EQ(player->mlst_ItemAbilities.size(), 1u);
 }
 
 TEST_F(PickupTest, ClearTakesEveryPickupOffTheField) {
     for (int i = 0; i < 5; ++i) items.generate({20, float(i)}, -1, 0);
-    EXPECT_EQ(scene->mtrans_Items->childCount(), 5u);
+    EXPECT_EQ(onField(), 5);
     items.clear();
     frames(1);
-    EXPECT_EQ(scene->mtrans_Items->childCount(), 0u);
+    EXPECT_EQ(onField(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -126,6 +128,26 @@ TEST_F(EngineTest, CancelledOrOwnerlessCallsDoNotRun) {
     EXPECT_EQ(pb->mlst_Calls, (Calls{"yes"}));
     EXPECT_TRUE(pc->mlst_Calls.empty());
     EXPECT_FALSE(ranOnDoomed);
+}
+
+TEST_F(EngineTest, FinishedCallsLetGoOfWhatTheyCapturedAndLaterCallsRunAsTheirOwn) {
+    GameObject* o = world.create("o");
+    auto* p = o->addComponent<Popup>();
+    auto token = std::make_shared<int>(0);
+    invoke(o, 0.1f, [token] {});
+    invoke(o, "cmd_Message", 0.1f);
+    frames(5);
+    EXPECT_EQ(token.use_count(), 1);
+
+    // Later calls, named and bound the other way round, run as asked and nothing of the finished ones.
+    int ran = 0;
+    invoke(o, "cmd_Yes", 0.1f);
+    invoke(o, 0.1f, [&] { ++ran; });
+    EXPECT_TRUE(isInvoking(o, "cmd_Yes"));
+    EXPECT_FALSE(isInvoking(o, "cmd_Message"));
+    frames(5);
+    EXPECT_EQ(p->mlst_Calls, (Calls{"msg:", "yes"}));
+    EXPECT_EQ(ran, 1);
 }
 
 TEST_F(EngineTest, DelayedCallStillRunsOnInactiveOwner) {

@@ -169,13 +169,31 @@ TEST_F(IngameUITest, MessagesStackAndRemoveThemselvesWhilePaused) {
     frames(30);
     ui->cmd_UIMessage_Add("셋째", "");
     frames(70);  // the first two have run their 2.8 s
-    ASSERT_EQ(grid->childCount(), 1);
-    EXPECT_EQ(text(grid->child(0), "Label"), "셋째");
-    EXPECT_EQ(grid->child(0)->localPosition(), (Vec2{0, 0}));
+    auto shown = [&] {
+        std::vector<GameObject*> out;
+        for (GameObject* c : grid->children())
+            if (c->activeSelf()) out.push_back(c);
+        return out;
+    };
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(text(shown()[0], "Label"), "셋째");
+    EXPECT_EQ(shown()[0]->localPosition(), (Vec2{0, 0}));
+
+    // A faded notice is taken again for the next one: below the others, opaque, its old picture gone.
+    GameObject* first = grid->child(0);
+    ui->cmd_UIMessage_Add("넷째", "img_Cash");
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1], first);
+    EXPECT_EQ(text(first, "Label"), "넷째");
+    EXPECT_FALSE(first->find("img_Gold")->activeSelf());
+    EXPECT_TRUE(first->find("img_Cash")->activeSelf());
+    EXPECT_FLOAT_EQ(first->getComponent<UISprite>()->alpha(), 1.0f);
+    frames(100);
+    EXPECT_TRUE(shown().empty());
 
     ui->mPrefab_MessageItem.clear();  // a scene without the template shows nothing
     ui->cmd_UIMessage_Add("없음", "");
-    EXPECT_EQ(grid->childCount(), 1);
+    EXPECT_TRUE(shown().empty());
 }
 
 // The upgrade badges follow the gold exactly: an open slot's cannon at its price lights the main-cannon
@@ -248,7 +266,23 @@ TEST_F(IngameUITest, BuffMarkerFollowsItsBuffAndLeavesWithIt) {
 
     buff->mf_RemainTime = 0;
     frames(2);
-    EXPECT_TRUE(grid->children().empty());
+    EXPECT_FALSE(marker->activeSelf());
+
+    // The next buff takes the parked marker again: its own picture alone and its own time.
+    ItemInfo second;
+    second.mn_Prefab = 3;
+    auto next = std::make_shared<UnitItemAbility>();
+    next->mp_Info = &second;
+    next->mf_RemainTimeMax = 10;
+    next->mf_RemainTime = 10;
+    ui->cmd_ItemEffect_Add(next);
+    ASSERT_TRUE(marker->activeSelf());
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 1.0f);
+    EXPECT_FALSE(marker->find("img_Item_0")->activeSelf());
+    EXPECT_TRUE(marker->find("img_Item_3")->activeSelf());
+    next->mf_RemainTime = 5;
+    frames(1);
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 0.5f);
 }
 
 // Every template the UI manager names exists and has the children its users look up.

@@ -45,6 +45,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // Parked by its pool: it is named anew when it comes back, so the contacts it had read as another's.
+    void onPark() override { mn_Serial = 0; }
 
 protected:
     explicit Collider(Shape shape) : m_Shape(shape) {}
@@ -67,7 +69,7 @@ private:
     b2Body* mp_OwnBody = nullptr;        // static body of a collider without a Rigidbody
     Rigidbody* mp_Attached = nullptr;
     int mn_LiveIndex = -1;
-    uint32_t mn_Serial = 0;  // never reused: names the collider in contact pairs
+    uint32_t mn_Serial = 0;  // never reused: names the collider in contact pairs (a renewed one anew)
 
     // Placement last given to the Box2D shape, in the carrying body's frame.
     Vec2 m_PlacedCenter, m_PlacedExtents;

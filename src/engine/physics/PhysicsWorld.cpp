@@ -579,7 +579,9 @@ void PhysicsWorld::step(float dt) {
             m->pairs.erase(key);
             Collider* a = e.a.get();
             Collider* b = e.b.get();
-            if (trigger && a && b) deliver(a, b, &Component::onTriggerExit);
+            // A collider parked by its pool since is no longer the one that touched (as if torn down).
+            const bool same = a && b && a->mn_Serial == e.serialA && b->mn_Serial == e.serialB;
+            if (trigger && same) deliver(a, b, &Component::onTriggerExit);
         }
     }
     m->delivering.clear();

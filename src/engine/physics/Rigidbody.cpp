@@ -15,6 +15,11 @@ void Rigidbody::onDisable() {
     if (mp_Physics) mp_Physics->rigidbodyOff(*this);
 }
 
+void Rigidbody::onRenew() {
+    m_Velocity = {};
+    mf_AngularVelocity = 0;
+}
+
 void Rigidbody::setBodyType(BodyType type) {
     m_Type = type;
     if (!mp_Body) return;

@@ -21,6 +21,10 @@ enum class ForceMode { Force, Impulse };
 // the world has no gravity unless a scene sets one. Angles and angular velocities are in degrees.
 class Rigidbody : public Component {
 public:
+    // Room for the shapes most bodies carry (their own and a radar), so a pooled body that first comes
+    // into play in the middle of a battle takes nothing from the heap for them.
+    Rigidbody() { mlst_Colliders.reserve(2); }
+
     BodyType bodyType() const { return m_Type; }
     void setBodyType(BodyType type);
     bool isKinematic() const { return m_Type == BodyType::Kinematic; }
@@ -44,6 +48,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // A renewed object's body starts at rest, as a new one does; its settings stay.
+    void onRenew() override;
 
 private:
     friend class PhysicsWorld;

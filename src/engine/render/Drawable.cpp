@@ -12,6 +12,8 @@ Drawable::Drawable() : mn_Serial(g_nextSerial++) {
     RenderSystem::add(this);
 }
 
+void Drawable::onRenew() { mn_Serial = g_nextSerial++; }
+
 Drawable::~Drawable() {
     RenderSystem::remove(this);
 }

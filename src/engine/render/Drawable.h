@@ -23,6 +23,8 @@ class Drawable : public Component {
     uint64_t serial() const { return mn_Serial; }
 
     virtual void draw(const Camera& camera, Renderer& renderer) = 0;
+    // A renewed object draws above those made before it, as a new one would.
+    void onRenew() override;
 
   private:
     int mn_SortingLayer = 0;

@@ -16,12 +16,25 @@ ParticleSystem::ParticleSystem() : ParticleSystem(Settings{}) {}
 
 ParticleSystem::ParticleSystem(const Settings& settings) : m_Settings(settings) {}
 
-void ParticleSystem::awake() {
+void ParticleSystem::seedFromPlace() {
     const GameObject* o = gameObject();
     const size_t seed =
         std::hash<std::string>{}(o->name()) ^ (static_cast<size_t>(o->siblingIndex()) * 2654435761u);
     m_Random.seed(static_cast<uint32_t>(seed % 2147483646u) + 1);
+}
+
+void ParticleSystem::awake() {
+    seedFromPlace();
     mlst_Particles.resize(static_cast<size_t>(std::max(0, m_Settings.maxParticles)));
+    if (m_Settings.playOnAwake) play(false);
+}
+
+void ParticleSystem::onRenew() {
+    Drawable::onRenew();
+    seedFromPlace();
+    mn_Alive = 0;
+    mf_Time = mf_EmitDebt = 0;
+    mbln_Playing = mbln_Emitting = mbln_BurstDone = false;
     if (m_Settings.playOnAwake) play(false);
 }
 

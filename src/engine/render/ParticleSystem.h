@@ -57,6 +57,8 @@ class ParticleSystem : public Drawable {
     float time() const { return mf_Time; }
 
     void awake() override;
+    // Renewed from a pool: no particles, the same draws as a new one, playing if it plays on awake.
+    void onRenew() override;
     void update() override;
     void draw(const Camera& camera, Renderer& renderer) override;
 
@@ -70,6 +72,7 @@ class ParticleSystem : public Drawable {
     void advance(float seconds);
     void spawn();
     float between(float a, float b);
+    void seedFromPlace();
 
     Settings m_Settings;
     std::vector<Particle> mlst_Particles;  // the pool: the first mn_Alive are alive

@@ -29,36 +29,56 @@ bool popTagAt(std::string_view s) { return s.substr(0, 3) == "[-]"; }
 }  // namespace
 
 void parseColorTags(std::string_view text, Color base, std::vector<TextLine>& out) {
-    out.clear();
-    out.emplace_back();
-    std::vector<Color> stack{base};
-    std::string current;
-    auto flush = [&] {
-        if (!current.empty()) out.back().runs.push_back({std::move(current), stack.back(), stack.size() > 1});
-        current.clear();
+    // The lines and runs already in `out` are written over in place, so parsing a label's new text of
+    // the same shape as the old (a counter ticking) takes nothing from the heap.
+    thread_local std::vector<Color> stack;
+    stack.assign(1, base);
+    size_t lines = 0, runs = 0;
+    auto newLine = [&] {
+        if (lines > 0) out[lines - 1].runs.resize(runs);
+        if (lines == out.size()) out.emplace_back();
+        out[lines].width = 0;
+        ++lines;
+        runs = 0;
     };
+    size_t segment = 0;  // where the text of the run being read began
+    auto flush = [&](size_t end) {
+        if (end > segment) {
+            std::vector<TextRun>& list = out[lines - 1].runs;
+            if (runs == list.size()) list.emplace_back();
+            TextRun& run = list[runs++];
+            run.text.assign(text.substr(segment, end - segment));
+            run.color = stack.back();
+            run.tagged = stack.size() > 1;
+            run.width = 0;
+        }
+    };
+    newLine();
     for (size_t i = 0; i < text.size();) {
         std::string_view rest = text.substr(i);
         if (rest[0] == '\n') {
-            flush();
-            out.emplace_back();
-            ++i;
+            flush(i);
+            newLine();
+            i += 1;
         } else if (auto tag = colorTagAt(rest)) {
-            flush();
+            flush(i);
             Color c = Color::rgb(*tag);
             c.a = base.a;
             stack.push_back(c);
             i += 8;
         } else if (popTagAt(rest)) {
-            flush();
+            flush(i);
             if (stack.size() > 1) stack.pop_back();
             i += 3;
         } else {
-            current += rest[0];
             ++i;
+            continue;
         }
+        segment = i;
     }
-    flush();
+    flush(text.size());
+    out[lines - 1].runs.resize(runs);
+    out.resize(lines);
 }
 
 std::string stripColorTags(std::string_view text) {

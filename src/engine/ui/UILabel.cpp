@@ -7,9 +7,9 @@
 
 namespace engine {
 
-void UILabel::setText(std::string text) {
+void UILabel::setText(std::string_view text) {
     if (text == mstr_Text) return;
-    mstr_Text = std::move(text);
+    mstr_Text.assign(text);  // over the old text's storage
     mbln_Dirty = true;
 }
 

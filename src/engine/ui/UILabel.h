@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/ColorTags.h"
@@ -12,7 +13,7 @@ namespace engine {
 class UILabel : public Widget {
 public:
     const std::string& text() const { return mstr_Text; }
-    void setText(std::string text);
+    void setText(std::string_view text);
 
     int fontSize() const { return mn_FontSize; }
     void setFontSize(int size);

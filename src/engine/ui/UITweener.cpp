@@ -33,6 +33,17 @@ void UITweener::sample(float progress) {
     apply(timeline.value());
 }
 
+void UITweener::onRenew() {
+    TweenTimeline fresh;
+    fresh.duration = timeline.duration;
+    fresh.delay = timeline.delay;
+    fresh.style = timeline.style;
+    fresh.method = timeline.method;
+    timeline = fresh;
+    apply(timeline.value());
+    setEnabled(true);
+}
+
 // A tween that is enabled from the start plays from the start, delay included.
 void UITweener::start() { timeline.play(timeline.forward()); }
 

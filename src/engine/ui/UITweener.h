@@ -31,6 +31,8 @@ public:
 
     void start() override;
     void update() override;
+    // Renewed from a pool: enabled and back at the start, to play from there as a new one would.
+    void onRenew() override;
 
 protected:
     virtual void apply(float eased) = 0;

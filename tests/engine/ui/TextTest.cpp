@@ -87,3 +87,31 @@ TEST(TextLayout, LinesThatFitKeepTheirRunsAndMeasureAlikeWhenLaidOutAgain) {
         EXPECT_FLOAT_EQ(lines[1].width, 10) << pass;
     }
 }
+
+TEST(ColorTags, ParsingOverEarlierLinesGivesWhatAFreshParseGives) {
+    FixedMeasurer m;
+    const char* texts[] = {"[FF0000]가나다[-]\nb\nc", "x", "", "a[00FF00]b[-]c\n[0000FF]d", "[FF9B87]홍길동[-]님이 접속", "\n\n"};
+    const Color base{1, 1, 1, 0.5f};
+    for (const char* before : texts)
+        for (const char* after : texts) {
+            std::vector<TextLine> reused, fresh;
+            parseColorTags(before, base, reused);
+            layoutLines(reused, 0, 20, m);
+            parseColorTags(after, base, reused);
+            parseColorTags(after, base, fresh);
+            ASSERT_EQ(reused.size(), fresh.size()) << before << " then " << after;
+            for (size_t l = 0; l < fresh.size(); ++l) {
+                EXPECT_EQ(reused[l].width, 0) << before << " then " << after;
+                ASSERT_EQ(reused[l].runs.size(), fresh[l].runs.size()) << before << " then " << after;
+                for (size_t r = 0; r < fresh[l].runs.size(); ++r) {
+                    const TextRun &a = reused[l].runs[r], &b = fresh[l].runs[r];
+                    EXPECT_EQ(a.text, b.text);
+                    EXPECT_EQ(a.tagged, b.tagged);
+                    EXPECT_EQ(a.width, 0);
+                    EXPECT_TRUE(a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+                                a.color.a == b.color.a)
+                        << before << " then " << after;
+                }
+            }
+        }
+}

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/BaseFixture.h"
 #include "battle/BattleScene.h"
 #include "engine/Commands.h"
 #include "engine/Localization.h"
@@ -17,38 +16,21 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Artefact.h"
 #include "ui/UI_Upgrade.h"
+#include "ui/UpgradeFixture.h"
 
 using engine::GameObject;
 
 namespace {
 
-// The battle scene as the game builds it, the upgrade screen open on its artefact page, the pushes caught.
-class ArtefactDrawTest : public BaseFixture {
+// The upgrade screen open on its artefact page.
+class ArtefactDrawTest : public UpgradeFixture {
 protected:
     ArtefactDrawTest() {
-        engine::Localization::instance().setLanguage("ko");
-        cannons.load();
-        setSaveSender([this](const SaveRequest& r) { pushes.push_back(r); });
-        BattleScene::build(world);
-        frames(1);
-        ui = UIManager::getInstance();
-        popup = PopupManager::getInstance();
-        upgrade = ui->getUI("UI_Upgrade")->getComponent<UI_Upgrade>();
         viewer = ui->getUI("UI_Artefact")->getComponent<UI_Artefact>();
-        engine::sendCommand(ui->getUI("UI_Ingame"), "cmd_Upgrade_Open");
-        frames(1);
+        open();
         pushes.clear();
     }
-    ~ArtefactDrawTest() override {
-        setSaveSender({});
-        cannons.load();
-    }
 
-    static std::string text(GameObject* o, std::string_view child) {
-        GameObject* c = o ? o->find(child) : nullptr;
-        auto* l = c ? c->getComponent<engine::UILabel>() : nullptr;
-        return l ? l->text() : "<none>";
-    }
     GameObject* shownPopup() const {
         switch (popup->m_PopupType) {
             case POPUPTYPE_OK: return popup->mp_PopupOK;
@@ -84,12 +66,6 @@ protected:
         return names;
     }
 
-    CannonManager& cannons = CannonManager::getInstance();
-    GameData& data = GameData::getInstance();
-    std::vector<SaveRequest> pushes;
-    UIManager* ui = nullptr;
-    PopupManager* popup = nullptr;
-    UI_Upgrade* upgrade = nullptr;
     UI_Artefact* viewer = nullptr;
 };
 

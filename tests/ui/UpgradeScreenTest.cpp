@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/BaseFixture.h"
 #include "battle/BattleScene.h"
 #include "battle/Cannon.h"
 #include "battle/SceneGame.h"
@@ -25,39 +24,15 @@
 #include "ui/UI_AutoSell.h"
 #include "ui/UI_Counter.h"
 #include "ui/UI_Upgrade.h"
+#include "ui/UpgradeFixture.h"
 
 using engine::GameObject;
 
 namespace {
 
-// The battle scene as the game builds it, the upgrade screen opened from the HUD, the pushes caught.
-class UpgradeScreenTest : public BaseFixture {
+// The upgrade screen opened from the HUD.
+class UpgradeScreenTest : public UpgradeFixture {
 protected:
-    UpgradeScreenTest() {
-        engine::Localization::instance().setLanguage("ko");
-        cannons.load();
-        setSaveSender([this](const SaveRequest& r) { pushes.push_back(r); });
-        BattleScene::build(world);
-        frames(1);
-        ui = UIManager::getInstance();
-        popup = PopupManager::getInstance();
-        upgrade = ui->getUI("UI_Upgrade")->getComponent<UI_Upgrade>();
-    }
-    ~UpgradeScreenTest() override {
-        setSaveSender({});
-        cannons.load();
-        engine::Font::closeAll();
-    }
-
-    void open() {
-        engine::sendCommand(ui->getUI("UI_Ingame"), "cmd_Upgrade_Open");
-        frames(1);
-    }
-    static std::string text(GameObject* o, std::string_view child) {
-        GameObject* c = o ? o->find(child) : nullptr;
-        auto* l = c ? c->getComponent<engine::UILabel>() : nullptr;
-        return l ? l->text() : "<none>";
-    }
     std::string popupText() const {
         return text(popup->m_PopupType == POPUPTYPE_OK ? popup->mp_PopupOK : popup->mp_PopupYESNO, "lblContents");
     }
@@ -88,12 +63,6 @@ protected:
         return nullptr;
     }
 
-    CannonManager& cannons = CannonManager::getInstance();
-    GameData& data = GameData::getInstance();
-    std::vector<SaveRequest> pushes;
-    UIManager* ui = nullptr;
-    PopupManager* popup = nullptr;
-    UI_Upgrade* upgrade = nullptr;
 };
 
 }  // namespace

@@ -67,29 +67,30 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     return c;
 }
 
-void GameObject::transformChanged(bool turnedOrScaled) {
+void GameObject::transformChanged(bool turned, bool scaled) {
     ++mn_TransformVersion;
-    if (turnedOrScaled) ++mn_TurnScaleVersion;
-    mbln_WorldDirty = true;
-    for (GameObject* c : mlst_Children) c->transformChanged(turnedOrScaled);
+    if (turned || scaled) ++mn_TurnScaleVersion;
+    if (scaled) ++mn_ScaleVersion;
+    mbln_WorldDirty = mbln_InverseDirty = true;
+    for (GameObject* c : mlst_Children) c->transformChanged(turned, scaled);
 }
 
 void GameObject::setLocalPosition(Vec2 p) {
     if (sameBits(p, m_LocalPosition)) return;
     m_LocalPosition = p;
-    transformChanged(false);
+    transformChanged(false, false);
 }
 
 void GameObject::setLocalScale(Vec2 s) {
     if (sameBits(s, m_LocalScale)) return;
     m_LocalScale = s;
-    transformChanged(true);
+    transformChanged(false, true);
 }
 
 void GameObject::setLocalRotation(float degrees) {
     if (sameBits(degrees, mf_LocalRotation)) return;
     turnTo(degrees);
-    transformChanged(true);
+    transformChanged(true, false);
 }
 
 void GameObject::turnTo(float degrees) {
@@ -140,7 +141,7 @@ void GameObject::setPositionAndRotation(Vec2 world, float worldDegrees) {
     if (!moved && !turned) return;
     m_LocalPosition = p;
     if (turned) turnTo(r);
-    transformChanged(turned);
+    transformChanged(turned, false);
 }
 
 Vec2 GameObject::lossyScale() const {
@@ -150,7 +151,14 @@ Vec2 GameObject::lossyScale() const {
 }
 
 Vec2 GameObject::transformPoint(Vec2 local) const { return worldMatrix().apply(local); }
-Vec2 GameObject::inverseTransformPoint(Vec2 world) const { return worldMatrix().inverse().apply(world); }
+Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
+    // Kept with the world matrix: every body read back under one parent needs the same one.
+    if (mbln_InverseDirty) {
+        m_InverseMatrix = worldMatrix().inverse();
+        mbln_InverseDirty = false;
+    }
+    return m_InverseMatrix.apply(world);
+}
 Vec2 GameObject::transformDirection(Vec2 local) const { return worldMatrix().applyDirection(local); }
 
 bool GameObject::isChildOf(const GameObject* ancestor) const {
@@ -171,7 +179,7 @@ bool GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (mp_Parent) std::erase(mp_Parent->mlst_Children, this);
     mp_Parent = parent;
     if (parent) parent->mlst_Children.push_back(this);
-    transformChanged(true);
+    transformChanged(true, true);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

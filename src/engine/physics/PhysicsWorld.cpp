@@ -336,7 +336,8 @@ Placement placementOf(const Collider& c, const GameObject* bodyObject, Vec2 rawE
 // Whether the shape's placement in its body's frame follows from the object's rotation and scale alone: on
 // the body's own object, or on a child of it at the body's origin, unturned. Such a child's position is the
 // translation of the body's matrix, which is the body's position unless rounding up a deeper hierarchy
-// sets the two apart (with at most a parent above the body both are the same sum); when they agree the
+// sets the two apart (with at most a parent above the body both are the same sum, and so with ancestors
+// that are neither moved, turned nor scaled, as the folders objects are gathered in); when they agree the
 // child's offset from the body is exactly zero.
 bool placedByTurnAndScale(const Collider& c, const GameObject* o) {
     if (!c.attachedRigidbody()) return false;
@@ -344,6 +345,12 @@ bool placedByTurnAndScale(const Collider& c, const GameObject* o) {
     if (body == o) return true;
     if (o->parent() != body || o->localPosition() != Vec2{} || o->localRotation() != 0) return false;
     if (!body->parent() || !body->parent()->parent()) return true;
+    const auto unplaced = [](const GameObject* a) {
+        return a->localPosition() == Vec2{} && a->localRotation() == 0 && a->localScale() == Vec2{1, 1};
+    };
+    const GameObject* above = body->parent();
+    while (above && unplaced(above)) above = above->parent();
+    if (!above) return true;
     const GameObject::Affine& m = body->worldMatrix();
     const Vec2 at = body->position();
     return at.x == m.tx && at.y == m.ty;
@@ -404,11 +411,10 @@ void PhysicsWorld::syncTransforms() {
         rb->mn_SyncedVersion = o->transformVersion();
         Vec2 p = o->position();
         float r = o->rotation();
-        if (p != rb->m_SyncedPosition || r != rb->mf_SyncedRotation) {
-            rb->mp_Body->SetTransform(toB2(p), r * kDegToRad);
-            rb->m_SyncedPosition = p;
-            rb->mf_SyncedRotation = r;
-        }
+        if (p != rb->m_SyncedPosition || r != rb->mf_SyncedRotation) rb->mp_Body->SetTransform(toB2(p), r * kDegToRad);
+        // Kept bit for bit, so the shapes below can take the body's pose from here.
+        rb->m_SyncedPosition = p;
+        rb->mf_SyncedRotation = r;
     }
     for (size_t i = 0; i < m->colliders.size(); ++i) {
         Collider& c = *m->colliders[i];
@@ -427,10 +433,11 @@ void PhysicsWorld::syncTransforms() {
         const GameObject* bodyObject = carrier ? carrier->gameObject() : o;
         Placement p;
         // A circle at the centre of an object placed by rotation and scale alone: while the scale stands, a
-        // turn changes nothing but its angle.
+        // turn changes nothing but its angle (on the body's own object its rotation, kept by the body above).
         if (c.mp_Fixture && !c.mbln_ShapeDirty && turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
-            c.shape() == Collider::Shape::Circle && c.offset() == Vec2{} && o->lossyScale() == c.m_PlacedScale)
-            p = {c.m_PlacedCenter, c.m_PlacedExtents, bodyObject == o ? o->rotation() : c.mf_PlacedAngle,
+            c.shape() == Collider::Shape::Circle && c.offset() == Vec2{} &&
+            (o->scaleVersion() == c.mn_PlacedScaleVersion || o->lossyScale() == c.m_PlacedScale))
+            p = {c.m_PlacedCenter, c.m_PlacedExtents, bodyObject == o ? carrier->mf_SyncedRotation : c.mf_PlacedAngle,
                  c.m_PlacedScale};
         else
             p = placementOf(c, bodyObject, c.extents());
@@ -509,6 +516,7 @@ void PhysicsWorld::syncTransforms() {
         c.mn_PlacedMatrixVersion = m_Matrix.version();
         c.mn_PlacedTransformVersion = o->transformVersion();
         c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
+        c.mn_PlacedScaleVersion = o->scaleVersion();
         c.mbln_PlacedByTurnAndScale = turnScaleOnly;
     }
 }

@@ -40,16 +40,26 @@ void erase(std::vector<T*>& list, T* item) {
 }
 
 bool inWorld(const Component* c, const World& world) {
-    return c->gameObject() && &c->gameObject()->world() == &world && c->isActiveAndEnabled();
+    const GameObject* o = c->gameObject();
+    return o && &o->world() == &world && c->enabled() && o->activeInHierarchy();
 }
 
 }  // namespace
 
 void RenderSystem::add(Drawable* drawable) {
-    registry().drawables.push_back(drawable);
+    if (drawable->mn_ListIndex >= 0) return;
+    auto& list = registry().drawables;
+    drawable->mn_ListIndex = int(list.size());
+    list.push_back(drawable);
 }
 void RenderSystem::remove(Drawable* drawable) {
-    erase(registry().drawables, drawable);
+    if (drawable->mn_ListIndex < 0) return;
+    // Out of order: the list is sorted when drawn, where the backend wants an order at all.
+    auto& list = registry().drawables;
+    list[size_t(drawable->mn_ListIndex)] = list.back();
+    list[size_t(drawable->mn_ListIndex)]->mn_ListIndex = drawable->mn_ListIndex;
+    list.pop_back();
+    drawable->mn_ListIndex = -1;
 }
 void RenderSystem::add(Camera* camera) {
     registry().cameras.push_back(camera);

@@ -95,6 +95,50 @@ TEST_F(RenderTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
     EXPECT_EQ(r.reds, expected);
 }
 
+// Drawing walks only what is switched on: whatever comes back on (its object, a parent, the component, a
+// pooled object renewed) draws again in its sorted place, and what is destroyed or parked never again.
+TEST_F(RenderTest, SpritesSwitchedOffAndOnAgainDrawInTheirPlace) {
+    makeCamera({});
+    const auto sprite = [&](float red, int order, GameObject* parent = nullptr) {
+        auto* s = world.create("s", parent)->addComponent<SpriteRenderer>(Shape::Square, Color{red, 0, 0, 1});
+        s->setSortingOrder(order);
+        return s;
+    };
+    GameObject* folder = world.create("folder");
+    SpriteRenderer* first = sprite(0.1f, 1);
+    SpriteRenderer* second = sprite(0.2f, 2, folder);
+    SpriteRenderer* third = sprite(0.3f, 3);
+    SpriteRenderer* fourth = sprite(0.4f, 4);
+    SpriteRenderer* pooled = sprite(0.5f, 5);
+    const auto drawn = [&] {
+        RecordingRenderer window;
+        HeadlessRenderer headless;
+        RenderSystem::render(world, window);
+        RenderSystem::render(world, headless);
+        EXPECT_EQ(headless.stats().images, window.stats().images);
+        return window.reds;
+    };
+
+    folder->setActive(false);
+    first->gameObject()->setActive(false);
+    third->setEnabled(false);
+    world.parkOnDestroy(pooled->gameObject());
+    world.destroy(pooled->gameObject());
+    frames(1);
+    EXPECT_EQ(drawn(), (std::vector<float>{0.4f}));
+
+    third->setEnabled(true);
+    folder->setActive(true);
+    first->gameObject()->setActive(true);
+    world.destroy(fourth->gameObject());
+    frames(1);
+    EXPECT_EQ(drawn(), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+
+    world.renew(pooled->gameObject(), {}, 0);
+    second->setEnabled(false);
+    EXPECT_EQ(drawn(), (std::vector<float>{0.1f, 0.3f, 0.5f}));
+}
+
 TEST_F(RenderTest, CamerasSeeOnlyTheirLayersAndOverlaysComeLast) {
     Camera* game = makeCamera({});
     game->setCullingMask(kAllLayers & ~maskOf(Layer::UI));

@@ -67,6 +67,13 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     return c;
 }
 
+Component* GameObject::firstWithRole(Component::Role role) const {
+    if (!mayHave(role)) return nullptr;
+    for (const auto& c : mlst_Components)
+        if ((c->mn_Roles & role) && !c->mbln_Dead) return c.get();
+    return nullptr;
+}
+
 void GameObject::transformChanged(bool turned, bool scaled) {
     ++mn_TransformVersion;
     if (turned || scaled) ++mn_TurnScaleVersion;

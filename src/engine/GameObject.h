@@ -112,6 +112,9 @@ public:
     size_t componentCount() const { return mlst_Components.size(); }
     // False when no component of that role was ever added here (true says only that one may be).
     bool mayHave(Component::Role role) const { return (mn_ComponentRoles & role) != 0; }
+    // The first component of that role still here, found without a cast (what getComponent of the role's
+    // type would give), or nullptr.
+    Component* firstWithRole(Component::Role role) const;
     Component* componentAt(size_t i) const { return mlst_Components[i].get(); }
 
     World& world() const { return *mp_World; }

@@ -403,6 +403,22 @@ b2Filter filterFor(Layer layer, const LayerCollisionMatrix& matrix) {
 
 void PhysicsWorld::syncTransforms() {
     m->syncedFrame = Time::frameCount();
+    // Reshaped in place: the contacts it has go on, so a resize is no exit and enter.
+    const auto reshape = [this](Collider& c, const Placement& p, bool outlineChanged) {
+        b2Shape* shape = c.mp_Fixture->GetShape();
+        if (c.shape() == Collider::Shape::Circle) {
+            auto* circle = static_cast<b2CircleShape*>(shape);
+            circle->m_p = toB2(p.center);
+            circle->m_radius = p.extents.x;
+        } else {
+            static_cast<b2PolygonShape*>(shape)->SetAsBox(p.extents.x, p.extents.y, toB2(p.center),
+                                                           p.angle * kDegToRad);
+        }
+        b2Body* body = c.mp_Fixture->GetBody();
+        // Refreshes the broad phase; a circle that only turned is refreshed only where that tells.
+        if (outlineChanged || refitWouldMove(m->world, *body)) body->SetTransform(body->GetPosition(), body->GetAngle());
+        if (c.mp_Attached && outlineChanged) applyMass(*c.mp_Attached);
+    };
     // Only what moved since it was last synced is looked at: an unchanged transform version means the
     // same placement, bit for bit, so the work below would find nothing to do.
     for (Rigidbody* rb : m->bodies) {
@@ -426,9 +442,22 @@ void PhysicsWorld::syncTransforms() {
         // Placed in its body's frame by rotation and scale alone then and now: the body moving it does not
         // place it anew.
         const bool turnScaleOnly = placedByTurnAndScale(c, o);
-        if (settled && turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
-            o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)
-            continue;
+        if (settled && turnScaleOnly && c.mbln_PlacedByTurnAndScale) {
+            if (o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion) continue;
+            // The bulk of every step, a circle at the centre turned by its body while the scale stands: the
+            // same shape, at most at a new angle (on the body's own object its rotation, which the body keeps).
+            if (c.shape() == Collider::Shape::Circle && c.offset() == Vec2{} &&
+                o->scaleVersion() == c.mn_PlacedScaleVersion) {
+                Rigidbody* carrier = c.mp_Attached;
+                const float angle = carrier->gameObject() == o ? carrier->mf_SyncedRotation : c.mf_PlacedAngle;
+                if (angle != c.mf_PlacedAngle)
+                    reshape(c, {c.m_PlacedCenter, c.m_PlacedExtents, angle, c.m_PlacedScale}, false);
+                c.mf_PlacedAngle = angle;
+                c.mn_PlacedTransformVersion = o->transformVersion();
+                c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
+                continue;
+            }
+        }
         Rigidbody* carrier = c.mp_Fixture ? c.mp_Attached : carrierOf(c);
         const GameObject* bodyObject = carrier ? carrier->gameObject() : o;
         Placement p;
@@ -482,23 +511,7 @@ void PhysicsWorld::syncTransforms() {
             const bool outlineChanged = c.mbln_ShapeDirty || p.center != c.m_PlacedCenter ||
                                         p.extents != c.m_PlacedExtents ||
                                         (c.shape() != Collider::Shape::Circle && p.angle != c.mf_PlacedAngle);
-            if (outlineChanged || p.angle != c.mf_PlacedAngle) {
-                // Reshaped in place: the contacts it has go on, so a resize is no exit and enter.
-                b2Shape* shape = c.mp_Fixture->GetShape();
-                if (c.shape() == Collider::Shape::Circle) {
-                    auto* circle = static_cast<b2CircleShape*>(shape);
-                    circle->m_p = toB2(p.center);
-                    circle->m_radius = p.extents.x;
-                } else {
-                    static_cast<b2PolygonShape*>(shape)->SetAsBox(p.extents.x, p.extents.y, toB2(p.center),
-                                                                   p.angle * kDegToRad);
-                }
-                b2Body* body = c.mp_Fixture->GetBody();
-                // Refreshes the broad phase; a circle that only turned is refreshed only where that tells.
-                if (outlineChanged || refitWouldMove(m->world, *body))
-                    body->SetTransform(body->GetPosition(), body->GetAngle());
-                if (c.mp_Attached && outlineChanged) applyMass(*c.mp_Attached);
-            }
+            if (outlineChanged || p.angle != c.mf_PlacedAngle) reshape(c, p, outlineChanged);
             if (c.mp_Fixture->IsSensor() != c.mbln_IsTrigger) c.mp_Fixture->SetSensor(c.mbln_IsTrigger);
             if (layer != c.m_PlacedLayer || c.mn_PlacedMatrixVersion != m_Matrix.version()) {
                 c.mp_Fixture->SetFilterData(filterFor(layer, m_Matrix));

@@ -75,11 +75,19 @@ Component* GameObject::firstWithRole(Component::Role role) const {
 }
 
 void GameObject::transformChanged(bool turned, bool scaled) {
-    ++mn_TransformVersion;
-    if (turned || scaled) ++mn_TurnScaleVersion;
-    if (scaled) ++mn_ScaleVersion;
-    mbln_WorldDirty = mbln_InverseDirty = true;
-    for (GameObject* c : mlst_Children) c->transformChanged(turned, scaled);
+    const auto mark = [turned, scaled](GameObject* o) {
+        ++o->mn_TransformVersion;
+        if (turned || scaled) ++o->mn_TurnScaleVersion;
+        if (scaled) ++o->mn_ScaleVersion;
+        o->mbln_WorldDirty = o->mbln_InverseDirty = true;
+    };
+    mark(this);
+    // Most children are leaves (a body's look, its radar): marked here, without a call of their own.
+    for (GameObject* c : mlst_Children)
+        if (c->mlst_Children.empty())
+            mark(c);
+        else
+            c->transformChanged(turned, scaled);
 }
 
 void GameObject::setLocalPosition(Vec2 p) {

@@ -103,13 +103,20 @@ void RenderSystem::render(World& world, Renderer& renderer) {
         r.visible.clear();
         for (Drawable* d : r.drawables)
             if (inWorld(d, world) && camera->sees(maskOf(d->gameObject()->layer()))) r.visible.push_back(d);
-        // A backend that only counts has no use for the order.
-        if (renderer.wantsGeometry())
-            std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
-                if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
-                if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
-                return a->serial() < b->serial();
-            });
+        if (!renderer.wantsGeometry()) {
+            // A backend that only counts has no use for the order, nor for a call where the count is kept.
+            for (Drawable* d : r.visible)
+                if (d->mn_CountedVertices < 0)
+                    d->draw(*camera, renderer);
+                else if (d->mn_CountedVertices > 0)
+                    renderer.countImage(d->mn_CountedVertices);
+            continue;
+        }
+        std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
+            if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
+            if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+            return a->serial() < b->serial();
+        });
         for (Drawable* d : r.visible) d->draw(*camera, renderer);
     }
     r.drawingOverlays = true;

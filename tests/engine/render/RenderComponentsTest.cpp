@@ -208,25 +208,40 @@ float filledArea(const SpriteRenderer& s, const Camera& camera, int& count) {
 }
 
 // The headless backend gets no vertices, only what it counts: the same counts a window's backend gets.
+// Also after the sprites change: the counts it keeps follow every setting a draw depends on.
 TEST_F(RenderTest, TheHeadlessBackendCountsWhatAWindowWouldDraw) {
     makeCamera({});
     const auto sprite = [&](FillMethod method, float amount, float alpha) {
         auto* s = world.create("s")->addComponent<SpriteRenderer>(Shape::Square, Color{1, 1, 1, alpha});
         s->setFillMethod(method);
         s->setFillAmount(amount);
+        return s;
     };
-    sprite(FillMethod::None, 1, 1);
-    sprite(FillMethod::None, 0, 1);  // an empty gauge draws nothing
-    sprite(FillMethod::None, 1, 0);  // neither does a see-through sprite
-    sprite(FillMethod::Radial360, 0.6f, 1);
-    sprite(FillMethod::Horizontal, 0.5f, 1);
-    RecordingRenderer window;
-    HeadlessRenderer headless;
-    RenderSystem::render(world, window);
-    RenderSystem::render(world, headless);
-    EXPECT_EQ(headless.stats().images, 3);
-    EXPECT_EQ(headless.stats().images, window.stats().images);
-    EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+    SpriteRenderer* whole = sprite(FillMethod::None, 1, 1);
+    SpriteRenderer* empty = sprite(FillMethod::None, 0, 1);  // an empty gauge draws nothing
+    SpriteRenderer* clear = sprite(FillMethod::None, 1, 0);  // neither does a see-through sprite
+    SpriteRenderer* radial = sprite(FillMethod::Radial360, 0.6f, 1);
+    SpriteRenderer* bar = sprite(FillMethod::Horizontal, 0.5f, 1);
+    const auto compare = [&](int images) {
+        RecordingRenderer window;
+        HeadlessRenderer headless;
+        RenderSystem::render(world, window);
+        RenderSystem::render(world, headless);
+        EXPECT_EQ(headless.stats().images, images);
+        EXPECT_EQ(headless.stats().images, window.stats().images);
+        EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+    };
+    compare(3);
+
+    whole->setColor({1, 1, 1, 0});
+    empty->setFillAmount(1);
+    clear->setColor({1, 1, 1, 1});
+    clear->setFillMethod(FillMethod::Radial360);
+    clear->setFillAmount(0.3f);
+    radial->setFillOrigin(2);
+    radial->setFillClockwise(false);
+    bar->setFillMethod(FillMethod::Radial360);
+    compare(4);
 }
 
 // So do the UI's quads: plain, sliced, filled and radial ones, clipped or not.

@@ -110,12 +110,17 @@ void GameObject::setLocalRotation(float degrees) {
 
 void GameObject::turnTo(float degrees) {
     mf_LocalRotation = degrees;
-    float r = degrees * kDegToRad;
-    mf_Cos = std::cos(r);
-    mf_Sin = std::sin(r);
+    // Worked out when a matrix is next needed: a body Box2D turns every step is often read by nobody.
+    mbln_TrigDirty = true;
 }
 
 GameObject::Affine GameObject::localMatrix() const {
+    if (mbln_TrigDirty) {
+        const float r = mf_LocalRotation * kDegToRad;
+        mf_Cos = std::cos(r);
+        mf_Sin = std::sin(r);
+        mbln_TrigDirty = false;
+    }
     return {mf_Cos * m_LocalScale.x, -mf_Sin * m_LocalScale.y, mf_Sin * m_LocalScale.x, mf_Cos * m_LocalScale.y,
             m_LocalPosition.x,       m_LocalPosition.y};
 }

@@ -155,7 +155,9 @@ private:
     int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     Vec2 m_LocalPosition;
     float mf_LocalRotation = 0;
-    float mf_Cos = 1, mf_Sin = 0;  // of the local rotation, kept so world reads need no trigonometry
+    // Of the local rotation, kept so world reads need no trigonometry (worked out on the first read after a turn).
+    mutable float mf_Cos = 1, mf_Sin = 0;
+    mutable bool mbln_TrigDirty = false;
     Vec2 m_LocalScale{1, 1};
     mutable Affine m_WorldMatrix, m_InverseMatrix;
     mutable bool mbln_WorldDirty = true, mbln_InverseDirty = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RendererUIPainter.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "engine/window/Screen.h"
 
 namespace engine {
@@ -42,9 +46,9 @@ class RenderTest : public EngineTest {
     }
 };
 
-void expectNear(Vec2 a, Vec2 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-3f);
-    EXPECT_NEAR(a.y, b.y, 1e-3f);
+void expectNear(Vec2 a, Vec2 b, const char* what = "") {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
 }
 
 TEST_F(RenderTest, CameraConvertsBetweenWorldAndScreen) {
@@ -274,6 +278,62 @@ TEST_F(RenderTest, TheHeadlessBackendCountsTheUIQuadsAWindowWouldDraw) {
     EXPECT_EQ(headless.stats().images, window.stats().images);
     EXPECT_EQ(window.stats().triangles, 2 + 18 + 2 + 15);
     EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+}
+
+// A window is told where UI widgets land (a backend that only counts is not, and counts the same).
+TEST_F(RenderTest, UIWidgetsTellAWindowWhereTheyLand) {
+    struct Placing : RecordingRenderer {
+        std::vector<Vec2> points;
+        void drawImage(ImageId id, const RenderVertex* v, int count, Color c, bool additive) override {
+            RecordingRenderer::drawImage(id, v, count, c, additive);
+            for (int i = 0; i < count; ++i) points.push_back(v[i].position);
+        }
+        void drawText(const TextDraw& t) override {
+            RecordingRenderer::drawText(t);
+            points.push_back(t.position);
+        }
+    };
+    GameObject* o = world.create("w");
+    o->setLocalPosition({100, 50});
+    o->setLocalScale({2, 2});
+    auto* sprite = o->addComponent<UISprite>();
+    sprite->setSize(40, 20);
+    auto* label = world.create("l", o)->addComponent<UILabel>();
+    label->setText("A");
+    UICanvas canvas;
+    canvas.setScreenSize(360, 640);
+    const auto paint = [&](Renderer& renderer) {
+        RendererUIPainter painter(renderer);
+        painter.begin(canvas);
+        sprite->draw(painter, nullptr, 1);
+        label->draw(painter, nullptr, 1);
+        painter.end();
+    };
+    Placing window;
+    paint(window);
+    ASSERT_EQ(window.points.size(), 7u);  // the sprite's two triangles, then the label's one text
+    Vec2 lo = window.points[0], hi = lo;
+    for (int i = 0; i < 6; ++i) {
+        lo = {std::min(lo.x, window.points[i].x), std::min(lo.y, window.points[i].y)};
+        hi = {std::max(hi.x, window.points[i].x), std::max(hi.y, window.points[i].y)};
+    }
+    const UICorners corners = sprite->worldCorners();
+    const Vec2 a = canvas.canvasToScreen(corners[0]), b = canvas.canvasToScreen(corners[2]);
+    expectNear(lo, {std::min(a.x, b.x), std::min(a.y, b.y)}, "lower left");
+    expectNear(hi, {std::max(a.x, b.x), std::max(a.y, b.y)}, "upper right");
+
+    // The text moves with its widget.
+    const Vec2 textBefore = window.points[6];
+    o->setLocalPosition({110, 50});
+    Placing moved;
+    paint(moved);
+    ASSERT_EQ(moved.points.size(), 7u);
+    expectNear(moved.points[6] - textBefore, canvas.canvasToScreen({10, 0}) - canvas.canvasToScreen({0, 0}), "text");
+
+    HeadlessRenderer headless;
+    paint(headless);
+    EXPECT_EQ(headless.stats().images, window.stats().images);
+    EXPECT_EQ(headless.stats().texts, window.stats().texts);
 }
 
 TEST_F(RenderTest, FillsShowTheirShareOfTheSprite) {

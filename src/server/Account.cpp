@@ -10,7 +10,8 @@ namespace server {
 namespace {
 
 constexpr const char* kColumns =
-    "seq, platform, user_id, login_key, barred, take_server_copy, name, push_id, save_cnt, set_level, "
+    "seq, platform, user_id, login_key, barred, take_server_copy, name, push_id, save_cnt, user_artefact, "
+    "user_compose, user_kill, user_level, set_level, "
     "star_time, star_level, attention, attention_last, daily_reward, daily_start, daily_end, daily_paid, "
     "pvp_coupon, pvp_coupon_day, pvp_open_day, pvp_open_score, pvp_open_at, pvp_reward_day, pvp_reward_state";
 
@@ -29,6 +30,10 @@ std::optional<Account> fromResult(const DbResult& r) {
     ++i;
     a.push_id = row.getText(i++);
     a.save_cnt = row.getInt(i++);
+    a.user_artefact = row.getInt(i++);
+    a.user_compose = row.getInt(i++);
+    a.user_kill = row.getInt(i++);
+    a.user_level = row.getInt(i++);
     a.set_level = row.getInt(i++);
     a.star_time = row.getInt(i++);
     a.star_level = row.getInt(i++);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,9 +53,9 @@ enum class TxMode {
 class DbTx {
 public:
     virtual ~DbTx() = default;
-    virtual DbResult exec(std::string_view sql, const std::vector<DbValue>& params) = 0;
+    virtual DbResult exec(std::string_view sql, std::span<const DbValue> params) = 0;
     DbResult exec(std::string_view sql, std::initializer_list<DbValue> params = {}) {
-        return exec(sql, std::vector<DbValue>(params));
+        return exec(sql, std::span<const DbValue>(params.begin(), params.size()));
     }
     virtual DbDialect dialect() const = 0;
     TxMode mode() const { return m_Mode; }

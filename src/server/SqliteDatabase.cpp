@@ -446,6 +446,11 @@ private:
 }  // namespace
 
 std::unique_ptr<Database> openSqliteDatabase(const std::string& path, std::string& error, bool fullSync) {
+    // SQLite counts every allocation of every connection under one process-wide lock, which the
+    // committer and the readers then take turns for; the server never asks for the count. Only
+    // possible before SQLite's first use in the process, and harmless when too late.
+    static std::once_flag noMemoryCount;
+    std::call_once(noMemoryCount, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     auto db = std::make_unique<SqliteDatabase>(path, fullSync);
     // Open one connection now so that a bad path is reported at start, not at the first request.
     std::string probeError;

@@ -97,15 +97,19 @@ private:
     // Syncs of the log under way at once: the disk takes several flushes side by side, and a
     // group rarely waits for a free syncer.
     static constexpr size_t kSyncers = 4;
-    // Log pages after which the committer starts the log over.
-    static constexpr int kCheckpointPages = 10000;
+    // Log pages after which the committer starts the log over (120 MB of 4 KB pages). Every write
+    // waits while it does (its copy of the last pages costs two syncs), so it comes seldom.
+    static constexpr int kCheckpointPages = 30000;
     // Log pages left uncopied after which the checkpointer runs a round: short rounds, whose
     // sync of the database holds up the log's syncs beside it only briefly.
     static constexpr int kRoundPages = 1000;
-    // Left in the log by the checkpointer, few enough for the committer to copy them itself.
-    static constexpr int kCatchUpPages = 500;
+    // Left in the log by the checkpointer, few enough for the committer to copy them itself: every
+    // write waits while it does, so the checkpointer's rounds follow each other closely meanwhile.
+    static constexpr int kCatchUpPages = 100;
+    // Log pages after which the committer tries again, when a reader kept it from starting over.
+    static constexpr int kRetryPages = 2500;
     // The log's bound (160 MB of 4 KB pages), which only writes faster than any checkpoint reach.
-    static constexpr int kLogPagesMost = 4 * kCheckpointPages;
+    static constexpr int kLogPagesMost = 40000;
 
     // One request's write waiting for a group commit. Each writer is woken on its own, so the end
     // of a commit does not send every waiting thread after one lock.
@@ -352,7 +356,7 @@ private:
             std::unique_lock lock(mx_Checkpoint);
             if (mn_LogPages < mn_PagesBefore || mn_Copied > mn_LogPages) mn_FinishTriedAt = mn_Copied = 0;  // a new log
             mn_PagesBefore = mn_LogPages;
-            const bool retry = mn_LogPages >= kCheckpointPages && mn_LogPages >= mn_FinishTriedAt + kCheckpointPages / 4;
+            const bool retry = mn_LogPages >= kCheckpointPages && mn_LogPages >= mn_FinishTriedAt + kRetryPages;
             force = retry && mn_LogPages >= kLogPagesMost;
             if (force) {
                 // The bound holds: a round not yet begun is called off, one under way waited for.
@@ -362,7 +366,7 @@ private:
             if (m_Checkpoint != Checkpoint::IDLE) return;  // a round is wanted or under way
             const int left = mn_LogPages - mn_Copied;
             finish = force || (retry && left <= kCatchUpPages);
-            if (!finish && left < kRoundPages) return;
+            if (!finish && left < (retry ? kCatchUpPages : kRoundPages)) return;
             if (!finish) m_Checkpoint = Checkpoint::WANTED;
         }
         if (!finish) {

@@ -53,6 +53,10 @@ std::optional<Account> fromResult(const DbResult& r) {
     return a;
 }
 
+std::string accountQuery(const char* where, const char* lock) {
+    return std::string("SELECT ") + kColumns + " FROM accounts WHERE " + where + lock;
+}
+
 }  // namespace
 
 Answer makeAnswer(int result, std::string_view message) {
@@ -62,13 +66,16 @@ Answer makeAnswer(int result, std::string_view message) {
     return a;
 }
 
+// Each text is made once: a statement is looked up by its text.
 std::optional<Account> Account::bySeq(DbTx& tx, int64_t seq) {
-    return fromResult(tx.exec(std::string("SELECT ") + kColumns + " FROM accounts WHERE seq = ?" + tx.lockRows(), {seq}));
+    static const std::string plain = accountQuery("seq = ?", ""), locking = accountQuery("seq = ?", " FOR UPDATE");
+    return fromResult(tx.exec(*tx.lockRows() ? locking : plain, {seq}));
 }
 
 std::optional<Account> Account::byUser(DbTx& tx, const std::string& platform, const std::string& userId) {
-    return fromResult(tx.exec(std::string("SELECT ") + kColumns + " FROM accounts WHERE platform = ? AND user_id = ?" +
-                                  tx.lockRows(), {platform, userId}));
+    static const std::string plain = accountQuery("platform = ? AND user_id = ?", ""),
+                             locking = accountQuery("platform = ? AND user_id = ?", " FOR UPDATE");
+    return fromResult(tx.exec(*tx.lockRows() ? locking : plain, {platform, userId}));
 }
 
 int64_t Account::pvpCouponToday(DbTx& tx, int64_t today) const {

@@ -20,9 +20,9 @@ namespace {
 
 // SQLite takes one writer at a time, and a durable commit costs a sync of the log. Writers of
 // this process therefore queue for one committer thread, which takes every write queued so far
-// and runs them one after another in one transaction, each inside a savepoint of its own: a write
-// that fails is rolled back alone, the others commit together. Each write still sees every
-// earlier one whole, as if each ran in a transaction of its own.
+// and runs them one after another in one transaction. A write that fails is rolled back alone
+// (the group runs again, each write inside a savepoint of its own), the others commit together.
+// Each write still sees every earlier one whole, as if each ran in a transaction of its own.
 //
 // The committer never waits for the disk. A committed group goes to the syncers, a few threads
 // that each sync the log through a descriptor of their own, so a group committed while a sync is
@@ -272,17 +272,54 @@ private:
             return;
         }
         SqliteConnection& conn = *mp_Writer;
+        if (!begin(conn, batch)) return;
+        // Writes seldom fail (a page refuses by its answer, not by throwing), so the group first
+        // runs without a savepoint per write. Should one fail, the group is undone and run again,
+        // each write in a savepoint of its own.
+        if (!runTogether(conn, batch)) {
+            conn.rollback();
+            if (!begin(conn, batch) || !runEachAlone(conn, batch)) return;
+        }
+        // Counted before COMMIT makes the group visible, so a reader that sees it waits for its sync.
+        ++mn_Committed;
+        try {
+            conn.exec("COMMIT");
+        } catch (const DbError& e) {
+            conn.rollback();
+            for (Write* w : batch) {
+                w->ok = false;
+                w->error = e.what();
+            }
+        }
+    }
+
+    static bool begin(SqliteConnection& conn, const std::vector<Write*>& batch) {
         // Another process on the file may hold the write lock past the busy handler's wait.
         for (int attempt = 0;; ++attempt) {
             try {
                 conn.exec("BEGIN IMMEDIATE");
-                break;
+                return true;
             } catch (const DbError& e) {
                 if (e.retryable && attempt < 4) continue;
                 for (Write* w : batch) w->error = e.what();
-                return;
+                return false;
             }
         }
+    }
+
+    // False as soon as a write fails, with the transaction left for the caller to undo.
+    static bool runTogether(SqliteConnection& conn, const std::vector<Write*>& batch) {
+        try {
+            for (Write* w : batch) (*w->body)(conn);
+        } catch (...) {
+            return false;
+        }
+        for (Write* w : batch) w->ok = true;
+        return true;
+    }
+
+    // False when SQLite rolled the whole transaction back by itself, with every write failed.
+    static bool runEachAlone(SqliteConnection& conn, const std::vector<Write*>& batch) {
         for (Write* w : batch) {
             for (int attempt = 0; attempt < 3; ++attempt) {
                 bool retry = false;
@@ -311,20 +348,10 @@ private:
                     all->ok = false;
                     if (all->error.empty()) all->error = "the transaction was rolled back: " + w->error;
                 }
-                return;
+                return false;
             }
         }
-        // Counted before COMMIT makes the group visible, so a reader that sees it waits for its sync.
-        ++mn_Committed;
-        try {
-            conn.exec("COMMIT");
-        } catch (const DbError& e) {
-            conn.rollback();
-            for (Write* w : batch) {
-                w->ok = false;
-                w->error = e.what();
-            }
-        }
+        return true;
     }
 
     // The committer's connection leaves the log's sync to the syncers and checkpoints to the

@@ -43,7 +43,8 @@ public:
         m_Checkpointer = std::thread([this] { checkpointLoop(); });
     }
 
-    // Every caller of transact has returned by now, so no write is left waiting.
+    // Every caller of transact has returned by now; writes to be answered later are committed and
+    // answered before the threads end.
     ~SqliteDatabase() override {
         if (mbln_Memory) return;
         stopThreads(mx_Writes, m_WriteQueued, mbln_Closing, {&m_Committer});
@@ -79,6 +80,16 @@ public:
         return conn;
     }
 
+    void transactThen(TxMode mode, std::function<void(DbTx&)> body, TxDone done) override {
+        if (mbln_Memory || mode != TxMode::WRITE) return Database::transactThen(mode, std::move(body), std::move(done));
+        // Freed by whoever answers it, once its outcome is known.
+        auto* later = new Write{nullptr};
+        later->ownBody = std::move(body);
+        later->body = &later->ownBody;
+        later->then = std::move(done);
+        queue(later);
+    }
+
     bool transact(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) override {
         if (mbln_Memory) {
             // A private in-memory database lives in one connection, so its transactions take turns.
@@ -112,7 +123,8 @@ private:
     static constexpr int kLogPagesMost = 40000;
 
     // One request's write waiting for a group commit. Each writer is woken on its own, so the end
-    // of a commit does not send every waiting thread after one lock.
+    // of a commit does not send every waiting thread after one lock. A write answered later owns
+    // its body and is told its outcome instead.
     struct Write {
         const std::function<void(DbTx&)>* body;
         std::string error{};
@@ -120,6 +132,8 @@ private:
         std::mutex mx_Done{};
         std::condition_variable m_Done{};
         bool done = false;
+        std::function<void(DbTx&)> ownBody{};
+        TxDone then{};
     };
 
     // A committed write and the group it was committed in.
@@ -166,13 +180,17 @@ private:
         return committed;
     }
 
-    bool groupCommit(const std::function<void(DbTx&)>& body, std::string& error) {
-        Write mine{&body};
+    void queue(Write* w) {
         {
             std::lock_guard lock(mx_Writes);
-            mlst_Writes.push_back(&mine);
+            mlst_Writes.push_back(w);
         }
         m_WriteQueued.notify_one();
+    }
+
+    bool groupCommit(const std::function<void(DbTx&)>& body, std::string& error) {
+        Write mine{&body};
+        queue(&mine);
         {
             std::unique_lock lock(mine.mx_Done);
             mine.m_Done.wait(lock, [&] { return mine.done; });
@@ -182,6 +200,11 @@ private:
     }
 
     static void answer(Write* w) {
+        if (w->then) {
+            w->then(w->ok, w->error);
+            delete w;
+            return;
+        }
         // Notified under its lock: once it sees `done` the writer may return and free it.
         std::lock_guard lock(w->mx_Done);
         w->done = true;

@@ -136,11 +136,9 @@ void GameServer::wrappedPage(std::shared_ptr<Pending> pending, const Page& page)
     }, [this, pending](bool ok, const std::string& error) {
         if (ok) answerPage(*pending);
         else failPage(*pending, error);
-        {
-            std::lock_guard lock(mx_Pending);
-            --mn_Pending;
-        }
-        m_NoPending.notify_all();
+        // Notified under the lock: once the count is 0 the server may be gone.
+        std::lock_guard lock(mx_Pending);
+        if (--mn_Pending == 0) m_NoPending.notify_all();
     });
 }
 

@@ -48,6 +48,11 @@ constexpr TutorialPanel::Page kPages[] = {
 constexpr int kDepth = 0;
 constexpr Vec2 kBoxSize{600, 300};
 constexpr float kPointerGap = 110;  // from the control's centre to the arrow's tip side
+constexpr float kBob = 18;          // how far the arrow bobs back from there
+constexpr float kArrowLength = 64;
+// From the control's centre to the box's: its half height and frame, the arrow's whole bob and a
+// margin, so neither the arrow nor the ring ever covers the box or its button.
+constexpr float kBoxGap = kBoxSize.y / 2 + 4 + kPointerGap + kBob + kArrowLength / 2 + 16;
 
 Color c(uint32_t rgb, float a = 1) { return UIKit::color(rgb, a); }
 
@@ -58,11 +63,11 @@ void pointer(GameObject* page, Vec2 target, Vec2 box) {
     float length = std::hypot(towards.x, towards.y);
     Vec2 dir = length > 0 ? towards * (1 / length) : Vec2{0, -1};
     Vec2 at = target - dir * kPointerGap;
-    UISprite* arrow = UIKit::sprite(page, "Arrow", at, {56, 64}, "triangle", c(UIKit::kGold), kDepth + 4);
+    UISprite* arrow = UIKit::sprite(page, "Arrow", at, {56, kArrowLength}, "triangle", c(UIKit::kGold), kDepth + 4);
     // The triangle points up; turn it to point along `dir`.
     arrow->gameObject()->setLocalRotation(std::atan2(dir.y, dir.x) * 57.29578f - 90);
     auto* bob = arrow->gameObject()->addComponent<TweenPosition>();
-    bob->from = at - dir * 18;
+    bob->from = at - dir * kBob;
     bob->to = at;
     bob->timeline.duration = 0.45f;
     bob->timeline.style = TweenStyle::PingPong;
@@ -71,8 +76,8 @@ void pointer(GameObject* page, Vec2 target, Vec2 box) {
 
 GameObject* makePage(GameObject* pages, GameObject* panel, int type, const TutorialPanel::Page& p) {
     GameObject* page = UIKit::object(pages, "Tutorial_" + std::to_string(type));
-    // The box stays clear of the control: below a control in the upper half, above one in the lower half.
-    Vec2 box = !p.target ? Vec2{0, 0} : p.target->y > 200 ? Vec2{0, 150} : Vec2{0, p.target->y < -200 ? -180.0f : 250.0f};
+    // The box stays clear of the control: below a control in the upper part, above any other.
+    Vec2 box = !p.target ? Vec2{0, 0} : Vec2{0, p.target->y > 200 ? p.target->y - kBoxGap : p.target->y + kBoxGap};
     UISprite* frame = UIKit::sprite(page, "Window", box, kBoxSize + Vec2{8, 8}, UIKit::kPanel, c(UIKit::kGold), kDepth + 1);
     GameObject* w = frame->gameObject();
     UIKit::sprite(w, "Inner", {}, kBoxSize, UIKit::kPanel, c(UIKit::kNavy, 0.97f), kDepth + 2);

@@ -30,6 +30,7 @@
 #include "ui/ShopManager.h"
 #include "ui/UI_Ranking.h"
 #include "ui/UI_Shop.h"
+#include "ui/UI_Upgrade.h"
 #include "ui/UIFormat.h"
 #include "ui/UI_Counter.h"
 #include "util/SoundManager.h"
@@ -39,8 +40,6 @@ UIManager* UIManager::pInstance = nullptr;
 
 namespace {
 
-constexpr uint64_t kArtefactOnePrice = 20;   // gems of a single artefact draw
-constexpr uint64_t kArtefactTenPrice = 190;  // gems of ten draws
 constexpr int kEvaluationLevel = 9;
 constexpr int kMainCannonSlots = 7;          // zero-based level from which the rating buttons call
 
@@ -383,8 +382,10 @@ void UIManager::cmd_RefreshCounter_CannonRemodeling() {
 void UIManager::cmd_RefreshCounter_CannonArtefact() {
     GameData& data = GameData::getInstance();
     uint64_t cash = data.getCash();
-    bool one = cash >= kArtefactOnePrice;
-    bool ten = cash >= kArtefactTenPrice;
+    // The badges price the draws at their list prices: a retry's discount is only offered on the
+    // reveal screen.
+    bool one = cash >= static_cast<uint64_t>(UI_Upgrade::kArtefactOnePrice);
+    bool ten = cash >= static_cast<uint64_t>(UI_Upgrade::kArtefactTenPrice);
     int free = data.getFreeArtefact();
     setExclamation(COUNTER_ARTEFACT_ONE, one);
     setExclamation(COUNTER_ARTEFACT_TEN, ten);

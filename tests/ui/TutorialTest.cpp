@@ -8,6 +8,8 @@
 #include "battle/Unit.h"
 #include "engine/Time.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITweener.h"
 #include "ui/UI_Tutorial.h"
 
 using engine::GameObject;
@@ -116,6 +118,32 @@ TEST_F(TutorialTest, ANobodyWatchingRunShowsNoPageAndKeepsThemForLater) {
     UI_Tutorial::setReader(true);
     EXPECT_EQ(shownPage(), -1);
     EXPECT_FALSE(seen(TUTORIALTYPE_BEGIN));
+}
+
+// Distance from a point to a rectangle given by its centre and size (0 inside).
+float distanceToBox(engine::Vec2 p, engine::Vec2 centre, engine::Vec2 size) {
+    float dx = std::max(std::abs(p.x - centre.x) - size.x / 2, 0.0f);
+    float dy = std::max(std::abs(p.y - centre.y) - size.y / 2, 0.0f);
+    return std::hypot(dx, dy);
+}
+
+TEST_F(TutorialTest, ThePointerNeverCoversThePagesBoxOrItsButton) {
+    int pointed = 0;
+    for (const auto& page : tutorial->mlst_Tutorials) {
+        GameObject* arrow = page->find("Arrow");
+        if (!arrow) continue;
+        ++pointed;
+        auto* box = page->find("Window")->getComponent<engine::UISprite>();
+        auto* bob = arrow->getComponent<engine::TweenPosition>();
+        GameObject* ring = page->find("Highlight");
+        const float arrowReach = arrow->getComponent<engine::UISprite>()->height() / 2;
+        for (engine::Vec2 end : {bob->from, bob->to})
+            EXPECT_GT(distanceToBox(end, box->gameObject()->localPosition(), box->localSize()), arrowReach) << page->name();
+        const float ringRadius = ring->getComponent<engine::UISprite>()->width() / 2;
+        EXPECT_GT(distanceToBox(ring->localPosition(), box->gameObject()->localPosition(), box->localSize()), ringRadius)
+            << page->name();
+    }
+    EXPECT_GE(pointed, 5);
 }
 
 // The real battle offers each page where the player first meets its subject.

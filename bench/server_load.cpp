@@ -5,7 +5,9 @@
 //
 // Each case runs its clients for KARBEL_BENCH_SECONDS (default 2; 0.2 in a smoke run) and reports requests per second,
 // the 50th and 99th percentile latency over every request of every client, and for the game pages
-// at 64 clients the rate as a share of the hello rate at 64 ("vs_hello"). The game server runs on
+// at 64 clients the rate as a share of the hello rate at 64 ("vs_hello"), and on SQLite the CPU
+// time its one committer thread spends per request ("committer_us"), which bounds the write rate
+// whatever the machine's load. The game server runs on
 // a fresh SQLite file with every commit synced to the disk, and on PostgreSQL when
 // KARBEL_BENCH_PG_URL names an empty database.
 #include <arpa/inet.h>
@@ -21,9 +23,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -193,6 +197,26 @@ struct Client {
     }
 };
 
+// CPU seconds spent so far by this process's threads of the given name.
+double threadCpuSeconds(const std::string& name) {
+    double ticks = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string comm;
+        std::getline(std::ifstream(task.path() / "comm"), comm);
+        if (comm != name) continue;
+        std::string stat;
+        std::getline(std::ifstream(task.path() / "stat"), stat);
+        // Fields after the name in parentheses: state is the 3rd field, utime and stime the 14th and 15th.
+        std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 13 && rest >> field; ++i) {}
+        double user = 0, system = 0;
+        rest >> user >> system;
+        ticks += user + system;
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 enum class Kind { HELLO, LOGIN, PUSH };
 
 std::map<int, double>& helloRates() {
@@ -217,6 +241,7 @@ void runLoad(benchmark::State& state, Kind kind, const std::string& backend) {
     }
     std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
     std::atomic<int> failures{0};
+    const double committerBefore = threadCpuSeconds("db-committer");
     for (auto _ : state) {
         const auto end = Clock::now() + std::chrono::duration<double>(benchSeconds());
         std::vector<std::thread> threads;
@@ -247,6 +272,8 @@ void runLoad(benchmark::State& state, Kind kind, const std::string& backend) {
     state.counters["req_per_s"] = rate;
     state.counters["p50_ms"] = all.empty() ? 0 : all[all.size() / 2];
     state.counters["p99_ms"] = all.empty() ? 0 : all[all.size() * 99 / 100];
+    if (kind != Kind::HELLO && backend != "postgresql" && !all.empty())
+        state.counters["committer_us"] = (threadCpuSeconds("db-committer") - committerBefore) * 1e6 / static_cast<double>(all.size());
     if (kind == Kind::HELLO) helloRates()[clients] = rate;
     else if (helloRates().count(clients)) state.counters["vs_hello"] = rate / helloRates()[clients];
 }

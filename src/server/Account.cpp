@@ -10,7 +10,8 @@ namespace server {
 namespace {
 
 constexpr const char* kColumns =
-    "seq, platform, user_id, login_key, barred, take_server_copy, name, push_id, save_cnt, set_level, "
+    "seq, platform, user_id, login_key, barred, take_server_copy, name, push_id, save_cnt, user_artefact, "
+    "user_compose, user_kill, user_level, set_level, "
     "star_time, star_level, attention, attention_last, daily_reward, daily_start, daily_end, daily_paid, "
     "pvp_coupon, pvp_coupon_day, pvp_open_day, pvp_open_score, pvp_open_at, pvp_reward_day, pvp_reward_state";
 
@@ -29,6 +30,10 @@ std::optional<Account> fromResult(const DbResult& r) {
     ++i;
     a.push_id = row.getText(i++);
     a.save_cnt = row.getInt(i++);
+    a.user_artefact = row.getInt(i++);
+    a.user_compose = row.getInt(i++);
+    a.user_kill = row.getInt(i++);
+    a.user_level = row.getInt(i++);
     a.set_level = row.getInt(i++);
     a.star_time = row.getInt(i++);
     a.star_level = row.getInt(i++);
@@ -48,6 +53,10 @@ std::optional<Account> fromResult(const DbResult& r) {
     return a;
 }
 
+std::string accountQuery(const char* where, const char* lock) {
+    return std::string("SELECT ") + kColumns + " FROM accounts WHERE " + where + lock;
+}
+
 }  // namespace
 
 Answer makeAnswer(int result, std::string_view message) {
@@ -57,13 +66,16 @@ Answer makeAnswer(int result, std::string_view message) {
     return a;
 }
 
+// Each text is made once: a statement is looked up by its text.
 std::optional<Account> Account::bySeq(DbTx& tx, int64_t seq) {
-    return fromResult(tx.exec(std::string("SELECT ") + kColumns + " FROM accounts WHERE seq = ?" + tx.lockRows(), {seq}));
+    static const std::string plain = accountQuery("seq = ?", ""), locking = accountQuery("seq = ?", " FOR UPDATE");
+    return fromResult(tx.exec(*tx.lockRows() ? locking : plain, {seq}));
 }
 
 std::optional<Account> Account::byUser(DbTx& tx, const std::string& platform, const std::string& userId) {
-    return fromResult(tx.exec(std::string("SELECT ") + kColumns + " FROM accounts WHERE platform = ? AND user_id = ?" +
-                                  tx.lockRows(), {platform, userId}));
+    static const std::string plain = accountQuery("platform = ? AND user_id = ?", ""),
+                             locking = accountQuery("platform = ? AND user_id = ?", " FOR UPDATE");
+    return fromResult(tx.exec(*tx.lockRows() ? locking : plain, {platform, userId}));
 }
 
 int64_t Account::pvpCouponToday(DbTx& tx, int64_t today) const {

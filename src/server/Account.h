@@ -20,6 +20,11 @@ struct Account {
     std::optional<std::string> name;  // null until a base name is registered
     std::string push_id;
     int64_t save_cnt = 0;
+    // The ranked measures, mirrored from the stored save.
+    int64_t user_artefact = 0;
+    int64_t user_compose = 0;
+    int64_t user_kill = 0;
+    int64_t user_level = 0;
     int64_t set_level = 0;
     int64_t star_time = 0;
     int64_t star_level = 0;

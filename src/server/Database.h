@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,9 +53,9 @@ enum class TxMode {
 class DbTx {
 public:
     virtual ~DbTx() = default;
-    virtual DbResult exec(std::string_view sql, const std::vector<DbValue>& params) = 0;
+    virtual DbResult exec(std::string_view sql, std::span<const DbValue> params) = 0;
     DbResult exec(std::string_view sql, std::initializer_list<DbValue> params = {}) {
-        return exec(sql, std::vector<DbValue>(params));
+        return exec(sql, std::span<const DbValue>(params.begin(), params.size()));
     }
     virtual DbDialect dialect() const = 0;
     TxMode mode() const { return m_Mode; }
@@ -80,6 +81,17 @@ public:
     // Returns whether the transaction committed. Safe to call from many threads at once: each call
     // takes a connection of its own from the backend's pool.
     virtual bool transact(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) = 0;
+
+    // What transactThen reports: whether the transaction committed, and otherwise why not.
+    using TxDone = std::function<void(bool ok, const std::string& error)>;
+    // As transact, but returns at once where the backend can commit without the caller's thread,
+    // and calls `done` once the outcome is known (a commit only once it is durable), on a thread
+    // of the backend's own; `done` must not throw. Here it runs transact and then `done`.
+    virtual void transactThen(TxMode mode, std::function<void(DbTx&)> body, TxDone done) {
+        std::string error;
+        const bool ok = transact(mode, body, error);
+        done(ok, error);
+    }
 };
 
 struct DbOptions {

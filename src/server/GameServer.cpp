@@ -69,6 +69,9 @@ GameServer::GameServer(Database& db, ServerClock clock, GameTables tables, Serve
 GameServer::~GameServer() {
     stop();
     mp_Workers.reset();
+    // Requests whose writes are still under way are answered through the HTTP server.
+    std::unique_lock lock(mx_Pending);
+    m_NoPending.wait(lock, [this] { return mn_Pending == 0; });
 }
 
 int GameServer::bind(const std::string& host, int port) { return mp_Http->bind(host, port); }
@@ -96,43 +99,60 @@ void GameServer::handle(HttpRequest&& req, HttpReply reply) {
         reply(std::move(res));
         return;
     }
-    mp_Workers->post([this, req = std::move(req), reply = std::move(reply), known, p = known ? page->second : Page{}, start] {
+    mp_Workers->post([this, req = std::move(req), reply = std::move(reply), known, p = known ? page->second : Page{}, start]() mutable {
+        if (known) return wrappedPage(std::make_shared<Pending>(std::move(req), std::move(reply), start), p);
         int result = 0;
-        HttpResponse res = known ? wrappedPage(req, p, result) : promoPage(req, result);
-        // Logged before the answer leaves: a client that stops the server on its answer still finds the line.
+        HttpResponse res = promoPage(req, result);
         logLine(req, result, start);
         reply(std::move(res));
     });
 }
 
-HttpResponse GameServer::wrappedPage(const HttpRequest& req, const Page& page, int& result) {
-    Answer answer;
+void GameServer::wrappedPage(std::shared_ptr<Pending> pending, const Page& page) {
+    const HttpRequest& req = pending->req;
     const auto field = FormField::find(req.contentType, req.body, WireFormat::FORM_FIELD);
     const auto text = field && field->size() <= m_Limits.mn_MaxBody ? RequestText::unwrap(*field) : RequestText::Unwrapped{{}, RequestText::Fault::MALFORMED};
-    const nlohmann::json request = text.fault == RequestText::Fault::NONE ? nlohmann::json::parse(text.text, nullptr, false) : nlohmann::json();
-    const RequestText::Fault fault = text.fault != RequestText::Fault::NONE ? text.fault : RequestText::textFault(request);
-    if (fault != RequestText::Fault::NONE || !request.is_object()) {
-        answer = makeAnswer(ResultCode::ERROR, RequestText::faultMessage(fault));
-    } else {
-        std::string error;
-        bool ok = false;
-        try {
-            // Prepared here, on this request's worker: SQLite runs the writers' bodies one after another.
-            const PageBody body = page.prepare ? page.prepare(request) : PageBody(page.fn);
-            ok = mr_Db.transact(page.mode, [&](DbTx& tx) {
-                PageContext ctx{request, tx, m_Clock, clientAddress(req), m_Tables};
-                answer = body(ctx);
-            }, error);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        if (!ok) {
-            std::fprintf(stderr, "%s: %s\n", req.path.c_str(), error.c_str());
-            answer = makeAnswer(ResultCode::ERROR, "서버에 문제가 있습니다. 잠시 후 다시 시도해 주세요.");
-        }
+    pending->request = text.fault == RequestText::Fault::NONE ? nlohmann::json::parse(text.text, nullptr, false) : nlohmann::json();
+    const RequestText::Fault fault = text.fault != RequestText::Fault::NONE ? text.fault : RequestText::textFault(pending->request);
+    if (fault != RequestText::Fault::NONE || !pending->request.is_object()) {
+        pending->answer = makeAnswer(ResultCode::ERROR, RequestText::faultMessage(fault));
+        return answerPage(*pending);
     }
-    result = answer.value("RESULT", 0);
-    return wrapped(answer);
+    PageBody body;
+    try {
+        // Prepared here, on this request's worker: SQLite runs the writers' bodies one after another.
+        body = page.prepare ? page.prepare(pending->request) : PageBody(page.fn);
+    } catch (const std::exception& e) {
+        return failPage(*pending, e.what());
+    }
+    {
+        std::lock_guard lock(mx_Pending);
+        ++mn_Pending;
+    }
+    // SQLite answers a write from the thread that finds it durable; this worker is free meanwhile.
+    mr_Db.transactThen(page.mode, [this, pending, body = std::move(body)](DbTx& tx) {
+        PageContext ctx{pending->request, tx, m_Clock, clientAddress(pending->req), m_Tables};
+        pending->answer = body(ctx);
+    }, [this, pending](bool ok, const std::string& error) {
+        if (ok) answerPage(*pending);
+        else failPage(*pending, error);
+        // Notified under the lock: once the count is 0 the server may be gone.
+        std::lock_guard lock(mx_Pending);
+        if (--mn_Pending == 0) m_NoPending.notify_all();
+    });
+}
+
+void GameServer::failPage(Pending& pending, const std::string& error) {
+    std::fprintf(stderr, "%s: %s\n", pending.req.path.c_str(), error.c_str());
+    pending.answer = makeAnswer(ResultCode::ERROR, "서버에 문제가 있습니다. 잠시 후 다시 시도해 주세요.");
+    answerPage(pending);
+}
+
+void GameServer::answerPage(Pending& pending) {
+    HttpResponse res = wrapped(pending.answer);
+    // Logged before the answer leaves: a client that stops the server on its answer still finds the line.
+    logLine(pending.req, pending.answer.value("RESULT", 0), pending.start);
+    pending.reply(std::move(res));
 }
 
 HttpResponse GameServer::promoPage(const HttpRequest& req, int& result) {

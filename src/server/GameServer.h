@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,8 +64,20 @@ private:
         PagePrepare prepare = nullptr;  // in place of fn
     };
 
+    // A wrapped page's request from its reading to its answer.
+    struct Pending {
+        HttpRequest req;
+        HttpReply reply;
+        std::chrono::steady_clock::time_point start;
+        nlohmann::json request{};
+        Answer answer{};
+    };
+
     void handle(HttpRequest&& req, HttpReply reply);
-    HttpResponse wrappedPage(const HttpRequest& req, const Page& page, int& result);
+    // Answers at once or once the page's transaction has its outcome.
+    void wrappedPage(std::shared_ptr<Pending> pending, const Page& page);
+    void failPage(Pending& pending, const std::string& error);
+    void answerPage(Pending& pending);
     HttpResponse promoPage(const HttpRequest& req, int& result);
     // The player's address, for the per-address limits.
     std::string clientAddress(const HttpRequest& req) const;
@@ -77,6 +91,10 @@ private:
     // Declared before the workers, so the workers (whose jobs answer through it) end first.
     std::unique_ptr<HttpServer> mp_Http;
     std::unique_ptr<WorkQueue> mp_Workers;
+    // Requests handed to the database and not yet answered.
+    std::mutex mx_Pending;
+    std::condition_variable m_NoPending;
+    size_t mn_Pending = 0;
 };
 
 }  // namespace server

@@ -47,7 +47,7 @@ public:
     void setMode(TxMode mode) { m_Mode = mode; }
     bool broken() const { return PQstatus(mp_Conn) != CONNECTION_OK; }
 
-    DbResult exec(std::string_view sql, const std::vector<DbValue>& params) override {
+    DbResult exec(std::string_view sql, std::span<const DbValue> params) override {
         std::vector<Oid> types;
         std::vector<std::string> texts;
         std::vector<const char*> values;

@@ -44,15 +44,19 @@ const char* RankCounts::columnOf(const std::string& measure) {
 }
 
 void RankCounts::move(DbTx& tx, const std::string& measure, std::optional<int64_t> from, std::optional<int64_t> to) {
-    if (from && to && bucketOf(*from) == bucketOf(*to)) return;
-    // Lower buckets first: every transaction locks the count rows in one order, so none wait on each other in a ring.
-    if (from && to && bucketOf(*to) < bucketOf(*from)) {
-        add(tx, measure, *to, 1);
-        add(tx, measure, *from, -1);
+    if (!from || !to) {
+        if (from) add(tx, measure, *from, -1);
+        if (to) add(tx, measure, *to, 1);
         return;
     }
-    if (from) add(tx, measure, *from, -1);
-    if (to) add(tx, measure, *to, 1);
+    if (bucketOf(*from) == bucketOf(*to)) return;
+    // One statement for both buckets, the lower first: every transaction locks the count rows in
+    // one order, so none wait on each other in a ring.
+    const bool down = bucketOf(*to) < bucketOf(*from);
+    const int64_t first = down ? *to : *from, second = down ? *from : *to;
+    tx.exec("INSERT INTO rank_counts (measure, bucket, players) VALUES (?, ?, ?), (?, ?, ?) "
+            "ON CONFLICT (measure, bucket) DO UPDATE SET players = rank_counts.players + excluded.players",
+            {measure, bucketOf(first), int64_t(down ? 1 : -1), measure, bucketOf(second), int64_t(down ? -1 : 1)});
 }
 
 void RankCounts::moveAccount(DbTx& tx, int64_t seq, bool joins) {

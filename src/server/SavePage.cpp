@@ -66,22 +66,43 @@ int64_t pvpScoreToday(DbTx& tx, int64_t seq, int64_t today) {
     return r.empty() ? 0 : r.rows[0].getInt(0);
 }
 
+// A push's changes to its account row, written by one statement. The columns come in the order
+// they are set, which follows the push's keys, so the statement's text takes few forms.
+class AccountChanges {
+public:
+    void set(const char* column, DbValue value) {
+        mstr_Columns += mstr_Columns.empty() ? "UPDATE accounts SET " : ", ";
+        mstr_Columns += column;
+        mstr_Columns += " = ?";
+        mlst_Values.push_back(std::move(value));
+    }
+
+    void write(DbTx& tx, int64_t seq) {
+        if (mlst_Values.empty()) return;
+        mlst_Values.emplace_back(seq);
+        tx.exec(mstr_Columns + " WHERE seq = ?", mlst_Values);
+    }
+
+private:
+    std::string mstr_Columns;
+    std::vector<DbValue> mlst_Values;
+};
+
 // Applies the server-owned keys of a push by their own rules; a value the rules refuse is ignored.
-void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::string, std::string>& v) {
+void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::string, std::string>& v, AccountChanges& row) {
     const int64_t today = ctx.clock.today();
     auto num = [&](const char* key) -> std::optional<int64_t> {
         const auto it = v.find(key);
         if (it == v.end()) return std::nullopt;
         return std::stoll(it->second);
     };
-    if (auto it = v.find("PUSHID"); it != v.end())
-        ctx.tx.exec("UPDATE accounts SET push_id = ? WHERE seq = ?", {it->second, a.seq});
+    if (auto it = v.find("PUSHID"); it != v.end()) row.set("push_id", it->second);
 
     // Planet: the stage moves up one step at a time within the table; any push of the collection
     // time restarts the accumulation at the server's own time.
     if (auto level = num("STARLEVEL"); level && (*level == a.star_level || *level == a.star_level + 1) && *level < ctx.tables.stars.mn_Count)
-        ctx.tx.exec("UPDATE accounts SET star_level = ? WHERE seq = ?", {*level, a.seq});
-    if (v.count("STARTIME")) ctx.tx.exec("UPDATE accounts SET star_time = ? WHERE seq = ?", {ctx.clock.now(), a.seq});
+        row.set("star_level", *level);
+    if (v.count("STARTIME")) row.set("star_time", ctx.clock.now());
 
     // Attendance: one place per server day, in order; the bonus place right after the seventh.
     const auto count = num("ATTENTION"), last = num("ATTENTIONLAST");
@@ -89,23 +110,27 @@ void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::str
         const int64_t claimed = (a.attention >= 8 && a.attention_last < today) ? 0 : a.attention;
         const bool dayPlace = *count <= 7 && a.attention_last < today;
         const bool bonus = *count == 8 && claimed == 7;
-        if (*count == claimed + 1 && (dayPlace || bonus))
-            ctx.tx.exec("UPDATE accounts SET attention = ?, attention_last = ? WHERE seq = ?", {*count, *last, a.seq});
+        if (*count == claimed + 1 && (dayPlace || bonus)) {
+            row.set("attention", *count);
+            row.set("attention_last", *last);
+        }
     }
 
     // Battle-mode reward: only from claimable to claimed.
-    if (auto reward = num("PVPREWARD"); reward && *reward == 2 && a.pvp_reward_state == 1)
-        ctx.tx.exec("UPDATE accounts SET pvp_reward_state = 2 WHERE seq = ?", {a.seq});
+    if (auto reward = num("PVPREWARD"); reward && *reward == 2 && a.pvp_reward_state == 1) row.set("pvp_reward_state", int64_t(2));
 
     // Daily package: only as the shop's subscription entry pays it, and only when none is running.
     const auto grant = v.find("DAILYREWARD");
     const auto days = num("DAILYCOUNT");
     if (grant != v.end() && days && ctx.tables.daily.sells(grant->second, *days) &&
         (a.daily_reward.empty() || today > a.daily_end)) {
-        // The first day is paid by the purchase itself.
-        ctx.tx.exec("UPDATE accounts SET daily_reward = ?, daily_start = ?, daily_end = ?, daily_paid = ? WHERE seq = ?",
-                    {grant->second, today, today + *days, today, a.seq});
+        row.set("daily_reward", grant->second);
+        row.set("daily_start", today);
+        row.set("daily_end", today + *days);
+        row.set("daily_paid", today);  // the first day is paid by the purchase itself
     }
+
+    if (auto saveCnt = num("SAVECNT")) row.set("save_cnt", *saveCnt);
 }
 
 std::optional<std::string> serverValue(PageContext& ctx, const Account& a, std::string_view key) {
@@ -197,27 +222,31 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
                                                           !recordPurchaseToken(ctx.tx, account->seq, it->second, ctx.clock.now()))
         return makeAnswer(ResultCode::REFUSED, "이미 지급된 구매입니다.");
 
-    const DbRow ranked = ctx.tx.exec("SELECT user_artefact, user_compose, user_kill, user_level FROM accounts WHERE seq = ?",
-                                     {account->seq}).rows.at(0);
-    for (const auto& [name, text] : save.storedKeys) {
-        // Keys in name order meet the ranked measures in the order the rank counts are locked in.
-        if (name.rfind("USER_", 0) == 0 && RankCounts::columnOf(name.substr(5))) {
-            const size_t at = name == "USER_ARTEFACT" ? 0 : name == "USER_COMPOSE" ? 1 : name == "USER_KILL" ? 2 : 3;
-            RankCounts::move(ctx.tx, name.substr(5), ranked.getInt(at), std::stoll(text));
+    // Ranked measures in name order, the order every transaction locks the rank counts in.
+    const std::pair<const char*, int64_t> ranked[] = {
+        {"USER_ARTEFACT", account->user_artefact}, {"USER_COMPOSE", account->user_compose},
+        {"USER_KILL", account->user_kill}, {"USER_LEVEL", account->user_level}};
+    for (const auto& [name, before] : ranked)
+        if (auto it = save.storedKeys.find(name); it != save.storedKeys.end())
+            RankCounts::move(ctx.tx, name + 5, before, std::stoll(it->second));
+
+    AccountChanges row;
+    if (!save.storedKeys.empty()) {
+        std::string sql = "INSERT INTO save_values (seq, key, value) VALUES ";
+        std::vector<DbValue> values;
+        values.reserve(save.storedKeys.size() * 3);
+        for (const auto& [name, text] : save.storedKeys) {
+            sql += values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
+            values.insert(values.end(), {account->seq, name, text});
+            if (const char* column = mirrorColumn(name)) row.set(column, std::stoll(text));
+            if (name == "SETINFO") row.set("has_layout", int64_t(1));
         }
-        ctx.tx.exec("INSERT INTO save_values (seq, key, value) VALUES (?, ?, ?) "
-                    "ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value",
-                    {account->seq, name, text});
-        if (const char* column = mirrorColumn(name))
-            ctx.tx.exec(std::string("UPDATE accounts SET ") + column + " = ? WHERE seq = ?", {std::stoll(text), account->seq});
-        if (name == "SETINFO") ctx.tx.exec("UPDATE accounts SET has_layout = 1 WHERE seq = ?", {account->seq});
+        ctx.tx.exec(sql + " ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value", values);
     }
-    applyServerKeys(ctx, *account, save.serverKeys);
+    applyServerKeys(ctx, *account, save.serverKeys, row);
+    row.write(ctx.tx, account->seq);
     int64_t saveCnt = account->save_cnt;
-    if (auto it = save.serverKeys.find("SAVECNT"); it != save.serverKeys.end()) {
-        saveCnt = std::stoll(it->second);
-        ctx.tx.exec("UPDATE accounts SET save_cnt = ? WHERE seq = ?", {saveCnt, account->seq});
-    }
+    if (auto it = save.serverKeys.find("SAVECNT"); it != save.serverKeys.end()) saveCnt = std::stoll(it->second);
     if (save.pushed)
         ctx.tx.exec("INSERT INTO save_history (seq, at, kind, save_cnt, log, data) VALUES (?, ?, 'push', ?, ?, ?)",
                     {account->seq, ctx.clock.now(), saveCnt, save.log, save.history});

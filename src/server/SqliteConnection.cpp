@@ -7,7 +7,7 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_close(mp_Db);
 }
 
-DbResult SqliteConnection::exec(std::string_view sql, const std::vector<DbValue>& params) {
+DbResult SqliteConnection::exec(std::string_view sql, std::span<const DbValue> params) {
     sqlite3_stmt* stmt = prepare(sql);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
@@ -65,6 +65,11 @@ void SqliteConnection::run(const char* sql) {
 
 sqlite3_stmt* SqliteConnection::prepare(std::string_view sql) {
     if (auto it = mdic_Statements.find(sql); it != mdic_Statements.end()) return it->second;
+    if (mdic_Statements.size() >= kStatementsMost) {
+        // None is in use between two calls of exec, so all may go.
+        for (auto& [text, stmt] : mdic_Statements) sqlite3_finalize(stmt);
+        mdic_Statements.clear();
+    }
     const std::string key(sql);
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(mp_Db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);

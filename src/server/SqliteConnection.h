@@ -23,7 +23,7 @@ public:
     DbDialect dialect() const override { return DbDialect::SQLITE; }
 
     using DbTx::exec;
-    DbResult exec(std::string_view sql, const std::vector<DbValue>& params) override;
+    DbResult exec(std::string_view sql, std::span<const DbValue> params) override;
 
     void setMode(TxMode mode) { m_Mode = mode; }
 
@@ -50,6 +50,10 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
+
+    // Statements built from a request (the columns a push changes, the rows it writes) take many
+    // forms between them: past this many kept, the cache starts over rather than grow without end.
+    static constexpr size_t kStatementsMost = 512;
 
     sqlite3* mp_Db;
     std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> mdic_Statements;

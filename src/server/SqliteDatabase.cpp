@@ -20,9 +20,9 @@ namespace {
 
 // SQLite takes one writer at a time, and a durable commit costs a sync of the log. Writers of
 // this process therefore queue for one committer thread, which takes every write queued so far
-// and runs them one after another in one transaction, each inside a savepoint of its own: a write
-// that fails is rolled back alone, the others commit together. Each write still sees every
-// earlier one whole, as if each ran in a transaction of its own.
+// and runs them one after another in one transaction. A write that fails is rolled back alone
+// (the group runs again, each write inside a savepoint of its own), the others commit together.
+// Each write still sees every earlier one whole, as if each ran in a transaction of its own.
 //
 // The committer never waits for the disk. A committed group goes to the syncers, a few threads
 // that each sync the log through a descriptor of their own, so a group committed while a sync is
@@ -43,7 +43,8 @@ public:
         m_Checkpointer = std::thread([this] { checkpointLoop(); });
     }
 
-    // Every caller of transact has returned by now, so no write is left waiting.
+    // Every caller of transact has returned by now; writes to be answered later are committed and
+    // answered before the threads end.
     ~SqliteDatabase() override {
         if (mbln_Memory) return;
         stopThreads(mx_Writes, m_WriteQueued, mbln_Closing, {&m_Committer});
@@ -79,6 +80,16 @@ public:
         return conn;
     }
 
+    void transactThen(TxMode mode, std::function<void(DbTx&)> body, TxDone done) override {
+        if (mbln_Memory || mode != TxMode::WRITE) return Database::transactThen(mode, std::move(body), std::move(done));
+        // Freed by whoever answers it, once its outcome is known.
+        auto* later = new Write{nullptr};
+        later->ownBody = std::move(body);
+        later->body = &later->ownBody;
+        later->then = std::move(done);
+        queue(later);
+    }
+
     bool transact(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) override {
         if (mbln_Memory) {
             // A private in-memory database lives in one connection, so its transactions take turns.
@@ -97,18 +108,23 @@ private:
     // Syncs of the log under way at once: the disk takes several flushes side by side, and a
     // group rarely waits for a free syncer.
     static constexpr size_t kSyncers = 4;
-    // Log pages after which the committer starts the log over.
-    static constexpr int kCheckpointPages = 10000;
+    // Log pages after which the committer starts the log over (120 MB of 4 KB pages). Every write
+    // waits while it does (its copy of the last pages costs two syncs), so it comes seldom.
+    static constexpr int kCheckpointPages = 30000;
     // Log pages left uncopied after which the checkpointer runs a round: short rounds, whose
     // sync of the database holds up the log's syncs beside it only briefly.
     static constexpr int kRoundPages = 1000;
-    // Left in the log by the checkpointer, few enough for the committer to copy them itself.
-    static constexpr int kCatchUpPages = 500;
+    // Left in the log by the checkpointer, few enough for the committer to copy them itself: every
+    // write waits while it does, so the checkpointer's rounds follow each other closely meanwhile.
+    static constexpr int kCatchUpPages = 100;
+    // Log pages after which the committer tries again, when a reader kept it from starting over.
+    static constexpr int kRetryPages = 2500;
     // The log's bound (160 MB of 4 KB pages), which only writes faster than any checkpoint reach.
-    static constexpr int kLogPagesMost = 4 * kCheckpointPages;
+    static constexpr int kLogPagesMost = 40000;
 
     // One request's write waiting for a group commit. Each writer is woken on its own, so the end
-    // of a commit does not send every waiting thread after one lock.
+    // of a commit does not send every waiting thread after one lock. A write answered later owns
+    // its body and is told its outcome instead.
     struct Write {
         const std::function<void(DbTx&)>* body;
         std::string error{};
@@ -116,6 +132,8 @@ private:
         std::mutex mx_Done{};
         std::condition_variable m_Done{};
         bool done = false;
+        std::function<void(DbTx&)> ownBody{};
+        TxDone then{};
     };
 
     // A committed write and the group it was committed in.
@@ -162,13 +180,17 @@ private:
         return committed;
     }
 
-    bool groupCommit(const std::function<void(DbTx&)>& body, std::string& error) {
-        Write mine{&body};
+    void queue(Write* w) {
         {
             std::lock_guard lock(mx_Writes);
-            mlst_Writes.push_back(&mine);
+            mlst_Writes.push_back(w);
         }
         m_WriteQueued.notify_one();
+    }
+
+    bool groupCommit(const std::function<void(DbTx&)>& body, std::string& error) {
+        Write mine{&body};
+        queue(&mine);
         {
             std::unique_lock lock(mine.mx_Done);
             mine.m_Done.wait(lock, [&] { return mine.done; });
@@ -178,6 +200,11 @@ private:
     }
 
     static void answer(Write* w) {
+        if (w->then) {
+            w->then(w->ok, w->error);
+            delete w;
+            return;
+        }
         // Notified under its lock: once it sees `done` the writer may return and free it.
         std::lock_guard lock(w->mx_Done);
         w->done = true;
@@ -268,17 +295,54 @@ private:
             return;
         }
         SqliteConnection& conn = *mp_Writer;
+        if (!begin(conn, batch)) return;
+        // Writes seldom fail (a page refuses by its answer, not by throwing), so the group first
+        // runs without a savepoint per write. Should one fail, the group is undone and run again,
+        // each write in a savepoint of its own.
+        if (!runTogether(conn, batch)) {
+            conn.rollback();
+            if (!begin(conn, batch) || !runEachAlone(conn, batch)) return;
+        }
+        // Counted before COMMIT makes the group visible, so a reader that sees it waits for its sync.
+        ++mn_Committed;
+        try {
+            conn.exec("COMMIT");
+        } catch (const DbError& e) {
+            conn.rollback();
+            for (Write* w : batch) {
+                w->ok = false;
+                w->error = e.what();
+            }
+        }
+    }
+
+    static bool begin(SqliteConnection& conn, const std::vector<Write*>& batch) {
         // Another process on the file may hold the write lock past the busy handler's wait.
         for (int attempt = 0;; ++attempt) {
             try {
                 conn.exec("BEGIN IMMEDIATE");
-                break;
+                return true;
             } catch (const DbError& e) {
                 if (e.retryable && attempt < 4) continue;
                 for (Write* w : batch) w->error = e.what();
-                return;
+                return false;
             }
         }
+    }
+
+    // False as soon as a write fails, with the transaction left for the caller to undo.
+    static bool runTogether(SqliteConnection& conn, const std::vector<Write*>& batch) {
+        try {
+            for (Write* w : batch) (*w->body)(conn);
+        } catch (...) {
+            return false;
+        }
+        for (Write* w : batch) w->ok = true;
+        return true;
+    }
+
+    // False when SQLite rolled the whole transaction back by itself, with every write failed.
+    static bool runEachAlone(SqliteConnection& conn, const std::vector<Write*>& batch) {
         for (Write* w : batch) {
             for (int attempt = 0; attempt < 3; ++attempt) {
                 bool retry = false;
@@ -307,20 +371,10 @@ private:
                     all->ok = false;
                     if (all->error.empty()) all->error = "the transaction was rolled back: " + w->error;
                 }
-                return;
+                return false;
             }
         }
-        // Counted before COMMIT makes the group visible, so a reader that sees it waits for its sync.
-        ++mn_Committed;
-        try {
-            conn.exec("COMMIT");
-        } catch (const DbError& e) {
-            conn.rollback();
-            for (Write* w : batch) {
-                w->ok = false;
-                w->error = e.what();
-            }
-        }
+        return true;
     }
 
     // The committer's connection leaves the log's sync to the syncers and checkpoints to the
@@ -352,7 +406,7 @@ private:
             std::unique_lock lock(mx_Checkpoint);
             if (mn_LogPages < mn_PagesBefore || mn_Copied > mn_LogPages) mn_FinishTriedAt = mn_Copied = 0;  // a new log
             mn_PagesBefore = mn_LogPages;
-            const bool retry = mn_LogPages >= kCheckpointPages && mn_LogPages >= mn_FinishTriedAt + kCheckpointPages / 4;
+            const bool retry = mn_LogPages >= kCheckpointPages && mn_LogPages >= mn_FinishTriedAt + kRetryPages;
             force = retry && mn_LogPages >= kLogPagesMost;
             if (force) {
                 // The bound holds: a round not yet begun is called off, one under way waited for.
@@ -362,7 +416,7 @@ private:
             if (m_Checkpoint != Checkpoint::IDLE) return;  // a round is wanted or under way
             const int left = mn_LogPages - mn_Copied;
             finish = force || (retry && left <= kCatchUpPages);
-            if (!finish && left < kRoundPages) return;
+            if (!finish && left < (retry ? kCatchUpPages : kRoundPages)) return;
             if (!finish) m_Checkpoint = Checkpoint::WANTED;
         }
         if (!finish) {
@@ -446,6 +500,11 @@ private:
 }  // namespace
 
 std::unique_ptr<Database> openSqliteDatabase(const std::string& path, std::string& error, bool fullSync) {
+    // SQLite counts every allocation of every connection under one process-wide lock, which the
+    // committer and the readers then take turns for; the server never asks for the count. Only
+    // possible before SQLite's first use in the process, and harmless when too late.
+    static std::once_flag noMemoryCount;
+    std::call_once(noMemoryCount, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     auto db = std::make_unique<SqliteDatabase>(path, fullSync);
     // Open one connection now so that a bad path is reported at start, not at the first request.
     std::string probeError;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -77,6 +78,50 @@ TEST(GroupCommit, AFailedWriteIsRolledBackAloneAndEveryAnsweredWriteIsStored) {
     EXPECT_EQ(failedRows, 0);
 }
 
+// A write handed over to be answered later is told its outcome exactly once, also when the
+// database closes right after, and only those told they committed are stored.
+TEST(GroupCommit, AWriteAnsweredLaterIsToldItsOutcomeOnceEvenWhenTheDatabaseCloses) {
+    TempDatabase temp;
+    ASSERT_TRUE(temp.db);
+    std::string error;
+    ASSERT_TRUE(temp.db->transact(server::TxMode::WRITE, [](server::DbTx& tx) { tx.exec("CREATE TABLE t (id BIGINT PRIMARY KEY)"); }, error))
+        << error;
+
+    constexpr int kThreads = 8, kEach = 40;
+    std::vector<std::atomic<int>> told(kThreads * kEach);
+    std::vector<std::atomic<bool>> stored(kThreads * kEach);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const int64_t id = t * kEach + i;
+                temp.db->transactThen(server::TxMode::WRITE, [id](server::DbTx& tx) {
+                    tx.exec("INSERT INTO t (id) VALUES (?)", {id});
+                    if (id % 3 == 0) throw std::runtime_error("refused");
+                }, [&, id](bool ok, const std::string&) {
+                    ++told[id];
+                    stored[id] = ok;
+                });
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    temp.db.reset();  // closing commits and answers every write still queued
+
+    for (size_t id = 0; id < told.size(); ++id) {
+        EXPECT_EQ(told[id], 1) << id;
+        EXPECT_EQ(stored[id], id % 3 != 0) << id;
+    }
+    temp.db = server::openDatabase("sqlite:" + temp.dir + "/db", error);
+    ASSERT_TRUE(temp.db) << error;
+    int64_t rows = -1, refusedRows = -1;
+    ASSERT_TRUE(temp.db->transact(server::TxMode::READ, [&](server::DbTx& tx) {
+        rows = tx.exec("SELECT COUNT(*) FROM t").rows[0].getInt(0);
+        refusedRows = tx.exec("SELECT COUNT(*) FROM t WHERE id % 3 = 0").rows[0].getInt(0);
+    }, error)) << error;
+    EXPECT_EQ(rows, kThreads * kEach - (kThreads * kEach + 2) / 3);
+    EXPECT_EQ(refusedRows, 0);
+}
+
 // A write is answered only once its commit is on the disk: when the log cannot be synced, the
 // write is reported as failed, never as stored.
 TEST(GroupCommit, AWriteWhoseLogCannotBeSyncedIsReportedAsFailed) {
@@ -96,6 +141,14 @@ TEST(GroupCommit, AWriteWhoseLogCannotBeSyncedIsReportedAsFailed) {
     error.clear();
     EXPECT_FALSE(write(error));
     EXPECT_NE(error.find("db-wal"), std::string::npos) << error;
+
+    // So is one to be answered later.
+    std::promise<std::pair<bool, std::string>> outcome;
+    db->transactThen(server::TxMode::WRITE, [](server::DbTx& tx) { tx.exec("INSERT INTO t (n) VALUES (2)"); },
+                     [&](bool ok, const std::string& e) { outcome.set_value({ok, e}); });
+    const auto [ok, laterError] = outcome.get_future().get();
+    EXPECT_FALSE(ok);
+    EXPECT_NE(laterError.find("db-wal"), std::string::npos) << laterError;
 }
 
 // Under writes that never pause, the log is still copied into the database and started over from

@@ -21,7 +21,7 @@ public:
     explicit ExplainingTx(server::DbTx& inner) : mr_Inner(inner) { m_Mode = inner.mode(); }
 
     using DbTx::exec;
-    server::DbResult exec(std::string_view sql, const std::vector<server::DbValue>& params) override {
+    server::DbResult exec(std::string_view sql, std::span<const server::DbValue> params) override {
         if (sql.rfind("SELECT", 0) == 0) {
             std::string plan;
             for (const server::DbRow& line : mr_Inner.exec("EXPLAIN " + std::string(sql), params).rows) plan += line.getText(0) + "\n";

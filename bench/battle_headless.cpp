@@ -73,6 +73,7 @@ void BM_HeadlessBattleFrame(benchmark::State& state) {
     const double total = engine::threadCpuSeconds() - started;
     const double box2d = physics.box2dSeconds() - box2dBefore;
     const double frames = double(state.iterations());
+    state.counters["frame_us"] = total / frames * 1e6;
     state.counters["box2d_us"] = box2d / frames * 1e6;
     state.counters["other_us"] = (total - box2d) / frames * 1e6;
     state.counters["other_per_box2d"] = box2d > 0 ? (total - box2d) / box2d : 0;

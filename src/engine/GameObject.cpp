@@ -67,39 +67,60 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     return c;
 }
 
-void GameObject::transformChanged(bool turnedOrScaled) {
-    ++mn_TransformVersion;
-    if (turnedOrScaled) ++mn_TurnScaleVersion;
-    mbln_WorldDirty = true;
-    for (GameObject* c : mlst_Children) c->transformChanged(turnedOrScaled);
+Component* GameObject::firstWithRole(Component::Role role) const {
+    if (!mayHave(role)) return nullptr;
+    for (const auto& c : mlst_Components)
+        if ((c->mn_Roles & role) && !c->mbln_Dead) return c.get();
+    return nullptr;
+}
+
+void GameObject::transformChanged(bool turned, bool scaled) {
+    const auto mark = [turned, scaled](GameObject* o) {
+        ++o->mn_TransformVersion;
+        if (turned || scaled) ++o->mn_TurnScaleVersion;
+        if (scaled) ++o->mn_ScaleVersion;
+        o->mbln_WorldDirty = o->mbln_InverseDirty = true;
+    };
+    mark(this);
+    // Most children are leaves (a body's look, its radar): marked here, without a call of their own.
+    for (GameObject* c : mlst_Children)
+        if (c->mlst_Children.empty())
+            mark(c);
+        else
+            c->transformChanged(turned, scaled);
 }
 
 void GameObject::setLocalPosition(Vec2 p) {
     if (sameBits(p, m_LocalPosition)) return;
     m_LocalPosition = p;
-    transformChanged(false);
+    transformChanged(false, false);
 }
 
 void GameObject::setLocalScale(Vec2 s) {
     if (sameBits(s, m_LocalScale)) return;
     m_LocalScale = s;
-    transformChanged(true);
+    transformChanged(false, true);
 }
 
 void GameObject::setLocalRotation(float degrees) {
     if (sameBits(degrees, mf_LocalRotation)) return;
     turnTo(degrees);
-    transformChanged(true);
+    transformChanged(true, false);
 }
 
 void GameObject::turnTo(float degrees) {
     mf_LocalRotation = degrees;
-    float r = degrees * kDegToRad;
-    mf_Cos = std::cos(r);
-    mf_Sin = std::sin(r);
+    // Worked out when a matrix is next needed: a body Box2D turns every step is often read by nobody.
+    mbln_TrigDirty = true;
 }
 
 GameObject::Affine GameObject::localMatrix() const {
+    if (mbln_TrigDirty) {
+        const float r = mf_LocalRotation * kDegToRad;
+        mf_Cos = std::cos(r);
+        mf_Sin = std::sin(r);
+        mbln_TrigDirty = false;
+    }
     return {mf_Cos * m_LocalScale.x, -mf_Sin * m_LocalScale.y, mf_Sin * m_LocalScale.x, mf_Cos * m_LocalScale.y,
             m_LocalPosition.x,       m_LocalPosition.y};
 }
@@ -140,7 +161,7 @@ void GameObject::setPositionAndRotation(Vec2 world, float worldDegrees) {
     if (!moved && !turned) return;
     m_LocalPosition = p;
     if (turned) turnTo(r);
-    transformChanged(turned);
+    transformChanged(turned, false);
 }
 
 Vec2 GameObject::lossyScale() const {
@@ -150,7 +171,14 @@ Vec2 GameObject::lossyScale() const {
 }
 
 Vec2 GameObject::transformPoint(Vec2 local) const { return worldMatrix().apply(local); }
-Vec2 GameObject::inverseTransformPoint(Vec2 world) const { return worldMatrix().inverse().apply(world); }
+Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
+    // Kept with the world matrix: every body read back under one parent needs the same one.
+    if (mbln_InverseDirty) {
+        m_InverseMatrix = worldMatrix().inverse();
+        mbln_InverseDirty = false;
+    }
+    return m_InverseMatrix.apply(world);
+}
 Vec2 GameObject::transformDirection(Vec2 local) const { return worldMatrix().applyDirection(local); }
 
 bool GameObject::isChildOf(const GameObject* ancestor) const {
@@ -171,7 +199,7 @@ bool GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (mp_Parent) std::erase(mp_Parent->mlst_Children, this);
     mp_Parent = parent;
     if (parent) parent->mlst_Children.push_back(this);
-    transformChanged(true);
+    transformChanged(true, true);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

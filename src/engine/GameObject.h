@@ -62,6 +62,8 @@ public:
     uint32_t transformVersion() const { return mn_TransformVersion; }
     // Goes up whenever the world rotation or scale may have changed (moves alone leave it).
     uint32_t turnScaleVersion() const { return mn_TurnScaleVersion; }
+    // Goes up whenever the world scale may have changed (moves and turns leave it).
+    uint32_t scaleVersion() const { return mn_ScaleVersion; }
 
     // x' = a x + b y + tx, y' = c x + d y + ty
     struct Affine {
@@ -110,6 +112,9 @@ public:
     size_t componentCount() const { return mlst_Components.size(); }
     // False when no component of that role was ever added here (true says only that one may be).
     bool mayHave(Component::Role role) const { return (mn_ComponentRoles & role) != 0; }
+    // The first component of that role still here, found without a cast (what getComponent of the role's
+    // type would give), or nullptr.
+    Component* firstWithRole(Component::Role role) const;
     Component* componentAt(size_t i) const { return mlst_Components[i].get(); }
 
     World& world() const { return *mp_World; }
@@ -128,9 +133,9 @@ private:
     Affine localMatrix() const;
     // The local rotation and its cosine and sine, without telling the subtree.
     void turnTo(float degrees);
-    // This object's and every descendant's world placement changed; their rotation or scale too when
-    // turnedOrScaled.
-    void transformChanged(bool turnedOrScaled);
+    // This object's and every descendant's world placement changed; their rotation too when turned, their
+    // scale too when scaled.
+    void transformChanged(bool turned, bool scaled);
 
     // Recomputes activeInHierarchy below this object, then tells the components that changed.
     void propagateActive();
@@ -150,12 +155,15 @@ private:
     int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     Vec2 m_LocalPosition;
     float mf_LocalRotation = 0;
-    float mf_Cos = 1, mf_Sin = 0;  // of the local rotation, kept so world reads need no trigonometry
+    // Of the local rotation, kept so world reads need no trigonometry (worked out on the first read after a turn).
+    mutable float mf_Cos = 1, mf_Sin = 0;
+    mutable bool mbln_TrigDirty = false;
     Vec2 m_LocalScale{1, 1};
-    mutable Affine m_WorldMatrix;
-    mutable bool mbln_WorldDirty = true;
+    mutable Affine m_WorldMatrix, m_InverseMatrix;
+    mutable bool mbln_WorldDirty = true, mbln_InverseDirty = true;
     uint32_t mn_TransformVersion = 0;
     uint32_t mn_TurnScaleVersion = 0;
+    uint32_t mn_ScaleVersion = 0;
     GameObject* mp_Parent = nullptr;
     std::vector<GameObject*> mlst_Children;
     std::vector<std::unique_ptr<Component>> mlst_Components;

@@ -90,10 +90,12 @@ TEST_F(EngineTest, KeptWorldPlacementsFollowEveryChangeAbove) {
     };
     for (const Change& c : changes) {
         const uint32_t before = leaf->transformVersion();
-        (void)leaf->position();  // kept now
+        (void)leaf->position();  // kept now, and the way back too
+        (void)leaf->inverseTransformPoint({0, 0});
         c.apply();
         expectNear(leaf->position(), c.leafAfter, c.what);
         expectNear(leaf->transformPoint({0, 0}), c.leafAfter, c.what);
+        expectNear(leaf->inverseTransformPoint(c.leafAfter), {0, 0}, c.what);
         EXPECT_NE(leaf->transformVersion(), before) << c.what;
     }
 

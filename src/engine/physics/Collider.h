@@ -79,6 +79,7 @@ private:
     uint32_t mn_PlacedMatrixVersion = 0;
     uint32_t mn_PlacedTransformVersion = 0;  // the object's transformVersion() when last placed
     uint32_t mn_PlacedTurnScaleVersion = 0;  // and its turnScaleVersion()
+    uint32_t mn_PlacedScaleVersion = 0;      // and its scaleVersion()
     bool mbln_PlacedByTurnAndScale = false;  // the placement followed from rotation and scale alone
 };
 

@@ -336,7 +336,8 @@ Placement placementOf(const Collider& c, const GameObject* bodyObject, Vec2 rawE
 // Whether the shape's placement in its body's frame follows from the object's rotation and scale alone: on
 // the body's own object, or on a child of it at the body's origin, unturned. Such a child's position is the
 // translation of the body's matrix, which is the body's position unless rounding up a deeper hierarchy
-// sets the two apart (with at most a parent above the body both are the same sum); when they agree the
+// sets the two apart (with at most a parent above the body both are the same sum, and so with ancestors
+// that are neither moved, turned nor scaled, as the folders objects are gathered in); when they agree the
 // child's offset from the body is exactly zero.
 bool placedByTurnAndScale(const Collider& c, const GameObject* o) {
     if (!c.attachedRigidbody()) return false;
@@ -344,6 +345,12 @@ bool placedByTurnAndScale(const Collider& c, const GameObject* o) {
     if (body == o) return true;
     if (o->parent() != body || o->localPosition() != Vec2{} || o->localRotation() != 0) return false;
     if (!body->parent() || !body->parent()->parent()) return true;
+    const auto unplaced = [](const GameObject* a) {
+        return a->localPosition() == Vec2{} && a->localRotation() == 0 && a->localScale() == Vec2{1, 1};
+    };
+    const GameObject* above = body->parent();
+    while (above && unplaced(above)) above = above->parent();
+    if (!above) return true;
     const GameObject::Affine& m = body->worldMatrix();
     const Vec2 at = body->position();
     return at.x == m.tx && at.y == m.ty;
@@ -396,6 +403,22 @@ b2Filter filterFor(Layer layer, const LayerCollisionMatrix& matrix) {
 
 void PhysicsWorld::syncTransforms() {
     m->syncedFrame = Time::frameCount();
+    // Reshaped in place: the contacts it has go on, so a resize is no exit and enter.
+    const auto reshape = [this](Collider& c, const Placement& p, bool outlineChanged) {
+        b2Shape* shape = c.mp_Fixture->GetShape();
+        if (c.shape() == Collider::Shape::Circle) {
+            auto* circle = static_cast<b2CircleShape*>(shape);
+            circle->m_p = toB2(p.center);
+            circle->m_radius = p.extents.x;
+        } else {
+            static_cast<b2PolygonShape*>(shape)->SetAsBox(p.extents.x, p.extents.y, toB2(p.center),
+                                                           p.angle * kDegToRad);
+        }
+        b2Body* body = c.mp_Fixture->GetBody();
+        // Refreshes the broad phase; a circle that only turned is refreshed only where that tells.
+        if (outlineChanged || refitWouldMove(m->world, *body)) body->SetTransform(body->GetPosition(), body->GetAngle());
+        if (c.mp_Attached && outlineChanged) applyMass(*c.mp_Attached);
+    };
     // Only what moved since it was last synced is looked at: an unchanged transform version means the
     // same placement, bit for bit, so the work below would find nothing to do.
     for (Rigidbody* rb : m->bodies) {
@@ -404,11 +427,10 @@ void PhysicsWorld::syncTransforms() {
         rb->mn_SyncedVersion = o->transformVersion();
         Vec2 p = o->position();
         float r = o->rotation();
-        if (p != rb->m_SyncedPosition || r != rb->mf_SyncedRotation) {
-            rb->mp_Body->SetTransform(toB2(p), r * kDegToRad);
-            rb->m_SyncedPosition = p;
-            rb->mf_SyncedRotation = r;
-        }
+        if (p != rb->m_SyncedPosition || r != rb->mf_SyncedRotation) rb->mp_Body->SetTransform(toB2(p), r * kDegToRad);
+        // Kept bit for bit, so the shapes below can take the body's pose from here.
+        rb->m_SyncedPosition = p;
+        rb->mf_SyncedRotation = r;
     }
     for (size_t i = 0; i < m->colliders.size(); ++i) {
         Collider& c = *m->colliders[i];
@@ -420,17 +442,31 @@ void PhysicsWorld::syncTransforms() {
         // Placed in its body's frame by rotation and scale alone then and now: the body moving it does not
         // place it anew.
         const bool turnScaleOnly = placedByTurnAndScale(c, o);
-        if (settled && turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
-            o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion)
-            continue;
+        if (settled && turnScaleOnly && c.mbln_PlacedByTurnAndScale) {
+            if (o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion) continue;
+            // The bulk of every step, a circle at the centre turned by its body while the scale stands: the
+            // same shape, at most at a new angle (on the body's own object its rotation, which the body keeps).
+            if (c.shape() == Collider::Shape::Circle && c.offset() == Vec2{} &&
+                o->scaleVersion() == c.mn_PlacedScaleVersion) {
+                Rigidbody* carrier = c.mp_Attached;
+                const float angle = carrier->gameObject() == o ? carrier->mf_SyncedRotation : c.mf_PlacedAngle;
+                if (angle != c.mf_PlacedAngle)
+                    reshape(c, {c.m_PlacedCenter, c.m_PlacedExtents, angle, c.m_PlacedScale}, false);
+                c.mf_PlacedAngle = angle;
+                c.mn_PlacedTransformVersion = o->transformVersion();
+                c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
+                continue;
+            }
+        }
         Rigidbody* carrier = c.mp_Fixture ? c.mp_Attached : carrierOf(c);
         const GameObject* bodyObject = carrier ? carrier->gameObject() : o;
         Placement p;
         // A circle at the centre of an object placed by rotation and scale alone: while the scale stands, a
-        // turn changes nothing but its angle.
+        // turn changes nothing but its angle (on the body's own object its rotation, kept by the body above).
         if (c.mp_Fixture && !c.mbln_ShapeDirty && turnScaleOnly && c.mbln_PlacedByTurnAndScale &&
-            c.shape() == Collider::Shape::Circle && c.offset() == Vec2{} && o->lossyScale() == c.m_PlacedScale)
-            p = {c.m_PlacedCenter, c.m_PlacedExtents, bodyObject == o ? o->rotation() : c.mf_PlacedAngle,
+            c.shape() == Collider::Shape::Circle && c.offset() == Vec2{} &&
+            (o->scaleVersion() == c.mn_PlacedScaleVersion || o->lossyScale() == c.m_PlacedScale))
+            p = {c.m_PlacedCenter, c.m_PlacedExtents, bodyObject == o ? carrier->mf_SyncedRotation : c.mf_PlacedAngle,
                  c.m_PlacedScale};
         else
             p = placementOf(c, bodyObject, c.extents());
@@ -475,23 +511,7 @@ void PhysicsWorld::syncTransforms() {
             const bool outlineChanged = c.mbln_ShapeDirty || p.center != c.m_PlacedCenter ||
                                         p.extents != c.m_PlacedExtents ||
                                         (c.shape() != Collider::Shape::Circle && p.angle != c.mf_PlacedAngle);
-            if (outlineChanged || p.angle != c.mf_PlacedAngle) {
-                // Reshaped in place: the contacts it has go on, so a resize is no exit and enter.
-                b2Shape* shape = c.mp_Fixture->GetShape();
-                if (c.shape() == Collider::Shape::Circle) {
-                    auto* circle = static_cast<b2CircleShape*>(shape);
-                    circle->m_p = toB2(p.center);
-                    circle->m_radius = p.extents.x;
-                } else {
-                    static_cast<b2PolygonShape*>(shape)->SetAsBox(p.extents.x, p.extents.y, toB2(p.center),
-                                                                   p.angle * kDegToRad);
-                }
-                b2Body* body = c.mp_Fixture->GetBody();
-                // Refreshes the broad phase; a circle that only turned is refreshed only where that tells.
-                if (outlineChanged || refitWouldMove(m->world, *body))
-                    body->SetTransform(body->GetPosition(), body->GetAngle());
-                if (c.mp_Attached && outlineChanged) applyMass(*c.mp_Attached);
-            }
+            if (outlineChanged || p.angle != c.mf_PlacedAngle) reshape(c, p, outlineChanged);
             if (c.mp_Fixture->IsSensor() != c.mbln_IsTrigger) c.mp_Fixture->SetSensor(c.mbln_IsTrigger);
             if (layer != c.m_PlacedLayer || c.mn_PlacedMatrixVersion != m_Matrix.version()) {
                 c.mp_Fixture->SetFilterData(filterFor(layer, m_Matrix));
@@ -509,6 +529,7 @@ void PhysicsWorld::syncTransforms() {
         c.mn_PlacedMatrixVersion = m_Matrix.version();
         c.mn_PlacedTransformVersion = o->transformVersion();
         c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
+        c.mn_PlacedScaleVersion = o->scaleVersion();
         c.mbln_PlacedByTurnAndScale = turnScaleOnly;
     }
 }

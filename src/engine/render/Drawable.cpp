@@ -8,11 +8,13 @@ namespace {
 uint64_t g_nextSerial = 0;
 }
 
-Drawable::Drawable() : mn_Serial(g_nextSerial++) {
-    RenderSystem::add(this);
-}
+Drawable::Drawable() : mn_Serial(g_nextSerial++) {}
 
 void Drawable::onRenew() { mn_Serial = g_nextSerial++; }
+
+void Drawable::onEnable() { RenderSystem::add(this); }
+
+void Drawable::onDisable() { RenderSystem::remove(this); }
 
 Drawable::~Drawable() {
     RenderSystem::remove(this);

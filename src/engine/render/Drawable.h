@@ -25,11 +25,23 @@ class Drawable : public Component {
     virtual void draw(const Camera& camera, Renderer& renderer) = 0;
     // A renewed object draws above those made before it, as a new one would.
     void onRenew() override;
+    // Only what is switched on stands in the render system's list, so drawing walks nothing hidden.
+    void onEnable() final;
+    void onDisable() final;
+
+  protected:
+    // For a kind whose draw gives a backend that only counts one picture of a known vertex count (0: none)
+    // whatever the camera: kept up to date by it, so counting it takes no call. -1: draw it to count it.
+    void setCountedVertices(int vertices) { mn_CountedVertices = vertices; }
+    int countedVertices() const { return mn_CountedVertices; }
 
   private:
+    friend class RenderSystem;
+    int mn_CountedVertices = -1;
     int mn_SortingLayer = 0;
     int mn_SortingOrder = 0;
     uint64_t mn_Serial;
+    int mn_ListIndex = -1;  // place in the render system's list while on
 };
 
 }  // namespace engine

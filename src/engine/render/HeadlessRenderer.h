@@ -9,10 +9,7 @@ class HeadlessRenderer : public Renderer {
   public:
     void beginFrame(Color) override { countFrameStart(); }
     bool wantsGeometry() const override { return false; }
-    void drawImage(ImageId, const RenderVertex*, int count, Color, bool) override {
-        ++m_Stats.images;
-        m_Stats.triangles += count / 3;
-    }
+    void drawImage(ImageId, const RenderVertex*, int count, Color, bool) override { countImage(count); }
     void drawText(const TextDraw&) override { ++m_Stats.texts; }
     void setClip(const ScreenRect*) override {}
     bool saveScreenshot(const std::string&) override { return false; }

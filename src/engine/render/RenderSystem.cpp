@@ -40,16 +40,26 @@ void erase(std::vector<T*>& list, T* item) {
 }
 
 bool inWorld(const Component* c, const World& world) {
-    return c->gameObject() && &c->gameObject()->world() == &world && c->isActiveAndEnabled();
+    const GameObject* o = c->gameObject();
+    return o && &o->world() == &world && c->enabled() && o->activeInHierarchy();
 }
 
 }  // namespace
 
 void RenderSystem::add(Drawable* drawable) {
-    registry().drawables.push_back(drawable);
+    if (drawable->mn_ListIndex >= 0) return;
+    auto& list = registry().drawables;
+    drawable->mn_ListIndex = int(list.size());
+    list.push_back(drawable);
 }
 void RenderSystem::remove(Drawable* drawable) {
-    erase(registry().drawables, drawable);
+    if (drawable->mn_ListIndex < 0) return;
+    // Out of order: the list is sorted when drawn, where the backend wants an order at all.
+    auto& list = registry().drawables;
+    list[size_t(drawable->mn_ListIndex)] = list.back();
+    list[size_t(drawable->mn_ListIndex)]->mn_ListIndex = drawable->mn_ListIndex;
+    list.pop_back();
+    drawable->mn_ListIndex = -1;
 }
 void RenderSystem::add(Camera* camera) {
     registry().cameras.push_back(camera);
@@ -93,13 +103,20 @@ void RenderSystem::render(World& world, Renderer& renderer) {
         r.visible.clear();
         for (Drawable* d : r.drawables)
             if (inWorld(d, world) && camera->sees(maskOf(d->gameObject()->layer()))) r.visible.push_back(d);
-        // A backend that only counts has no use for the order.
-        if (renderer.wantsGeometry())
-            std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
-                if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
-                if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
-                return a->serial() < b->serial();
-            });
+        if (!renderer.wantsGeometry()) {
+            // A backend that only counts has no use for the order, nor for a call where the count is kept.
+            for (Drawable* d : r.visible)
+                if (d->mn_CountedVertices < 0)
+                    d->draw(*camera, renderer);
+                else if (d->mn_CountedVertices > 0)
+                    renderer.countImage(d->mn_CountedVertices);
+            continue;
+        }
+        std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
+            if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
+            if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+            return a->serial() < b->serial();
+        });
         for (Drawable* d : r.visible) d->draw(*camera, renderer);
     }
     r.drawingOverlays = true;

@@ -63,6 +63,12 @@ class Renderer {
     virtual void endFrame() = 0;
 
     const RenderStats& stats() const { return m_Stats; }
+    // What a backend that only counts makes of a picture of that many vertices: the render system counts the
+    // sprites whose counts it keeps this way, without drawing them.
+    void countImage(int vertexCount) {
+        ++m_Stats.images;
+        m_Stats.triangles += vertexCount / 3;
+    }
 
   protected:
     void countFrameStart() { m_Stats.images = m_Stats.texts = m_Stats.triangles = 0; }

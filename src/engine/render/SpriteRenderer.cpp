@@ -8,7 +8,7 @@
 
 namespace engine {
 
-SpriteRenderer::SpriteRenderer(Shape shape, Color color) : mn_Image(Atlas::of(shape)), m_Color(color) {}
+SpriteRenderer::SpriteRenderer(Shape shape, Color color) : mn_Image(Atlas::of(shape)), m_Color(color) { recount(); }
 
 bool SpriteRenderer::setImage(std::string_view name) {
     const std::optional<ImageId> id = Atlas::find(name);
@@ -18,6 +18,7 @@ bool SpriteRenderer::setImage(std::string_view name) {
 
 void SpriteRenderer::setFillAmount(float amount) {
     mf_FillAmount = std::clamp(amount, 0.f, 1.f);
+    recount();
 }
 
 namespace {
@@ -95,6 +96,19 @@ int SpriteRenderer::buildTriangles(const ScreenMapping& toScreen, RenderVertex* 
     return count;
 }
 
+void SpriteRenderer::recount() {
+    int count = 0;
+    if (m_Color.a <= 0) {
+        count = 0;  // a see-through sprite draws nothing
+    } else if (m_FillMethod == FillMethod::None) {
+        count = mf_FillAmount > 0 ? 6 : 0;  // the whole square, as fillTriangles gives it
+    } else {
+        Vec2 square[kMaxVertices];
+        count = fillTriangles(m_FillMethod, mf_FillAmount, mn_FillOrigin, mbln_FillClockwise, square);
+    }
+    setCountedVertices(count);
+}
+
 void SpriteRenderer::draw(const Camera& camera, Renderer& renderer) {
     if (m_Color.a <= 0) return;
     if (renderer.wantsGeometry()) {
@@ -104,14 +118,7 @@ void SpriteRenderer::draw(const Camera& camera, Renderer& renderer) {
         return;
     }
     // A backend that only counts is told how many vertices the fill has, and given none.
-    int count;
-    if (m_FillMethod == FillMethod::None) {
-        count = mf_FillAmount > 0 ? 6 : 0;  // the whole square, as fillTriangles gives it
-    } else {
-        Vec2 square[kMaxVertices];
-        count = fillTriangles(m_FillMethod, mf_FillAmount, mn_FillOrigin, mbln_FillClockwise, square);
-    }
-    if (count > 0) renderer.drawImage(mn_Image, nullptr, count, m_Color, mbln_Additive);
+    if (countedVertices() > 0) renderer.drawImage(mn_Image, nullptr, countedVertices(), m_Color, mbln_Additive);
 }
 
 }  // namespace engine

@@ -26,7 +26,10 @@ class SpriteRenderer : public Drawable {
     bool setImage(std::string_view name);
 
     Color color() const { return m_Color; }
-    void setColor(Color color) { m_Color = color; }
+    void setColor(Color color) {
+        m_Color = color;
+        recount();
+    }
     Vec2 size() const { return m_Size; }
     void setSize(Vec2 size) { m_Size = size; }
     bool flipX() const { return mbln_FlipX; }
@@ -37,15 +40,24 @@ class SpriteRenderer : public Drawable {
     void setAdditive(bool additive) { mbln_Additive = additive; }
 
     FillMethod fillMethod() const { return m_FillMethod; }
-    void setFillMethod(FillMethod method) { m_FillMethod = method; }
+    void setFillMethod(FillMethod method) {
+        m_FillMethod = method;
+        recount();
+    }
     float fillAmount() const { return mf_FillAmount; }
     void setFillAmount(float amount);
     // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.
     // Radial360: the sweep starts at 0 bottom, 1 right, 2 top, 3 left, and turns clockwise unless told.
     int fillOrigin() const { return mn_FillOrigin; }
-    void setFillOrigin(int origin) { mn_FillOrigin = origin; }
+    void setFillOrigin(int origin) {
+        mn_FillOrigin = origin;
+        recount();
+    }
     bool fillClockwise() const { return mbln_FillClockwise; }
-    void setFillClockwise(bool clockwise) { mbln_FillClockwise = clockwise; }
+    void setFillClockwise(bool clockwise) {
+        mbln_FillClockwise = clockwise;
+        recount();
+    }
 
     static constexpr int kMaxVertices = 24;
     // The sprite's triangles on the screen through this camera; returns the vertex count (0: nothing shows).
@@ -55,6 +67,9 @@ class SpriteRenderer : public Drawable {
     void draw(const Camera& camera, Renderer& renderer) override;
 
   private:
+    // The vertices draw gives a backend that only counts, kept for the render system.
+    void recount();
+
     ImageId mn_Image;
     Color m_Color;
     Vec2 m_Size{1, 1};

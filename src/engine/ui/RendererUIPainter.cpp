@@ -1,6 +1,7 @@
 #include "engine/ui/RendererUIPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -25,6 +26,19 @@ std::optional<ImageId> imageOf(std::string_view name) {
     if (auto id = Atlas::find(name)) return id;
     if (auto shape = shapeFromName(name)) return Atlas::of(*shape);
     return std::nullopt;
+}
+
+// The cosine and sine of the eight turns an outlined text is drawn at around its place.
+const std::array<Vec2, 8>& outlineTurns() {
+    static const std::array<Vec2, 8> turns = [] {
+        std::array<Vec2, 8> t;
+        for (int k = 0; k < 8; ++k) {
+            const float r = 45.0f * static_cast<float>(k) * kDegToRad;
+            t[size_t(k)] = {std::cos(r), std::sin(r)};
+        }
+        return t;
+    }();
+    return turns;
 }
 
 // Where the unit point (u, v) of the quad lands on the canvas.
@@ -149,8 +163,9 @@ void RendererUIPainter::drawText(const UITextCommand& t) {
                     d.position = at + Vec2{outline, -outline};
                     m_Renderer.drawText(d);
                 } else {
-                    for (int k = 0; k < 8; ++k) {
-                        d.position = at + Vec2{outline, 0}.rotated(45.0f * static_cast<float>(k));
+                    for (const Vec2& turn : outlineTurns()) {
+                        // Vec2{outline, 0}.rotated(45 k), with the turn's cosine and sine worked out once.
+                        d.position = at + Vec2{turn.x * outline - turn.y * 0.0f, turn.y * outline + turn.x * 0.0f};
                         m_Renderer.drawText(d);
                     }
                 }

@@ -19,6 +19,7 @@ public:
     void drawQuad(const UIQuadCommand& quad) override;
     void drawText(const UITextCommand& text) override;
     void end() override;
+    bool wantsGeometry() const override { return m_Renderer.wantsGeometry(); }
 
     // The border, in picture pixels, that a sliced picture keeps unstretched.
     static void setSliceBorder(std::string_view picture, int pixels);

@@ -59,15 +59,17 @@ Vec2 UILabel::printedSize() const {
 void UILabel::draw(UIPainter& painter, const UIRect* clip, float alpha) const {
     layout();
     if (mstr_Text.empty() || alpha <= 0) return;
-    UICorners c = worldCorners();
     UITextCommand cmd;
     cmd.lines = &mlst_Lines;
     cmd.tint = color();
-    cmd.topLeft = c[1];
-    cmd.blockWidth = mf_Width * gameObject()->lossyScale().x;
+    if (painter.wantsGeometry()) {
+        const Vec2 scale = gameObject()->lossyScale();
+        cmd.topLeft = worldCorners()[1];
+        cmd.blockWidth = mf_Width * scale.x;
+        cmd.fontSize = static_cast<int>(static_cast<float>(mn_FontSize) * scale.y + 0.5f);
+        cmd.lineHeight = lineHeight() * scale.y;
+    }
     cmd.align = m_Align;
-    cmd.fontSize = static_cast<int>(static_cast<float>(mn_FontSize) * gameObject()->lossyScale().y + 0.5f);
-    cmd.lineHeight = lineHeight() * gameObject()->lossyScale().y;
     cmd.bold = mbln_Bold;
     cmd.alpha = alpha;
     cmd.effect = m_Effect;

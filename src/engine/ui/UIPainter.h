@@ -54,6 +54,9 @@ public:
     virtual void drawQuad(const UIQuadCommand& quad) = 0;
     virtual void drawText(const UITextCommand& text) = 0;
     virtual void end() {}
+    // False for a painter that only counts what it is given: widgets may then leave out where their
+    // commands land and how large they are.
+    virtual bool wantsGeometry() const { return true; }
 };
 
 }  // namespace engine

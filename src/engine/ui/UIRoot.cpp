@@ -80,7 +80,7 @@ void UIRoot::onDestroy() {
 
 void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip, int up) {
     if (!object->activeSelf()) return;
-    const UIPanel* panel = object->mayHave(Component::ROLE_PANEL) ? object->getComponent<UIPanel>() : nullptr;
+    const auto* panel = static_cast<const UIPanel*>(object->firstWithRole(Component::ROLE_PANEL));
     if (panel && panel->enabled()) {
         panelDepth = panel->depth();
         if (panel->clipping()) {
@@ -91,7 +91,7 @@ void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip, int up) {
         }
     }
     // The first widget of an object, on or off, is the one whose alpha fades what is below it.
-    Widget* w = object->mayHave(Component::ROLE_WIDGET) ? object->getComponent<Widget>() : nullptr;
+    auto* w = static_cast<Widget*>(object->firstWithRole(Component::ROLE_WIDGET));
     if (w && w->enabled()) mlst_Entries.push_back({w, panelDepth, w->depth(), mn_Order++, clip, up});
     if (w) {
         mlst_Ups.push_back({w, up});
@@ -110,7 +110,7 @@ void UIRoot::collect() {
     for (const GameObject* o = gameObject()->parent(); o; o = o->parent()) mlst_Above.push_back(o);
     int up = -1;
     for (auto it = mlst_Above.rbegin(); it != mlst_Above.rend(); ++it)
-        if (const Widget* w = (*it)->mayHave(ROLE_WIDGET) ? (*it)->getComponent<Widget>() : nullptr) {
+        if (const auto* w = static_cast<const Widget*>((*it)->firstWithRole(ROLE_WIDGET))) {
             mlst_Ups.push_back({w, up});
             up = static_cast<int>(mlst_Ups.size()) - 1;
         }

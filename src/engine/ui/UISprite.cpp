@@ -10,12 +10,14 @@ void UISprite::setFillAmount(float amount) { mf_FillAmount = std::clamp(amount, 
 
 void UISprite::draw(UIPainter& painter, const UIRect* clip, float alpha) const {
     if (alpha <= 0 || (m_Type == SpriteType::Filled && mf_FillAmount <= 0)) return;
-    Vec2 scale = gameObject()->lossyScale();
     UIQuadCommand q;
     q.picture = mstr_SpriteName;
-    q.centre = worldCenter();
-    q.size = {width() * scale.x, height() * scale.y};
-    q.rotation = gameObject()->rotation();
+    if (painter.wantsGeometry()) {
+        const Vec2 scale = gameObject()->lossyScale();
+        q.centre = worldCenter();
+        q.size = {width() * scale.x, height() * scale.y};
+        q.rotation = gameObject()->rotation();
+    }
     q.color = color();
     q.color.a = alpha;
     q.type = m_Type;

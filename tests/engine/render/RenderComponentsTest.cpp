@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RendererUIPainter.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "engine/window/Screen.h"
 
 namespace engine {
@@ -42,9 +46,9 @@ class RenderTest : public EngineTest {
     }
 };
 
-void expectNear(Vec2 a, Vec2 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-3f);
-    EXPECT_NEAR(a.y, b.y, 1e-3f);
+void expectNear(Vec2 a, Vec2 b, const char* what = "") {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
 }
 
 TEST_F(RenderTest, CameraConvertsBetweenWorldAndScreen) {
@@ -93,6 +97,50 @@ TEST_F(RenderTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
     RenderSystem::render(world, r);
     const std::vector<float> expected = {0.3f, 0.2f, 0.4f, 0.1f};
     EXPECT_EQ(r.reds, expected);
+}
+
+// Drawing walks only what is switched on: whatever comes back on (its object, a parent, the component, a
+// pooled object renewed) draws again in its sorted place, and what is destroyed or parked never again.
+TEST_F(RenderTest, SpritesSwitchedOffAndOnAgainDrawInTheirPlace) {
+    makeCamera({});
+    const auto sprite = [&](float red, int order, GameObject* parent = nullptr) {
+        auto* s = world.create("s", parent)->addComponent<SpriteRenderer>(Shape::Square, Color{red, 0, 0, 1});
+        s->setSortingOrder(order);
+        return s;
+    };
+    GameObject* folder = world.create("folder");
+    SpriteRenderer* first = sprite(0.1f, 1);
+    SpriteRenderer* second = sprite(0.2f, 2, folder);
+    SpriteRenderer* third = sprite(0.3f, 3);
+    SpriteRenderer* fourth = sprite(0.4f, 4);
+    SpriteRenderer* pooled = sprite(0.5f, 5);
+    const auto drawn = [&] {
+        RecordingRenderer window;
+        HeadlessRenderer headless;
+        RenderSystem::render(world, window);
+        RenderSystem::render(world, headless);
+        EXPECT_EQ(headless.stats().images, window.stats().images);
+        return window.reds;
+    };
+
+    folder->setActive(false);
+    first->gameObject()->setActive(false);
+    third->setEnabled(false);
+    world.parkOnDestroy(pooled->gameObject());
+    world.destroy(pooled->gameObject());
+    frames(1);
+    EXPECT_EQ(drawn(), (std::vector<float>{0.4f}));
+
+    third->setEnabled(true);
+    folder->setActive(true);
+    first->gameObject()->setActive(true);
+    world.destroy(fourth->gameObject());
+    frames(1);
+    EXPECT_EQ(drawn(), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+
+    world.renew(pooled->gameObject(), {}, 0);
+    second->setEnabled(false);
+    EXPECT_EQ(drawn(), (std::vector<float>{0.1f, 0.3f, 0.5f}));
 }
 
 TEST_F(RenderTest, CamerasSeeOnlyTheirLayersAndOverlaysComeLast) {
@@ -164,25 +212,40 @@ float filledArea(const SpriteRenderer& s, const Camera& camera, int& count) {
 }
 
 // The headless backend gets no vertices, only what it counts: the same counts a window's backend gets.
+// Also after the sprites change: the counts it keeps follow every setting a draw depends on.
 TEST_F(RenderTest, TheHeadlessBackendCountsWhatAWindowWouldDraw) {
     makeCamera({});
     const auto sprite = [&](FillMethod method, float amount, float alpha) {
         auto* s = world.create("s")->addComponent<SpriteRenderer>(Shape::Square, Color{1, 1, 1, alpha});
         s->setFillMethod(method);
         s->setFillAmount(amount);
+        return s;
     };
-    sprite(FillMethod::None, 1, 1);
-    sprite(FillMethod::None, 0, 1);  // an empty gauge draws nothing
-    sprite(FillMethod::None, 1, 0);  // neither does a see-through sprite
-    sprite(FillMethod::Radial360, 0.6f, 1);
-    sprite(FillMethod::Horizontal, 0.5f, 1);
-    RecordingRenderer window;
-    HeadlessRenderer headless;
-    RenderSystem::render(world, window);
-    RenderSystem::render(world, headless);
-    EXPECT_EQ(headless.stats().images, 3);
-    EXPECT_EQ(headless.stats().images, window.stats().images);
-    EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+    SpriteRenderer* whole = sprite(FillMethod::None, 1, 1);
+    SpriteRenderer* empty = sprite(FillMethod::None, 0, 1);  // an empty gauge draws nothing
+    SpriteRenderer* clear = sprite(FillMethod::None, 1, 0);  // neither does a see-through sprite
+    SpriteRenderer* radial = sprite(FillMethod::Radial360, 0.6f, 1);
+    SpriteRenderer* bar = sprite(FillMethod::Horizontal, 0.5f, 1);
+    const auto compare = [&](int images) {
+        RecordingRenderer window;
+        HeadlessRenderer headless;
+        RenderSystem::render(world, window);
+        RenderSystem::render(world, headless);
+        EXPECT_EQ(headless.stats().images, images);
+        EXPECT_EQ(headless.stats().images, window.stats().images);
+        EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+    };
+    compare(3);
+
+    whole->setColor({1, 1, 1, 0});
+    empty->setFillAmount(1);
+    clear->setColor({1, 1, 1, 1});
+    clear->setFillMethod(FillMethod::Radial360);
+    clear->setFillAmount(0.3f);
+    radial->setFillOrigin(2);
+    radial->setFillClockwise(false);
+    bar->setFillMethod(FillMethod::Radial360);
+    compare(4);
 }
 
 // So do the UI's quads: plain, sliced, filled and radial ones, clipped or not.
@@ -215,6 +278,62 @@ TEST_F(RenderTest, TheHeadlessBackendCountsTheUIQuadsAWindowWouldDraw) {
     EXPECT_EQ(headless.stats().images, window.stats().images);
     EXPECT_EQ(window.stats().triangles, 2 + 18 + 2 + 15);
     EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+}
+
+// A window is told where UI widgets land (a backend that only counts is not, and counts the same).
+TEST_F(RenderTest, UIWidgetsTellAWindowWhereTheyLand) {
+    struct Placing : RecordingRenderer {
+        std::vector<Vec2> points;
+        void drawImage(ImageId id, const RenderVertex* v, int count, Color c, bool additive) override {
+            RecordingRenderer::drawImage(id, v, count, c, additive);
+            for (int i = 0; i < count; ++i) points.push_back(v[i].position);
+        }
+        void drawText(const TextDraw& t) override {
+            RecordingRenderer::drawText(t);
+            points.push_back(t.position);
+        }
+    };
+    GameObject* o = world.create("w");
+    o->setLocalPosition({100, 50});
+    o->setLocalScale({2, 2});
+    auto* sprite = o->addComponent<UISprite>();
+    sprite->setSize(40, 20);
+    auto* label = world.create("l", o)->addComponent<UILabel>();
+    label->setText("A");
+    UICanvas canvas;
+    canvas.setScreenSize(360, 640);
+    const auto paint = [&](Renderer& renderer) {
+        RendererUIPainter painter(renderer);
+        painter.begin(canvas);
+        sprite->draw(painter, nullptr, 1);
+        label->draw(painter, nullptr, 1);
+        painter.end();
+    };
+    Placing window;
+    paint(window);
+    ASSERT_EQ(window.points.size(), 7u);  // the sprite's two triangles, then the label's one text
+    Vec2 lo = window.points[0], hi = lo;
+    for (int i = 0; i < 6; ++i) {
+        lo = {std::min(lo.x, window.points[i].x), std::min(lo.y, window.points[i].y)};
+        hi = {std::max(hi.x, window.points[i].x), std::max(hi.y, window.points[i].y)};
+    }
+    const UICorners corners = sprite->worldCorners();
+    const Vec2 a = canvas.canvasToScreen(corners[0]), b = canvas.canvasToScreen(corners[2]);
+    expectNear(lo, {std::min(a.x, b.x), std::min(a.y, b.y)}, "lower left");
+    expectNear(hi, {std::max(a.x, b.x), std::max(a.y, b.y)}, "upper right");
+
+    // The text moves with its widget.
+    const Vec2 textBefore = window.points[6];
+    o->setLocalPosition({110, 50});
+    Placing moved;
+    paint(moved);
+    ASSERT_EQ(moved.points.size(), 7u);
+    expectNear(moved.points[6] - textBefore, canvas.canvasToScreen({10, 0}) - canvas.canvasToScreen({0, 0}), "text");
+
+    HeadlessRenderer headless;
+    paint(headless);
+    EXPECT_EQ(headless.stats().images, window.stats().images);
+    EXPECT_EQ(headless.stats().texts, window.stats().texts);
 }
 
 TEST_F(RenderTest, FillsShowTheirShareOfTheSprite) {

@@ -129,8 +129,6 @@ void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::str
         row.set("daily_end", today + *days);
         row.set("daily_paid", today);  // the first day is paid by the purchase itself
     }
-
-    if (auto saveCnt = num("SAVECNT")) row.set("save_cnt", *saveCnt);
 }
 
 std::optional<std::string> serverValue(PageContext& ctx, const Account& a, std::string_view key) {
@@ -244,9 +242,12 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
         ctx.tx.exec(sql + " ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value", values);
     }
     applyServerKeys(ctx, *account, save.serverKeys, row);
-    row.write(ctx.tx, account->seq);
     int64_t saveCnt = account->save_cnt;
-    if (auto it = save.serverKeys.find("SAVECNT"); it != save.serverKeys.end()) saveCnt = std::stoll(it->second);
+    if (auto it = save.serverKeys.find("SAVECNT"); it != save.serverKeys.end()) {
+        saveCnt = std::stoll(it->second);
+        row.set("save_cnt", saveCnt);
+    }
+    row.write(ctx.tx, account->seq);
     if (save.pushed)
         ctx.tx.exec("INSERT INTO save_history (seq, at, kind, save_cnt, log, data) VALUES (?, ?, 'push', ?, ?, ?)",
                     {account->seq, ctx.clock.now(), saveCnt, save.log, save.history});

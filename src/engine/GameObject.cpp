@@ -75,6 +75,11 @@ Component* GameObject::firstWithRole(Component::Role role) const {
 }
 
 void GameObject::transformChanged(bool turned, bool scaled) {
+    ++mn_LocalVersion;
+    placementChanged(turned, scaled);
+}
+
+void GameObject::placementChanged(bool turned, bool scaled) {
     const auto mark = [turned, scaled](GameObject* o) {
         ++o->mn_TransformVersion;
         if (turned || scaled) ++o->mn_TurnScaleVersion;
@@ -87,7 +92,7 @@ void GameObject::transformChanged(bool turned, bool scaled) {
         if (c->mlst_Children.empty())
             mark(c);
         else
-            c->transformChanged(turned, scaled);
+            c->placementChanged(turned, scaled);
 }
 
 void GameObject::setLocalPosition(Vec2 p) {

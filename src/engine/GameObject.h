@@ -64,6 +64,9 @@ public:
     uint32_t turnScaleVersion() const { return mn_TurnScaleVersion; }
     // Goes up whenever the world scale may have changed (moves and turns leave it).
     uint32_t scaleVersion() const { return mn_ScaleVersion; }
+    // Goes up whenever this object's own place under its parent may have changed (its local position,
+    // rotation or scale, or the parent itself); what moves above it leaves it.
+    uint32_t localVersion() const { return mn_LocalVersion; }
 
     // x' = a x + b y + tx, y' = c x + d y + ty
     struct Affine {
@@ -133,9 +136,11 @@ private:
     Affine localMatrix() const;
     // The local rotation and its cosine and sine, without telling the subtree.
     void turnTo(float degrees);
-    // This object's and every descendant's world placement changed; their rotation too when turned, their
-    // scale too when scaled.
+    // This object's own place under its parent changed: its local version goes up, and its world placement
+    // and its descendants' change (their rotation too when turned, their scale too when scaled).
     void transformChanged(bool turned, bool scaled);
+    // This object's and every descendant's world placement changed, by a move here or above.
+    void placementChanged(bool turned, bool scaled);
 
     // Recomputes activeInHierarchy below this object, then tells the components that changed.
     void propagateActive();
@@ -164,6 +169,7 @@ private:
     uint32_t mn_TransformVersion = 0;
     uint32_t mn_TurnScaleVersion = 0;
     uint32_t mn_ScaleVersion = 0;
+    uint32_t mn_LocalVersion = 0;
     GameObject* mp_Parent = nullptr;
     std::vector<GameObject*> mlst_Children;
     std::vector<std::unique_ptr<Component>> mlst_Components;

@@ -81,6 +81,13 @@ private:
     uint32_t mn_PlacedTurnScaleVersion = 0;  // and its turnScaleVersion()
     uint32_t mn_PlacedScaleVersion = 0;      // and its scaleVersion()
     bool mbln_PlacedByTurnAndScale = false;  // the placement followed from rotation and scale alone
+    bool mbln_PlacedTrigger = false;         // what the fixture was told: a sensor or not
+    // A circle at the origin of a child of its body, placed by rotation and scale alone whatever the body's
+    // pose: it stands while its own place (local version), its scale and what is above the body stay.
+    bool mbln_StandsOnBody = false;
+    uint32_t mn_PlacedLocalVersion = 0;
+    const GameObject* mp_PlacedAbove = nullptr;  // the body's parent then
+    uint32_t mn_PlacedAboveVersion = 0;          // and its transformVersion()
 };
 
 }  // namespace engine

@@ -221,6 +221,48 @@ TEST_F(PhysicsTest, ShapesAtTheirBodysOriginRideAlongAndStillTakeTheirOwnChanges
     EXPECT_EQ(take(), (std::vector<std::string>{"enter post"}));
 }
 
+// A ring carried by its body is left as placed while only the body moves; what changes the ring itself (its own
+// place, a scale from above, being made solid) must still reach Box2D.
+TEST_F(PhysicsTest, ACarriedShapeStillTakesItsOwnPlaceTheScaleAboveAndItsKind) {
+    GameObject* carrier = make("carrier", {0, 0});
+    carrier->addComponent<Rigidbody>()->setGravityScale(0);
+    GameObject* ring = world.create("ring", carrier);
+    auto* shape = ring->addComponent<CircleCollider>(0.5f);
+    shape->setIsTrigger(true);
+    ring->addComponent<Recorder>()->log = &log;
+    GameObject* post = make("post", {3, 0});
+    post->addComponent<CircleCollider>(0.25f);
+    frames(2);
+    const auto carry = [&] {  // the body moves a little: the ring rides along, placed as before
+        carrier->setPosition(carrier->position() + Vec2{0, 0.01f});
+        frames(2);
+    };
+    carry();
+    EXPECT_TRUE(take().empty());
+
+    ring->setLocalPosition({2.5f, 0});  // its own move onto the post
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter post"}));
+    ring->setLocalPosition({0, 0});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit post"}));
+    carry();
+
+    carrier->setLocalScale({6, 6});  // grown from above: 0.5 * 6 reaches the post
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter post"}));
+    carrier->setLocalScale({1, 1});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit post"}));
+    carry();
+
+    shape->setIsTrigger(false);  // made solid where it stands; then the post comes to it
+    frames(1);
+    post->setPosition({0.5f, 0});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"hit post"}));
+}
+
 TEST_F(PhysicsTest, LayerMatrixKeepsIgnoredLayersApart) {
     physics.layerCollisionMatrix().ignoreCollision(Layer::PLAYER_BULLET, Layer::PLAYER);
     make("base", {0, 0}, Layer::PLAYER)->addComponent<BoxCollider>(Vec2{2, 2});

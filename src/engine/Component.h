@@ -41,6 +41,8 @@ public:
     bool isActiveAndEnabled() const;
     // Destroy was asked for it or its object; it still exists until the end of the frame.
     bool isDestroying() const;
+    // Whether its type overrides that hook (a GameObject::Hook); the base's hooks do nothing.
+    bool overrides(uint8_t hook) const { return (mn_Hooks & hook) != 0; }
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -77,7 +79,7 @@ private:
     void refreshState();
 
     GameObject* mp_GameObject = nullptr;
-    uint8_t mn_Hooks = 0;            // which of update/lateUpdate/fixedUpdate the type overrides
+    uint8_t mn_Hooks = 0;            // which hooks the type overrides (GameObject::Hook)
     uint8_t mn_Roles = 0;
     bool mbln_Enabled = true;
     bool mbln_Awoken = false;

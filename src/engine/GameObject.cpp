@@ -62,6 +62,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     c->mp_GameObject = this;
     c->mn_Hooks = hooks;
     mn_ComponentRoles |= c->mn_Roles;
+    mn_ComponentHooks |= hooks;
     mlst_Components.push_back(std::move(component));
     mp_World->registerComponent(c);
     return c;

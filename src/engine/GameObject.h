@@ -119,6 +119,18 @@ public:
     // type would give), or nullptr.
     Component* firstWithRole(Component::Role role) const;
     Component* componentAt(size_t i) const { return mlst_Components[i].get(); }
+    // The hooks a component's type overrides (the others are the base's, which do nothing).
+    enum Hook : uint8_t {
+        HOOK_UPDATE = 1,
+        HOOK_LATE = 2,
+        HOOK_FIXED = 4,
+        HOOK_TRIGGER_ENTER = 8,
+        HOOK_TRIGGER_STAY = 16,
+        HOOK_TRIGGER_EXIT = 32,
+        HOOK_COLLISION_ENTER = 64
+    };
+    // False when no component ever added here overrides that hook: nothing here would hear it.
+    bool mayHandle(Hook hook) const { return (mn_ComponentHooks & hook) != 0; }
 
     World& world() const { return *mp_World; }
     Handle<GameObject> handle() { return Handle<GameObject>::of(this); }
@@ -128,7 +140,6 @@ private:
     friend class Component;
     GameObject(World& world, std::string name);
 
-    enum : uint8_t { HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4 };
     template <class T>
     static constexpr uint8_t hooksOf();
     Component* attach(std::unique_ptr<Component> component, uint8_t hooks);
@@ -157,6 +168,7 @@ private:
     bool mbln_Dead = false;
     bool mbln_KeepOnLoad = false;
     uint8_t mn_ComponentRoles = 0;  // the roles of every component ever added
+    uint8_t mn_ComponentHooks = 0;  // and the hooks their types override
     int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     Vec2 m_LocalPosition;
     float mf_LocalRotation = 0;
@@ -187,6 +199,11 @@ constexpr uint8_t GameObject::hooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= HOOK_UPDATE;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) hooks |= HOOK_LATE;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) hooks |= HOOK_FIXED;
+    using Contact = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Contact>) hooks |= HOOK_TRIGGER_ENTER;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), Contact>) hooks |= HOOK_TRIGGER_STAY;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), Contact>) hooks |= HOOK_TRIGGER_EXIT;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), Contact>) hooks |= HOOK_COLLISION_ENTER;
     return hooks;
 }
 

@@ -609,15 +609,18 @@ void PhysicsWorld::step(float dt) {
     std::swap(m->delivering, m->queue.events);
     m->queue.events.clear();
 
-    auto deliverTo = [this](Collider* self, Collider* other, auto hook) {
+    // Only to the components whose type overrides the hook: the base's would do nothing.
+    auto deliverTo = [this](Collider* self, Collider* other, auto hook, GameObject::Hook kind) {
+        GameObject* o = self->gameObject();
+        if (!o->mayHandle(kind)) return;
         m->receivers.clear();
-        self->gameObject()->getComponents<Component>(m->receivers);
+        o->getComponents<Component>(m->receivers);
         for (Component* r : m->receivers)
-            if (r->isActiveAndEnabled()) (r->*hook)(*other);
+            if (r->overrides(kind) && r->isActiveAndEnabled()) (r->*hook)(*other);
     };
-    auto deliver = [&](Collider* a, Collider* b, auto hook) {
-        deliverTo(a, b, hook);
-        deliverTo(b, a, hook);
+    auto deliver = [&](Collider* a, Collider* b, auto hook, GameObject::Hook kind) {
+        deliverTo(a, b, hook, kind);
+        deliverTo(b, a, hook, kind);
     };
 
     for (const ContactEvent& e : m->delivering) {
@@ -632,7 +635,10 @@ void PhysicsWorld::step(float dt) {
             Collider* a = e.a.get();
             Collider* b = e.b.get();
             if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-            deliver(a, b, e.trigger ? &Component::onTriggerEnter : &Component::onCollisionEnter);
+            if (e.trigger)
+                deliver(a, b, &Component::onTriggerEnter, GameObject::HOOK_TRIGGER_ENTER);
+            else
+                deliver(a, b, &Component::onCollisionEnter, GameObject::HOOK_COLLISION_ENTER);
         } else {
             Impl::Pair* p = m->pairs.get(key);
             if (!p || --p->touching > 0) continue;
@@ -642,7 +648,7 @@ void PhysicsWorld::step(float dt) {
             Collider* b = e.b.get();
             // A collider parked by its pool since is no longer the one that touched (as if torn down).
             const bool same = a && b && a->mn_Serial == e.serialA && b->mn_Serial == e.serialB;
-            if (trigger && same) deliver(a, b, &Component::onTriggerExit);
+            if (trigger && same) deliver(a, b, &Component::onTriggerExit, GameObject::HOOK_TRIGGER_EXIT);
         }
     }
     m->delivering.clear();
@@ -655,7 +661,7 @@ void PhysicsWorld::step(float dt) {
         if (!p.trigger) return;
         Collider* a = p.a.get();
         Collider* b = p.b.get();
-        if (a && b && a->mp_Fixture && b->mp_Fixture) deliver(a, b, &Component::onTriggerStay);
+        if (a && b && a->mp_Fixture && b->mp_Fixture) deliver(a, b, &Component::onTriggerStay, GameObject::HOOK_TRIGGER_STAY);
     });
 }
 

@@ -29,6 +29,9 @@ private:
     void add(const char* kind, Collider& c) { log->push_back(std::string(kind) + " " + c.gameObject()->name()); }
 };
 
+// Hears what its base class hears, overriding nothing itself.
+class QuietRecorder : public Recorder {};
+
 // A world stepped exactly: each tick is one fixed step of 1/50 s.
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -91,6 +94,19 @@ TEST_F(PhysicsTest, TriggerEntersStaysAndExitsOnceEach) {
     EXPECT_EQ(int(seen.size()), enters + stays + exits);
     // The probe ended where its body flew it.
     EXPECT_NEAR(world.find("probe")->position().x, -2 + 25 * 0.02f * 40, 1e-3);
+}
+
+// Only the components whose type handles a callback are called for it, and a handler a base class gives counts.
+TEST_F(PhysicsTest, CallbacksReachHandlersInheritedFromABaseClass) {
+    GameObject* a = probe("a", {0, 0}, {});
+    a->getComponent<Recorder>()->setEnabled(false);
+    a->addComponent<QuietRecorder>()->log = &log;
+    make("b", {0.3f, 0})->addComponent<CircleCollider>(0.25f);
+    frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter b", "stay b"}));
+    world.find("b")->setPosition({5, 0});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit b"}));
 }
 
 TEST_F(PhysicsTest, BothObjectsOfAPairHearIt) {

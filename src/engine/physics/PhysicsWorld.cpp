@@ -448,6 +448,7 @@ void PhysicsWorld::syncTransforms() {
     const auto noteStanding = [](Collider& c, const GameObject* o, const GameObject* bodyObject, bool turnScaleOnly) {
         c.mbln_StandsOnBody =
             turnScaleOnly && bodyObject != o && c.shape() == Collider::Shape::Circle && c.offset() == Vec2{};
+        if (!c.mbln_StandsOnBody) return;
         c.mn_PlacedLocalVersion = o->localVersion();
         c.mp_PlacedAbove = bodyObject->parent();
         c.mn_PlacedAboveVersion = c.mp_PlacedAbove ? c.mp_PlacedAbove->transformVersion() : 0;

@@ -74,6 +74,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class CallList;
 
     // Brings awake/onEnable/onDisable in line with the current state of the object.
     void refreshState();
@@ -89,6 +90,7 @@ private:
     bool mbln_BuildPending = false;   // added inside a template or scene build not yet finished
     bool mbln_DestroyRequested = false;
     bool mbln_Dead = false;           // torn down; freed before the frame ends
+    uint64_t mn_CallNumber[3] = {};   // its numbers in the world's update, lateUpdate and fixedUpdate lists (0: none)
 };
 
 }  // namespace engine

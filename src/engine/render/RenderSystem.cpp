@@ -51,7 +51,6 @@ bool seenBy(const Drawable* d, const Camera& camera, const World& world) {
     return &o->world() == &world && camera.sees(maskOf(o->layer()));
 }
 
-
 }  // namespace
 
 // A backend that only counts has no use for the order, nor for a call where the count is kept: one walk

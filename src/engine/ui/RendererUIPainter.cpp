@@ -54,8 +54,7 @@ void RendererUIPainter::begin(const UICanvas& canvas) {
 
 void RendererUIPainter::end() { clipTo(nullptr); }
 
-void RendererUIPainter::clipTo(const UIRect* clip) {
-    if (clip == mp_Clip && mbln_Clipped == (clip != nullptr)) return;
+void RendererUIPainter::changeClip(const UIRect* clip) {
     mp_Clip = clip;
     mbln_Clipped = clip != nullptr;
     if (!clip) {

@@ -22,7 +22,11 @@ public:
     bool wantsGeometry() const override { return mbln_Geometry; }
 
 private:
-    void clipTo(const UIRect* clip);
+    // The backend hears of a clip only when it changes, which most quads of a frame do not.
+    void clipTo(const UIRect* clip) {
+        if (clip != mp_Clip || mbln_Clipped != (clip != nullptr)) changeClip(clip);
+    }
+    void changeClip(const UIRect* clip);
     Vec2 toScreen(Vec2 canvas) const { return mp_Canvas->canvasToScreen(canvas); }
 
     Renderer& m_Renderer;

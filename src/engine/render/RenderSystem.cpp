@@ -44,7 +44,28 @@ bool inWorld(const Component* c, const World& world) {
     return o && &o->world() == &world && c->enabled() && o->activeInHierarchy();
 }
 
+// The list holds only drawables that are on (enabled, on objects active in the hierarchy), so what is left
+// to ask is whose world they draw in and whether the camera sees their layer.
+bool seenBy(const Drawable* d, const Camera& camera, const World& world) {
+    const GameObject* o = d->gameObject();
+    return &o->world() == &world && camera.sees(maskOf(o->layer()));
+}
+
 }  // namespace
+
+// A backend that only counts has no use for the order, nor for a call where the count is kept: one walk
+// adds up the kept counts and draws only the kinds that keep none.
+void RenderSystem::countFor(const Camera& camera, const World& world, Renderer& renderer) {
+    int images = 0, triangles = 0;
+    for (Drawable* d : registry().drawables) {
+        if (!seenBy(d, camera, world)) continue;
+        if (d->mn_CountedVertices < 0)
+            d->draw(camera, renderer);
+        else if (d->mn_CountedVertices > 0)
+            ++images, triangles += d->mn_CountedTriangles;
+    }
+    renderer.countImages(images, triangles);
+}
 
 void RenderSystem::add(Drawable* drawable) {
     if (drawable->mn_ListIndex >= 0) return;
@@ -100,18 +121,13 @@ void RenderSystem::render(World& world, Renderer& renderer) {
                                                 : r.sortedCameras.front()->backgroundColor());
     for (Camera* camera : r.sortedCameras) {
         camera->takeFrameMapping();
-        r.visible.clear();
-        for (Drawable* d : r.drawables)
-            if (inWorld(d, world) && camera->sees(maskOf(d->gameObject()->layer()))) r.visible.push_back(d);
         if (!renderer.wantsGeometry()) {
-            // A backend that only counts has no use for the order, nor for a call where the count is kept.
-            for (Drawable* d : r.visible)
-                if (d->mn_CountedVertices < 0)
-                    d->draw(*camera, renderer);
-                else if (d->mn_CountedVertices > 0)
-                    renderer.countImage(d->mn_CountedVertices);
+            countFor(*camera, world, renderer);
             continue;
         }
+        r.visible.clear();
+        for (Drawable* d : r.drawables)
+            if (seenBy(d, *camera, world)) r.visible.push_back(d);
         std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
             if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
             if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();

@@ -27,6 +27,9 @@ class RenderSystem {
     static void add(Camera* camera);
     static void remove(Camera* camera);
     static const std::vector<Camera*>& cameras();
+
+  private:
+    static void countFor(const Camera& camera, const World& world, Renderer& renderer);
 };
 
 }  // namespace engine

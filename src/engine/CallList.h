@@ -21,6 +21,7 @@ public:
     Component* operator[](size_t i) const { return mlst_Items[i]; }
 
     void add(Component* c) {
+        if (mn_LastNumber == UINT32_MAX) renumber();
         c->mn_CallNumber[mn_Slot] = ++mn_LastNumber;
         mlst_Items.push_back(c);
         mlst_Due.push_back(isDue(*c));
@@ -28,7 +29,7 @@ public:
     }
     // After the component started, went live or stopped being live.
     void refresh(const Component& c) {
-        const uint64_t number = c.mn_CallNumber[mn_Slot];
+        const uint32_t number = c.mn_CallNumber[mn_Slot];
         if (number == 0) return;
         // Numbers rise along the list: its place is found without a walk.
         const auto it = std::lower_bound(mlst_Numbers.begin(), mlst_Numbers.end(), number);
@@ -62,13 +63,22 @@ public:
     }
 
 private:
+    // Numbers from 1 again along the list, places kept, once they have run out.
+    void renumber() {
+        mn_LastNumber = 0;
+        for (size_t i = 0; i < mlst_Items.size(); ++i) {
+            mlst_Numbers[i] = ++mn_LastNumber;
+            if (mlst_Items[i]) mlst_Items[i]->mn_CallNumber[mn_Slot] = mn_LastNumber;
+        }
+    }
+
     static uint8_t isDue(const Component& c) { return c.mbln_Started && c.mbln_Live ? 1 : 0; }
 
     int mn_Slot;
-    uint64_t mn_LastNumber = 0;
+    uint32_t mn_LastNumber = 0;
     std::vector<Component*> mlst_Items;
     std::vector<uint8_t> mlst_Due;
-    std::vector<uint64_t> mlst_Numbers;  // each place's number, rising along the list
+    std::vector<uint32_t> mlst_Numbers;  // each place's number, rising along the list
 };
 
 }  // namespace engine

@@ -90,7 +90,7 @@ private:
     bool mbln_BuildPending = false;   // added inside a template or scene build not yet finished
     bool mbln_DestroyRequested = false;
     bool mbln_Dead = false;           // torn down; freed before the frame ends
-    uint64_t mn_CallNumber[3] = {};   // its numbers in the world's update, lateUpdate and fixedUpdate lists (0: none)
+    uint32_t mn_CallNumber[3] = {};   // its numbers in the world's update, lateUpdate and fixedUpdate lists (0: none)
 };
 
 }  // namespace engine

@@ -158,33 +158,36 @@ private:
     void refreshFlags();
     void refreshComponents();
 
+    // What every frame reads and writes for many objects (the physics sync, the transforms, drawing) comes
+    // first, in as few cache lines as it takes; names, tags and pooling after it.
     World* mp_World;
-    std::string mstr_Name;
-    std::string mstr_Tag = "Untagged";
+    GameObject* mp_Parent = nullptr;
     Layer m_Layer = Layer::Default;
     bool mbln_ActiveSelf = true;
     bool mbln_ActiveInHierarchy = true;
     bool mbln_DestroyRequested = false;
     bool mbln_Dead = false;
-    bool mbln_KeepOnLoad = false;
-    uint8_t mn_ComponentRoles = 0;  // the roles of every component ever added
-    uint8_t mn_ComponentHooks = 0;  // and the hooks their types override
-    int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
-    Vec2 m_LocalPosition;
-    float mf_LocalRotation = 0;
-    // Of the local rotation, kept so world reads need no trigonometry (worked out on the first read after a turn).
-    mutable float mf_Cos = 1, mf_Sin = 0;
-    mutable bool mbln_TrigDirty = false;
-    Vec2 m_LocalScale{1, 1};
-    mutable Affine m_WorldMatrix, m_InverseMatrix;
-    mutable bool mbln_WorldDirty = true, mbln_InverseDirty = true;
     uint32_t mn_TransformVersion = 0;
     uint32_t mn_TurnScaleVersion = 0;
     uint32_t mn_ScaleVersion = 0;
     uint32_t mn_LocalVersion = 0;
-    GameObject* mp_Parent = nullptr;
     std::vector<GameObject*> mlst_Children;
+    mutable bool mbln_WorldDirty = true, mbln_InverseDirty = true;
+    // Of the local rotation, kept so world reads need no trigonometry (worked out on the first read after a turn).
+    mutable bool mbln_TrigDirty = false;
+    uint8_t mn_ComponentRoles = 0;  // the roles of every component ever added
+    Vec2 m_LocalPosition;
+    float mf_LocalRotation = 0;
+    Vec2 m_LocalScale{1, 1};
+    mutable float mf_Cos = 1, mf_Sin = 0;
+    mutable Affine m_WorldMatrix;
+    mutable Affine m_InverseMatrix;
+    uint8_t mn_ComponentHooks = 0;  // the hooks the types of every component ever added override
     std::vector<std::unique_ptr<Component>> mlst_Components;
+    std::string mstr_Name;
+    std::string mstr_Tag = "Untagged";
+    bool mbln_KeepOnLoad = false;
+    int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     // Pooling through destruction (World::parkOnDestroy, World::renew).
     bool mbln_ParkOnDestroy = false;
     bool mbln_Parked = false;

@@ -131,19 +131,19 @@ GameObject::Affine GameObject::localMatrix() const {
             m_LocalPosition.x,       m_LocalPosition.y};
 }
 
-const GameObject::Affine& GameObject::worldMatrix() const {
-    if (mbln_WorldDirty) {
-        // Folded from this object up to the root, as the placement has always been computed: a kept
-        // matrix reads the same, bit for bit, as one made afresh.
-        Affine m = localMatrix();
-        for (const GameObject* p = mp_Parent; p; p = p->mp_Parent) m = p->localMatrix() * m;
-        m_WorldMatrix = m;
-        mbln_WorldDirty = false;
-    }
-    return m_WorldMatrix;
+void GameObject::refreshWorldMatrix() const {
+    // Folded from this object up to the root, as the placement has always been computed: a kept matrix
+    // reads the same, bit for bit, as one made afresh.
+    Affine m = localMatrix();
+    for (const GameObject* p = mp_Parent; p; p = p->mp_Parent) m = p->localMatrix() * m;
+    m_WorldMatrix = m;
+    mbln_WorldDirty = false;
 }
 
-Vec2 GameObject::position() const { return mp_Parent ? mp_Parent->transformPoint(m_LocalPosition) : m_LocalPosition; }
+void GameObject::refreshInverseMatrix() const {
+    m_InverseMatrix = worldMatrix().inverse();
+    mbln_InverseDirty = false;
+}
 
 void GameObject::setPosition(Vec2 world) {
     setLocalPosition(mp_Parent ? mp_Parent->inverseTransformPoint(world) : world);
@@ -176,15 +176,6 @@ Vec2 GameObject::lossyScale() const {
     return s;
 }
 
-Vec2 GameObject::transformPoint(Vec2 local) const { return worldMatrix().apply(local); }
-Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
-    // Kept with the world matrix: every body read back under one parent needs the same one.
-    if (mbln_InverseDirty) {
-        m_InverseMatrix = worldMatrix().inverse();
-        mbln_InverseDirty = false;
-    }
-    return m_InverseMatrix.apply(world);
-}
 Vec2 GameObject::transformDirection(Vec2 local) const { return worldMatrix().applyDirection(local); }
 
 bool GameObject::isChildOf(const GameObject* ancestor) const {

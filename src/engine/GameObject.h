@@ -45,7 +45,7 @@ public:
     void setLocalRotation(float degrees);
     Vec2 localScale() const { return m_LocalScale; }
     void setLocalScale(Vec2 s);
-    Vec2 position() const;
+    Vec2 position() const { return mp_Parent ? mp_Parent->transformPoint(m_LocalPosition) : m_LocalPosition; }
     void setPosition(Vec2 world);
     float rotation() const;
     void setRotation(float worldDegrees);
@@ -53,8 +53,12 @@ public:
     void setPositionAndRotation(Vec2 world, float worldDegrees);
     // Product of the scales up the hierarchy (exact while no rotated parent is scaled unevenly).
     Vec2 lossyScale() const;
-    Vec2 transformPoint(Vec2 local) const;
-    Vec2 inverseTransformPoint(Vec2 world) const;
+    Vec2 transformPoint(Vec2 local) const { return worldMatrix().apply(local); }
+    Vec2 inverseTransformPoint(Vec2 world) const {
+        // Kept with the world matrix: every body read back under one parent needs the same one.
+        if (mbln_InverseDirty) refreshInverseMatrix();
+        return m_InverseMatrix.apply(world);
+    }
     // A direction turned and scaled like a point, without the translation.
     Vec2 transformDirection(Vec2 local) const;
     // Goes up whenever the world placement of this object may have changed (its own transform, an
@@ -82,7 +86,10 @@ public:
         Affine inverse() const;
     };
     // Local to world, kept until this object or an ancestor moves (drawing reads it once per sprite).
-    const Affine& worldMatrix() const;
+    const Affine& worldMatrix() const {
+        if (mbln_WorldDirty) refreshWorldMatrix();
+        return m_WorldMatrix;
+    }
 
     // Hierarchy. setParent keeps the world position, rotation and scale by default; a parent from
     // another world, this object or one of its descendants is refused.
@@ -145,6 +152,8 @@ private:
     Component* attach(std::unique_ptr<Component> component, uint8_t hooks);
 
     Affine localMatrix() const;
+    void refreshWorldMatrix() const;
+    void refreshInverseMatrix() const;
     // The local rotation and its cosine and sine, without telling the subtree.
     void turnTo(float degrees);
     // This object's own place under its parent changed: its local version goes up, and its world placement

@@ -26,9 +26,9 @@ public:
     Component() = default;
     virtual ~Component() = default;
 
-    // Kinds the UI's draw list looks for on every object it walks; an object tells which it may hold, so
-    // the walk needs no cast for the others.
-    enum Role : uint8_t { ROLE_WIDGET = 1, ROLE_PANEL = 2 };
+    // Kinds the UI's draw list looks for on every object it walks, and the kind that hears of layer changes;
+    // an object tells which it may hold, so a walk needs no cast for the others.
+    enum Role : uint8_t { ROLE_WIDGET = 1, ROLE_PANEL = 2, ROLE_LAYERED = 4 };
     uint8_t roles() const { return mn_Roles; }
 
     GameObject* gameObject() const { return mp_GameObject; }
@@ -58,6 +58,8 @@ public:
     virtual void onRenew() {}
     virtual void onApplicationPause(bool paused) {}
     virtual void onApplicationQuit() {}
+    // Its object was moved to another layer (only for components of the role ROLE_LAYERED).
+    virtual void onLayerChanged() {}
 
     // Delivered by the physics layer after each fixed step, never inside the solver.
     virtual void onTriggerEnter(Collider& other) {}

@@ -25,8 +25,19 @@ GameObject::GameObject(World& world, std::string name) : mp_World(&world), mstr_
 
 GameObject::~GameObject() = default;
 
-void GameObject::setLayerRecursively(Layer layer) {
+void GameObject::setLayer(Layer layer) {
+    if (m_Layer == layer) return;
     m_Layer = layer;
+    if (!mayHave(Component::ROLE_LAYERED)) return;
+    // A handler may add components: walk by index.
+    for (size_t i = 0; i < mlst_Components.size(); ++i) {
+        Component* c = mlst_Components[i].get();
+        if ((c->mn_Roles & Component::ROLE_LAYERED) && !c->mbln_Dead) c->onLayerChanged();
+    }
+}
+
+void GameObject::setLayerRecursively(Layer layer) {
+    setLayer(layer);
     for (GameObject* c : mlst_Children) c->setLayerRecursively(layer);
 }
 

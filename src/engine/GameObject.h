@@ -27,7 +27,7 @@ public:
     const std::string& tag() const { return mstr_Tag; }
     void setTag(std::string tag) { mstr_Tag = std::move(tag); }
     Layer layer() const { return m_Layer; }
-    void setLayer(Layer layer) { m_Layer = layer; }
+    void setLayer(Layer layer);
     void setLayerRecursively(Layer layer);
 
     bool activeSelf() const { return mbln_ActiveSelf; }

@@ -28,14 +28,13 @@ class Drawable : public Component {
     // Only what is switched on stands in the render system's list, so drawing walks nothing hidden.
     void onEnable() final;
     void onDisable() final;
+    // The render system counts by layer without reading the object.
+    void onLayerChanged() final;
 
   protected:
     // For a kind whose draw gives a backend that only counts one picture of a known vertex count (0: none)
     // whatever the camera: kept up to date by it, so counting it takes no call. -1: draw it to count it.
-    void setCountedVertices(int vertices) {
-        mn_CountedVertices = vertices;
-        mn_CountedTriangles = vertices / 3;
-    }
+    void setCountedVertices(int vertices);
     int countedVertices() const { return mn_CountedVertices; }
 
   private:

@@ -13,8 +13,22 @@ namespace engine {
 
 namespace {
 
+// What counting needs of a drawable that is on, kept next to it in the list so a frame's count reads
+// nothing else.
+struct Counted {
+    const World* world;
+    LayerMask layer;
+    int vertices, triangles;
+};
+
+Counted countedOf(const Drawable* d, int vertices, int triangles) {
+    const GameObject* o = d->gameObject();
+    return {&o->world(), maskOf(o->layer()), vertices, triangles};
+}
+
 struct Registry {
     std::vector<Drawable*> drawables;
+    std::vector<Counted> counted;  // by the same places
     std::vector<Camera*> cameras;
     std::vector<std::pair<int, RenderSystem::Overlay>> overlays;
     // Overlays added or removed while the overlays draw take effect after them.
@@ -57,29 +71,43 @@ bool seenBy(const Drawable* d, const Camera& camera, const World& world) {
 // adds up the kept counts and draws only the kinds that keep none.
 void RenderSystem::countFor(const Camera& camera, const World& world, Renderer& renderer) {
     int images = 0, triangles = 0;
-    for (Drawable* d : registry().drawables) {
-        if (!seenBy(d, camera, world)) continue;
-        if (d->mn_CountedVertices < 0)
-            d->draw(camera, renderer);
-        else if (d->mn_CountedVertices > 0)
-            ++images, triangles += d->mn_CountedTriangles;
+    const Registry& r = registry();
+    const LayerMask seen = camera.cullingMask();
+    // Drawing switches no drawable on or off, so the list stands still while it is walked.
+    const Counted* counted = r.counted.data();
+    for (size_t i = 0, n = r.counted.size(); i < n; ++i) {
+        const Counted& c = counted[i];
+        if (c.world != &world || (c.layer & seen) == 0) continue;
+        if (c.vertices > 0)
+            ++images, triangles += c.triangles;
+        else if (c.vertices < 0)
+            r.drawables[i]->draw(camera, renderer);
     }
     renderer.countImages(images, triangles);
 }
 
 void RenderSystem::add(Drawable* drawable) {
     if (drawable->mn_ListIndex >= 0) return;
-    auto& list = registry().drawables;
-    drawable->mn_ListIndex = int(list.size());
-    list.push_back(drawable);
+    Registry& r = registry();
+    drawable->mn_ListIndex = int(r.drawables.size());
+    r.drawables.push_back(drawable);
+    r.counted.push_back(countedOf(drawable, drawable->mn_CountedVertices, drawable->mn_CountedTriangles));
+}
+void RenderSystem::refresh(Drawable* drawable) {
+    if (drawable->mn_ListIndex < 0) return;
+    registry().counted[size_t(drawable->mn_ListIndex)] =
+        countedOf(drawable, drawable->mn_CountedVertices, drawable->mn_CountedTriangles);
 }
 void RenderSystem::remove(Drawable* drawable) {
     if (drawable->mn_ListIndex < 0) return;
     // Out of order: the list is sorted when drawn, where the backend wants an order at all.
-    auto& list = registry().drawables;
-    list[size_t(drawable->mn_ListIndex)] = list.back();
-    list[size_t(drawable->mn_ListIndex)]->mn_ListIndex = drawable->mn_ListIndex;
-    list.pop_back();
+    Registry& r = registry();
+    const size_t at = size_t(drawable->mn_ListIndex);
+    r.drawables[at] = r.drawables.back();
+    r.drawables[at]->mn_ListIndex = drawable->mn_ListIndex;
+    r.drawables.pop_back();
+    r.counted[at] = r.counted.back();
+    r.counted.pop_back();
     drawable->mn_ListIndex = -1;
 }
 void RenderSystem::add(Camera* camera) {

@@ -24,6 +24,8 @@ class RenderSystem {
 
     static void add(Drawable* drawable);
     static void remove(Drawable* drawable);
+    // Its counts or its object's layer changed.
+    static void refresh(Drawable* drawable);
     static void add(Camera* camera);
     static void remove(Camera* camera);
     static const std::vector<Camera*>& cameras();

@@ -214,6 +214,38 @@ TEST_F(RenderTest, TheHeadlessBackendCountsWhatEachCameraSeesOfItsWorld) {
     EXPECT_EQ(headless.stats().texts, 1);
 }
 
+// The headless count keeps each drawable's layer and count: moving an object to a layer the camera does not
+// see, a whole subtree too, and a sprite that changes what it draws must all reach it while it is on.
+TEST_F(RenderTest, TheHeadlessCountFollowsLayersAndWhatSpritesDraw) {
+    makeCamera({})->setCullingMask(maskOf(Layer::Default));
+    GameObject* loose = world.create("loose");
+    auto* sprite = loose->addComponent<SpriteRenderer>();
+    GameObject* holder = world.create("holder");
+    world.create("held", holder)->addComponent<SpriteRenderer>();
+    const auto counted = [&] {
+        RecordingRenderer window;
+        HeadlessRenderer headless;
+        RenderSystem::render(world, window);
+        RenderSystem::render(world, headless);
+        EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+        EXPECT_EQ(headless.stats().images, window.stats().images);
+        return std::pair{headless.stats().images, headless.stats().triangles};
+    };
+    EXPECT_EQ(counted(), std::pair(2, 4));
+    loose->setLayer(Layer::UI);
+    EXPECT_EQ(counted(), std::pair(1, 2));
+    holder->setLayerRecursively(Layer::UI);
+    EXPECT_EQ(counted(), std::pair(0, 0));
+    loose->setLayer(Layer::Default);
+    sprite->setFillMethod(FillMethod::Radial360);
+    sprite->setFillAmount(0.5f);
+    const auto half = counted();
+    EXPECT_EQ(half.first, 1);
+    EXPECT_GT(half.second, 2);
+    sprite->setColor(Color{1, 1, 1, 0});  // see-through: draws nothing
+    EXPECT_EQ(counted(), std::pair(0, 0));
+}
+
 TEST_F(RenderTest, SpriteCornersFollowTheTransform) {
     Camera* camera = makeCamera({});
     GameObject* o = world.create("s");

@@ -29,10 +29,12 @@ void Component::refreshState() {
     bool want = mbln_Awoken && mbln_Enabled && !mbln_Dead && owner->mbln_ActiveInHierarchy;
     if (want && !mbln_Live) {
         mbln_Live = true;
+        owner->world().refreshCalls(*this);
         guarded("onEnable", owner, [this] { onEnable(); });
         if (!mbln_Started) owner->world().queueStart(this);
     } else if (!want && mbln_Live) {
         mbln_Live = false;
+        owner->world().refreshCalls(*this);
         guarded("onDisable", owner, [this] { onDisable(); });
     }
 }

@@ -26,9 +26,9 @@ public:
     Component() = default;
     virtual ~Component() = default;
 
-    // Kinds the UI's draw list looks for on every object it walks; an object tells which it may hold, so
-    // the walk needs no cast for the others.
-    enum Role : uint8_t { ROLE_WIDGET = 1, ROLE_PANEL = 2 };
+    // Kinds the UI's draw list looks for on every object it walks, and the kind that hears of layer changes;
+    // an object tells which it may hold, so a walk needs no cast for the others.
+    enum Role : uint8_t { ROLE_WIDGET = 1, ROLE_PANEL = 2, ROLE_LAYERED = 4 };
     uint8_t roles() const { return mn_Roles; }
 
     GameObject* gameObject() const { return mp_GameObject; }
@@ -41,6 +41,8 @@ public:
     bool isActiveAndEnabled() const;
     // Destroy was asked for it or its object; it still exists until the end of the frame.
     bool isDestroying() const;
+    // Whether its type overrides that hook (a GameObject::Hook); the base's hooks do nothing.
+    bool overrides(uint8_t hook) const { return (mn_Hooks & hook) != 0; }
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -56,6 +58,8 @@ public:
     virtual void onRenew() {}
     virtual void onApplicationPause(bool paused) {}
     virtual void onApplicationQuit() {}
+    // Its object was moved to another layer (only for components of the role ROLE_LAYERED).
+    virtual void onLayerChanged() {}
 
     // Delivered by the physics layer after each fixed step, never inside the solver.
     virtual void onTriggerEnter(Collider& other) {}
@@ -72,12 +76,13 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class CallList;
 
     // Brings awake/onEnable/onDisable in line with the current state of the object.
     void refreshState();
 
     GameObject* mp_GameObject = nullptr;
-    uint8_t mn_Hooks = 0;            // which of update/lateUpdate/fixedUpdate the type overrides
+    uint8_t mn_Hooks = 0;            // which hooks the type overrides (GameObject::Hook)
     uint8_t mn_Roles = 0;
     bool mbln_Enabled = true;
     bool mbln_Awoken = false;
@@ -87,6 +92,7 @@ private:
     bool mbln_BuildPending = false;   // added inside a template or scene build not yet finished
     bool mbln_DestroyRequested = false;
     bool mbln_Dead = false;           // torn down; freed before the frame ends
+    uint32_t mn_CallNumber[3] = {};   // its numbers in the world's update, lateUpdate and fixedUpdate lists (0: none)
 };
 
 }  // namespace engine

@@ -25,8 +25,19 @@ GameObject::GameObject(World& world, std::string name) : mp_World(&world), mstr_
 
 GameObject::~GameObject() = default;
 
-void GameObject::setLayerRecursively(Layer layer) {
+void GameObject::setLayer(Layer layer) {
+    if (m_Layer == layer) return;
     m_Layer = layer;
+    if (!mayHave(Component::ROLE_LAYERED)) return;
+    // A handler may add components: walk by index.
+    for (size_t i = 0; i < mlst_Components.size(); ++i) {
+        Component* c = mlst_Components[i].get();
+        if ((c->mn_Roles & Component::ROLE_LAYERED) && !c->mbln_Dead) c->onLayerChanged();
+    }
+}
+
+void GameObject::setLayerRecursively(Layer layer) {
+    setLayer(layer);
     for (GameObject* c : mlst_Children) c->setLayerRecursively(layer);
 }
 
@@ -62,6 +73,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component, uint8_t hook
     c->mp_GameObject = this;
     c->mn_Hooks = hooks;
     mn_ComponentRoles |= c->mn_Roles;
+    mn_ComponentHooks |= hooks;
     mlst_Components.push_back(std::move(component));
     mp_World->registerComponent(c);
     return c;
@@ -75,6 +87,11 @@ Component* GameObject::firstWithRole(Component::Role role) const {
 }
 
 void GameObject::transformChanged(bool turned, bool scaled) {
+    ++mn_LocalVersion;
+    placementChanged(turned, scaled);
+}
+
+void GameObject::placementChanged(bool turned, bool scaled) {
     const auto mark = [turned, scaled](GameObject* o) {
         ++o->mn_TransformVersion;
         if (turned || scaled) ++o->mn_TurnScaleVersion;
@@ -87,7 +104,7 @@ void GameObject::transformChanged(bool turned, bool scaled) {
         if (c->mlst_Children.empty())
             mark(c);
         else
-            c->transformChanged(turned, scaled);
+            c->placementChanged(turned, scaled);
 }
 
 void GameObject::setLocalPosition(Vec2 p) {
@@ -125,19 +142,19 @@ GameObject::Affine GameObject::localMatrix() const {
             m_LocalPosition.x,       m_LocalPosition.y};
 }
 
-const GameObject::Affine& GameObject::worldMatrix() const {
-    if (mbln_WorldDirty) {
-        // Folded from this object up to the root, as the placement has always been computed: a kept
-        // matrix reads the same, bit for bit, as one made afresh.
-        Affine m = localMatrix();
-        for (const GameObject* p = mp_Parent; p; p = p->mp_Parent) m = p->localMatrix() * m;
-        m_WorldMatrix = m;
-        mbln_WorldDirty = false;
-    }
-    return m_WorldMatrix;
+void GameObject::refreshWorldMatrix() const {
+    // Folded from this object up to the root, as the placement has always been computed: a kept matrix
+    // reads the same, bit for bit, as one made afresh.
+    Affine m = localMatrix();
+    for (const GameObject* p = mp_Parent; p; p = p->mp_Parent) m = p->localMatrix() * m;
+    m_WorldMatrix = m;
+    mbln_WorldDirty = false;
 }
 
-Vec2 GameObject::position() const { return mp_Parent ? mp_Parent->transformPoint(m_LocalPosition) : m_LocalPosition; }
+void GameObject::refreshInverseMatrix() const {
+    m_InverseMatrix = worldMatrix().inverse();
+    mbln_InverseDirty = false;
+}
 
 void GameObject::setPosition(Vec2 world) {
     setLocalPosition(mp_Parent ? mp_Parent->inverseTransformPoint(world) : world);
@@ -170,15 +187,6 @@ Vec2 GameObject::lossyScale() const {
     return s;
 }
 
-Vec2 GameObject::transformPoint(Vec2 local) const { return worldMatrix().apply(local); }
-Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
-    // Kept with the world matrix: every body read back under one parent needs the same one.
-    if (mbln_InverseDirty) {
-        m_InverseMatrix = worldMatrix().inverse();
-        mbln_InverseDirty = false;
-    }
-    return m_InverseMatrix.apply(world);
-}
 Vec2 GameObject::transformDirection(Vec2 local) const { return worldMatrix().applyDirection(local); }
 
 bool GameObject::isChildOf(const GameObject* ancestor) const {

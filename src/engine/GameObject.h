@@ -27,7 +27,7 @@ public:
     const std::string& tag() const { return mstr_Tag; }
     void setTag(std::string tag) { mstr_Tag = std::move(tag); }
     Layer layer() const { return m_Layer; }
-    void setLayer(Layer layer) { m_Layer = layer; }
+    void setLayer(Layer layer);
     void setLayerRecursively(Layer layer);
 
     bool activeSelf() const { return mbln_ActiveSelf; }
@@ -45,7 +45,7 @@ public:
     void setLocalRotation(float degrees);
     Vec2 localScale() const { return m_LocalScale; }
     void setLocalScale(Vec2 s);
-    Vec2 position() const;
+    Vec2 position() const { return mp_Parent ? mp_Parent->transformPoint(m_LocalPosition) : m_LocalPosition; }
     void setPosition(Vec2 world);
     float rotation() const;
     void setRotation(float worldDegrees);
@@ -53,8 +53,12 @@ public:
     void setPositionAndRotation(Vec2 world, float worldDegrees);
     // Product of the scales up the hierarchy (exact while no rotated parent is scaled unevenly).
     Vec2 lossyScale() const;
-    Vec2 transformPoint(Vec2 local) const;
-    Vec2 inverseTransformPoint(Vec2 world) const;
+    Vec2 transformPoint(Vec2 local) const { return worldMatrix().apply(local); }
+    Vec2 inverseTransformPoint(Vec2 world) const {
+        // Kept with the world matrix: every body read back under one parent needs the same one.
+        if (mbln_InverseDirty) refreshInverseMatrix();
+        return m_InverseMatrix.apply(world);
+    }
     // A direction turned and scaled like a point, without the translation.
     Vec2 transformDirection(Vec2 local) const;
     // Goes up whenever the world placement of this object may have changed (its own transform, an
@@ -64,6 +68,9 @@ public:
     uint32_t turnScaleVersion() const { return mn_TurnScaleVersion; }
     // Goes up whenever the world scale may have changed (moves and turns leave it).
     uint32_t scaleVersion() const { return mn_ScaleVersion; }
+    // Goes up whenever this object's own place under its parent may have changed (its local position,
+    // rotation or scale, or the parent itself); what moves above it leaves it.
+    uint32_t localVersion() const { return mn_LocalVersion; }
 
     // x' = a x + b y + tx, y' = c x + d y + ty
     struct Affine {
@@ -79,7 +86,10 @@ public:
         Affine inverse() const;
     };
     // Local to world, kept until this object or an ancestor moves (drawing reads it once per sprite).
-    const Affine& worldMatrix() const;
+    const Affine& worldMatrix() const {
+        if (mbln_WorldDirty) refreshWorldMatrix();
+        return m_WorldMatrix;
+    }
 
     // Hierarchy. setParent keeps the world position, rotation and scale by default; a parent from
     // another world, this object or one of its descendants is refused.
@@ -116,6 +126,18 @@ public:
     // type would give), or nullptr.
     Component* firstWithRole(Component::Role role) const;
     Component* componentAt(size_t i) const { return mlst_Components[i].get(); }
+    // The hooks a component's type overrides (the others are the base's, which do nothing).
+    enum Hook : uint8_t {
+        HOOK_UPDATE = 1,
+        HOOK_LATE = 2,
+        HOOK_FIXED = 4,
+        HOOK_TRIGGER_ENTER = 8,
+        HOOK_TRIGGER_STAY = 16,
+        HOOK_TRIGGER_EXIT = 32,
+        HOOK_COLLISION_ENTER = 64
+    };
+    // False when no component ever added here overrides that hook: nothing here would hear it.
+    bool mayHandle(Hook hook) const { return (mn_ComponentHooks & hook) != 0; }
 
     World& world() const { return *mp_World; }
     Handle<GameObject> handle() { return Handle<GameObject>::of(this); }
@@ -125,48 +147,56 @@ private:
     friend class Component;
     GameObject(World& world, std::string name);
 
-    enum : uint8_t { HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4 };
     template <class T>
     static constexpr uint8_t hooksOf();
     Component* attach(std::unique_ptr<Component> component, uint8_t hooks);
 
     Affine localMatrix() const;
+    void refreshWorldMatrix() const;
+    void refreshInverseMatrix() const;
     // The local rotation and its cosine and sine, without telling the subtree.
     void turnTo(float degrees);
-    // This object's and every descendant's world placement changed; their rotation too when turned, their
-    // scale too when scaled.
+    // This object's own place under its parent changed: its local version goes up, and its world placement
+    // and its descendants' change (their rotation too when turned, their scale too when scaled).
     void transformChanged(bool turned, bool scaled);
+    // This object's and every descendant's world placement changed, by a move here or above.
+    void placementChanged(bool turned, bool scaled);
 
     // Recomputes activeInHierarchy below this object, then tells the components that changed.
     void propagateActive();
     void refreshFlags();
     void refreshComponents();
 
+    // What every frame reads and writes for many objects (the physics sync, the transforms, drawing) comes
+    // first, in as few cache lines as it takes; names, tags and pooling after it.
     World* mp_World;
-    std::string mstr_Name;
-    std::string mstr_Tag = "Untagged";
+    GameObject* mp_Parent = nullptr;
     Layer m_Layer = Layer::Default;
     bool mbln_ActiveSelf = true;
     bool mbln_ActiveInHierarchy = true;
     bool mbln_DestroyRequested = false;
     bool mbln_Dead = false;
-    bool mbln_KeepOnLoad = false;
-    uint8_t mn_ComponentRoles = 0;  // the roles of every component ever added
-    int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
-    Vec2 m_LocalPosition;
-    float mf_LocalRotation = 0;
-    // Of the local rotation, kept so world reads need no trigonometry (worked out on the first read after a turn).
-    mutable float mf_Cos = 1, mf_Sin = 0;
-    mutable bool mbln_TrigDirty = false;
-    Vec2 m_LocalScale{1, 1};
-    mutable Affine m_WorldMatrix, m_InverseMatrix;
-    mutable bool mbln_WorldDirty = true, mbln_InverseDirty = true;
     uint32_t mn_TransformVersion = 0;
     uint32_t mn_TurnScaleVersion = 0;
     uint32_t mn_ScaleVersion = 0;
-    GameObject* mp_Parent = nullptr;
+    uint32_t mn_LocalVersion = 0;
     std::vector<GameObject*> mlst_Children;
+    mutable bool mbln_WorldDirty = true, mbln_InverseDirty = true;
+    // Of the local rotation, kept so world reads need no trigonometry (worked out on the first read after a turn).
+    mutable bool mbln_TrigDirty = false;
+    uint8_t mn_ComponentRoles = 0;  // the roles of every component ever added
+    Vec2 m_LocalPosition;
+    float mf_LocalRotation = 0;
+    Vec2 m_LocalScale{1, 1};
+    mutable float mf_Cos = 1, mf_Sin = 0;
+    mutable Affine m_WorldMatrix;
+    mutable Affine m_InverseMatrix;
+    uint8_t mn_ComponentHooks = 0;  // the hooks the types of every component ever added override
     std::vector<std::unique_ptr<Component>> mlst_Components;
+    std::string mstr_Name;
+    std::string mstr_Tag = "Untagged";
+    bool mbln_KeepOnLoad = false;
+    int mn_Routines = 0;  // routines owned, so deactivation stops them without a search
     // Pooling through destruction (World::parkOnDestroy, World::renew).
     bool mbln_ParkOnDestroy = false;
     bool mbln_Parked = false;
@@ -181,6 +211,11 @@ constexpr uint8_t GameObject::hooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= HOOK_UPDATE;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) hooks |= HOOK_LATE;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) hooks |= HOOK_FIXED;
+    using Contact = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Contact>) hooks |= HOOK_TRIGGER_ENTER;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), Contact>) hooks |= HOOK_TRIGGER_STAY;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), Contact>) hooks |= HOOK_TRIGGER_EXIT;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), Contact>) hooks |= HOOK_COLLISION_ENTER;
     return hooks;
 }
 

@@ -22,13 +22,8 @@ struct TimeState {
     Clock* clock = nullptr;
     double start = 0;      // clock reading at reset / useClock
     double lastFrame = 0;  // clock reading of the previous frame
-    double delta = 0, unscaledDelta = 0;
     double time = 0, unscaledTime = 0;
-    float scale = 1;
-    float fixedDelta = 1.0f / 50.0f;
     float maxDelta = 1.0f / 3.0f;
-    int64_t frames = 0;
-    bool inFixed = false;
     int targetFrameRate = -1;
     int sleepTimeout = Time::kSleepSystem;
 };
@@ -49,26 +44,19 @@ TimeState& state() {
 }
 }  // namespace
 
-float Time::deltaTime() { return state().inFixed ? state().fixedDelta : float(state().delta); }
-float Time::unscaledDeltaTime() { return state().inFixed ? state().fixedDelta : float(state().unscaledDelta); }
-float Time::timeScale() { return state().scale; }
-void Time::setTimeScale(float scale) { state().scale = std::max(0.0f, scale); }
+void Time::setTimeScale(float scale) { s_Frame.scale = std::max(0.0f, scale); }
 float Time::time() { return float(state().time); }
 double Time::timeAsDouble() { return state().time; }
 float Time::unscaledTime() { return float(state().unscaledTime); }
 double Time::realtimeSinceStartup() { return state().clock->now() - state().start; }
-float Time::fixedDeltaTime() { return state().fixedDelta; }
-void Time::setFixedDeltaTime(float seconds) { state().fixedDelta = std::max(0.0001f, seconds); }
+void Time::setFixedDeltaTime(float seconds) { s_Frame.fixedDelta = std::max(0.0001f, seconds); }
 float Time::maximumDeltaTime() { return state().maxDelta; }
 void Time::setMaximumDeltaTime(float seconds) { state().maxDelta = std::max(0.0001f, seconds); }
-int64_t Time::frameCount() { return state().frames; }
-bool Time::inFixedStep() { return state().inFixed; }
 int Time::targetFrameRate() { return state().targetFrameRate; }
 void Time::setTargetFrameRate(int fps) { state().targetFrameRate = fps; }
 int Time::sleepTimeout() { return state().sleepTimeout; }
 void Time::setSleepTimeout(int value) { state().sleepTimeout = value; }
 Clock& Time::clock() { return *state().clock; }
-void Time::setInFixedStep(bool inside) { state().inFixed = inside; }
 
 void Time::useClock(Clock& clock) {
     TimeState& s = state();
@@ -79,6 +67,7 @@ void Time::useClock(Clock& clock) {
 void Time::reset() {
     TimeState& s = state();
     s = TimeState{};
+    s_Frame = Frame{};
     useClock(realClock());
 }
 
@@ -88,11 +77,11 @@ void Time::beginFrame() {
     double now = s.clock->now();
     double raw = std::max(0.0, now - s.lastFrame);
     s.lastFrame = now;
-    s.unscaledDelta = raw;
+    s_Frame.unscaledDelta = raw;
     s.unscaledTime += raw;
-    s.delta = std::min(raw, double(s.maxDelta)) * s.scale;
-    s.time += s.delta;
-    ++s.frames;
+    s_Frame.delta = std::min(raw, double(s.maxDelta)) * s_Frame.scale;
+    s.time += s_Frame.delta;
+    ++s_Frame.frames;
 }
 
 }  // namespace engine

@@ -53,9 +53,9 @@ World::~World() {
     mlst_Invokes.clear();
     mlst_Routines.clear();
     while (!mlst_Services.empty()) mlst_Services.pop_back();
-    mlst_Update.clear();
-    mlst_LateUpdate.clear();
-    mlst_FixedUpdate.clear();
+    m_Update.clear();
+    m_LateUpdate.clear();
+    m_FixedUpdate.clear();
     mlst_StartQueue.clear();
     mlst_Objects.clear();
     if (g_current == this) g_current = nullptr;
@@ -107,9 +107,9 @@ GameObject* World::create(std::string name, GameObject* parent) {
 void World::registerComponent(Component* c) {
     // Added to an object being torn down: it goes with it, without ever waking.
     if (c->mp_GameObject->mbln_Dead) c->mbln_Dead = true;
-    if (c->mn_Hooks & GameObject::HOOK_UPDATE) mlst_Update.push_back(c);
-    if (c->mn_Hooks & GameObject::HOOK_LATE) mlst_LateUpdate.push_back(c);
-    if (c->mn_Hooks & GameObject::HOOK_FIXED) mlst_FixedUpdate.push_back(c);
+    if (c->mn_Hooks & GameObject::HOOK_UPDATE) m_Update.add(c);
+    if (c->mn_Hooks & GameObject::HOOK_LATE) m_LateUpdate.add(c);
+    if (c->mn_Hooks & GameObject::HOOK_FIXED) m_FixedUpdate.add(c);
     if (mn_BuildDepth > 0) {
         c->mbln_BuildPending = true;
         mlst_BuildPending.push_back(c);
@@ -213,13 +213,13 @@ void World::renew(GameObject* object, Vec2 position, float rotation) {
 
     // Last in each frame's calls, as newly added components are. A running loop may be walking these
     // lists: the old places are emptied, not closed, and a loop never reaches past where it began.
-    for (std::vector<Component*>* list : {&mlst_Update, &mlst_LateUpdate, &mlst_FixedUpdate}) {
+    for (CallList* list : {&m_Update, &m_LateUpdate, &m_FixedUpdate}) {
         const size_t n = list->size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = (*list)[i];
             if (!c || !c->mp_GameObject->mbln_Renewing) continue;
-            (*list)[i] = nullptr;
-            list->push_back(c);
+            list->empty(i);
+            list->add(c);
             mbln_ListGaps = true;
         }
     }
@@ -228,6 +228,7 @@ void World::renew(GameObject* object, Vec2 position, float rotation) {
         for (size_t i = 0; i < o->mlst_Components.size(); ++i) {
             Component* c = o->mlst_Components[i].get();
             c->mbln_Started = false;  // starts again before its first update, as a new one would
+            refreshCalls(*c);
             guarded("onRenew", o, [c] { c->onRenew(); });
         }
     }
@@ -301,15 +302,17 @@ void World::tick() {
     Time::beginFrame();
     runFixedSteps();
     runStarts();
-    for (size_t i = 0, n = mlst_Update.size(); i < n; ++i) {
-        Component* c = mlst_Update[i];
-        if (c && c->mbln_Started && c->mbln_Live) guarded("update", c->mp_GameObject, [c] { c->update(); });
+    for (size_t i = 0, n = m_Update.size(); i < n; ++i) {
+        if (!m_Update.due(i)) continue;
+        Component* c = m_Update[i];
+        guarded("update", c->mp_GameObject, [c] { c->update(); });
     }
     runInvokes();
     runRoutines();
-    for (size_t i = 0, n = mlst_LateUpdate.size(); i < n; ++i) {
-        Component* c = mlst_LateUpdate[i];
-        if (c && c->mbln_Started && c->mbln_Live) guarded("lateUpdate", c->mp_GameObject, [c] { c->lateUpdate(); });
+    for (size_t i = 0, n = m_LateUpdate.size(); i < n; ++i) {
+        if (!m_LateUpdate.due(i)) continue;
+        Component* c = m_LateUpdate[i];
+        guarded("lateUpdate", c->mp_GameObject, [c] { c->lateUpdate(); });
     }
     runDestruction();
     mbln_Ticking = false;  // nothing is being walked any more: a scene may be torn down now
@@ -326,9 +329,10 @@ void World::runFixedSteps() {
         mf_FixedAccumulator = std::max(0.0, mf_FixedAccumulator - step);
         ++steps;
         Time::setInFixedStep(true);
-        for (size_t i = 0, n = mlst_FixedUpdate.size(); i < n; ++i) {
-            Component* c = mlst_FixedUpdate[i];
-            if (c && c->mbln_Started && c->mbln_Live) guarded("fixedUpdate", c->mp_GameObject, [c] { c->fixedUpdate(); });
+        for (size_t i = 0, n = m_FixedUpdate.size(); i < n; ++i) {
+            if (!m_FixedUpdate.due(i)) continue;
+            Component* c = m_FixedUpdate[i];
+            guarded("fixedUpdate", c->mp_GameObject, [c] { c->fixedUpdate(); });
         }
         for (size_t i = 0; i < mlst_FixedHooks.size(); ++i)
             if (mlst_FixedHooks[i].second)
@@ -345,6 +349,7 @@ void World::runStarts() {
         c->mbln_StartQueued = false;
         if (!c->mbln_Started && c->mbln_Live) {
             c->mbln_Started = true;
+            refreshCalls(*c);
             guarded("start", c->mp_GameObject, [c] { c->start(); });
         }
     }
@@ -580,11 +585,17 @@ void World::runDestruction() {
     if (anyObject) std::erase_if(mlst_Objects, [](const auto& o) { return o->mbln_Dead; });
 }
 
+void World::refreshCalls(const Component& c) {
+    m_Update.refresh(c);
+    m_LateUpdate.refresh(c);
+    m_FixedUpdate.refresh(c);
+}
+
 void World::compactLists() {
     auto dead = [](const Component* c) { return !c || c->mbln_Dead; };  // empty: renewed elsewhere
-    std::erase_if(mlst_Update, dead);
-    std::erase_if(mlst_LateUpdate, dead);
-    std::erase_if(mlst_FixedUpdate, dead);
+    m_Update.compact();
+    m_LateUpdate.compact();
+    m_FixedUpdate.compact();
     std::erase_if(mlst_StartQueue, dead);
     std::erase_if(mlst_BuildPending, dead);
     mbln_ListGaps = false;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/CallList.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -135,7 +136,11 @@ private:
     void compactLists();
 
     std::vector<std::unique_ptr<GameObject>> mlst_Objects;
-    std::vector<Component*> mlst_Update, mlst_LateUpdate, mlst_FixedUpdate, mlst_StartQueue;
+    // A component started, went live or stopped being live: the call lists learn whether it is due.
+    void refreshCalls(const Component& c);
+
+    CallList m_Update{0}, m_LateUpdate{1}, m_FixedUpdate{2};
+    std::vector<Component*> mlst_StartQueue;
     std::vector<GameObject*> mlst_DestroyObjects;
     std::vector<Component*> mlst_DestroyComponents;
     struct Parking {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/render/Atlas.h"
-#include "engine/ui/RendererUIPainter.h"
+#include "engine/ui/UIPicture.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void UIArt::paint() {
     add("planet", 192, planet);
     add("planet_ring_far", 192, ringFar);
     add("planet_ring_near", 192, ringNear);
-    engine::RendererUIPainter::setSliceBorder("ui_panel", 22);
-    engine::RendererUIPainter::setSliceBorder("ui_button", 24);
-    engine::RendererUIPainter::setSliceBorder("ui_bar", 30);
+    engine::UIPicture::setSliceBorder("ui_panel", 22);
+    engine::UIPicture::setSliceBorder("ui_button", 24);
+    engine::UIPicture::setSliceBorder("ui_bar", 30);
 }

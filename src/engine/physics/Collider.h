@@ -59,28 +59,35 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody;
 
+    // What the physics sync reads of every shape every step comes first, for as few cache lines as it takes.
+    b2Fixture* mp_Fixture = nullptr;  // nullptr until the next sync places it
+    Rigidbody* mp_Attached = nullptr;
     Shape m_Shape;
     bool mbln_IsTrigger = false;
     bool mbln_ShapeDirty = true;
-    Vec2 m_Offset;
-
-    PhysicsWorld* mp_Physics = nullptr;  // set while the collider is on
-    b2Fixture* mp_Fixture = nullptr;     // nullptr until the next sync places it
-    b2Body* mp_OwnBody = nullptr;        // static body of a collider without a Rigidbody
-    Rigidbody* mp_Attached = nullptr;
-    int mn_LiveIndex = -1;
-    uint32_t mn_Serial = 0;  // never reused: names the collider in contact pairs (a renewed one anew)
-
+    bool mbln_PlacedTrigger = false;         // what the fixture was told: a sensor or not
+    bool mbln_PlacedByTurnAndScale = false;  // the placement followed from rotation and scale alone
     // Placement last given to the Box2D shape, in the carrying body's frame.
-    Vec2 m_PlacedCenter, m_PlacedExtents;
-    float mf_PlacedAngle = 0;
-    Vec2 m_PlacedScale;  // the object's lossy scale then
     Layer m_PlacedLayer = Layer::Default;
     uint32_t mn_PlacedMatrixVersion = 0;
     uint32_t mn_PlacedTransformVersion = 0;  // the object's transformVersion() when last placed
     uint32_t mn_PlacedTurnScaleVersion = 0;  // and its turnScaleVersion()
     uint32_t mn_PlacedScaleVersion = 0;      // and its scaleVersion()
-    bool mbln_PlacedByTurnAndScale = false;  // the placement followed from rotation and scale alone
+    // A circle at the origin of a child of its body, placed by rotation and scale alone whatever the body's
+    // pose: it stands while its own place (local version), its scale and what is above the body stay.
+    bool mbln_StandsOnBody = false;
+    uint32_t mn_PlacedLocalVersion = 0;
+    const GameObject* mp_PlacedAbove = nullptr;  // the body's parent then
+    uint32_t mn_PlacedAboveVersion = 0;          // and its transformVersion()
+    float mf_PlacedAngle = 0;
+    Vec2 m_Offset;
+    Vec2 m_PlacedCenter, m_PlacedExtents;
+    Vec2 m_PlacedScale;  // the object's lossy scale then
+
+    PhysicsWorld* mp_Physics = nullptr;  // set while the collider is on
+    b2Body* mp_OwnBody = nullptr;        // static body of a collider without a Rigidbody
+    int mn_LiveIndex = -1;
+    uint32_t mn_Serial = 0;  // never reused: names the collider in contact pairs (a renewed one anew)
 };
 
 }  // namespace engine

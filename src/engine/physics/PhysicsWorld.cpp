@@ -339,9 +339,13 @@ Placement placementOf(const Collider& c, const GameObject* bodyObject, Vec2 rawE
 // sets the two apart (with at most a parent above the body both are the same sum, and so with ancestors
 // that are neither moved, turned nor scaled, as the folders objects are gathered in); when they agree the
 // child's offset from the body is exactly zero.
-bool placedByTurnAndScale(const Collider& c, const GameObject* o) {
+// `whateverPose` tells whether the answer holds wherever the body stands (the body's own object, or a child
+// with no placed ancestor above the body), so that only a change to the child or above the body can move it.
+bool placedByTurnAndScale(const Collider& c, const GameObject* o, bool& whateverPose) {
+    whateverPose = false;
     if (!c.attachedRigidbody()) return false;
     const GameObject* body = c.attachedRigidbody()->gameObject();
+    whateverPose = true;
     if (body == o) return true;
     if (o->parent() != body || o->localPosition() != Vec2{} || o->localRotation() != 0) return false;
     if (!body->parent() || !body->parent()->parent()) return true;
@@ -351,6 +355,7 @@ bool placedByTurnAndScale(const Collider& c, const GameObject* o) {
     const GameObject* above = body->parent();
     while (above && unplaced(above)) above = above->parent();
     if (!above) return true;
+    whateverPose = false;
     const GameObject::Affine& m = body->worldMatrix();
     const Vec2 at = body->position();
     return at.x == m.tx && at.y == m.ty;
@@ -371,23 +376,33 @@ void shapeFor(Collider::Shape kind, const Placement& p, b2CircleShape& circle, b
 // spare, as after a fast move. Close to either edge the answer is yes, so a no is certain.
 bool refitWouldMove(const b2World& world, const b2Body& body) {
     constexpr float kMargin = b2_aabbExtension, kSafety = 0.001f;
+    const float slack = 5 * kMargin - kSafety;
     const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     const b2Transform& xf = body.GetTransform();
-    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-            // The box a fixture keeps is the first member of its broad-phase proxy, next to the tree's id.
-            const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(i));
-            const b2AABB& kept = broadPhase.GetFatAABB(proxy->proxyId);
-            b2AABB shape;
-            f->GetShape()->ComputeAABB(&shape, xf, i);
-            const b2Vec2 lo = shape.lowerBound, hi = shape.upperBound;
-            const float slack = 5 * kMargin - kSafety;
-            const bool holds = kept.lowerBound.x < lo.x - kSafety && kept.lowerBound.y < lo.y - kSafety &&
-                               kept.upperBound.x > hi.x + kSafety && kept.upperBound.y > hi.y + kSafety;
-            const bool snug = kept.lowerBound.x > lo.x - slack && kept.lowerBound.y > lo.y - slack &&
-                              kept.upperBound.x < hi.x + slack && kept.upperBound.y < hi.y + slack;
-            if (!holds || !snug) return true;
+    const auto outside = [&](const b2AABB& kept, b2Vec2 lo, b2Vec2 hi) {
+        const bool holds = kept.lowerBound.x < lo.x - kSafety && kept.lowerBound.y < lo.y - kSafety &&
+                           kept.upperBound.x > hi.x + kSafety && kept.upperBound.y > hi.y + kSafety;
+        const bool snug = kept.lowerBound.x > lo.x - slack && kept.lowerBound.y > lo.y - slack &&
+                          kept.upperBound.x < hi.x + slack && kept.upperBound.y < hi.y + slack;
+        return !holds || !snug;
+    };
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape* shape = f->GetShape();
+        // The box a fixture keeps is the first member of its broad-phase proxy, next to the tree's id.
+        const auto* proxies = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(0));
+        if (shape->GetType() == b2Shape::e_circle) {
+            // Nearly every shape: its one box worked out here as Box2D works it out, without two calls.
+            const auto* circle = static_cast<const b2CircleShape*>(shape);
+            const b2Vec2 at = b2Mul(xf, circle->m_p), r(circle->m_radius, circle->m_radius);
+            if (outside(broadPhase.GetFatAABB(proxies[0].proxyId), at - r, at + r)) return true;
+            continue;
         }
+        for (int32 i = 0; i < shape->GetChildCount(); ++i) {
+            b2AABB box;
+            shape->ComputeAABB(&box, xf, i);
+            if (outside(broadPhase.GetFatAABB(proxies[i].proxyId), box.lowerBound, box.upperBound)) return true;
+        }
+    }
     return false;
 }
 
@@ -419,6 +434,25 @@ void PhysicsWorld::syncTransforms() {
         if (outlineChanged || refitWouldMove(m->world, *body)) body->SetTransform(body->GetPosition(), body->GetAngle());
         if (c.mp_Attached && outlineChanged) applyMass(*c.mp_Attached);
     };
+    // Whether a shape that stood on its body (see Collider::mbln_StandsOnBody) still stands there as placed:
+    // nothing but the body itself has moved since.
+    const auto standsAsPlaced = [](const Collider& c, const GameObject* o) {
+        if (!c.mbln_StandsOnBody || o->localVersion() != c.mn_PlacedLocalVersion ||
+            o->scaleVersion() != c.mn_PlacedScaleVersion)
+            return false;
+        const GameObject* above = c.mp_Attached->gameObject()->parent();
+        return above == c.mp_PlacedAbove && (!above || above->transformVersion() == c.mn_PlacedAboveVersion);
+    };
+    // Notes what standsAsPlaced reads, once the shape is placed; `turnScaleOnly` as placedByTurnAndScale found
+    // it whatever the body's pose.
+    const auto noteStanding = [](Collider& c, const GameObject* o, const GameObject* bodyObject, bool turnScaleOnly) {
+        c.mbln_StandsOnBody =
+            turnScaleOnly && bodyObject != o && c.shape() == Collider::Shape::Circle && c.offset() == Vec2{};
+        if (!c.mbln_StandsOnBody) return;
+        c.mn_PlacedLocalVersion = o->localVersion();
+        c.mp_PlacedAbove = bodyObject->parent();
+        c.mn_PlacedAboveVersion = c.mp_PlacedAbove ? c.mp_PlacedAbove->transformVersion() : 0;
+    };
     // Only what moved since it was last synced is looked at: an unchanged transform version means the
     // same placement, bit for bit, so the work below would find nothing to do.
     for (Rigidbody* rb : m->bodies) {
@@ -436,14 +470,19 @@ void PhysicsWorld::syncTransforms() {
         Collider& c = *m->colliders[i];
         GameObject* o = c.gameObject();
         const bool settled = c.mp_Fixture && !c.mbln_ShapeDirty && o->layer() == c.m_PlacedLayer &&
-                             c.mn_PlacedMatrixVersion == m_Matrix.version() &&
-                             c.mp_Fixture->IsSensor() == c.mbln_IsTrigger;
+                             c.mn_PlacedMatrixVersion == m_Matrix.version() && c.mbln_PlacedTrigger == c.mbln_IsTrigger;
         if (settled && o->transformVersion() == c.mn_PlacedTransformVersion) continue;
+        // A radar on its body, carried along: the same shape in the body's frame, with nothing to tell Box2D.
+        if (settled && standsAsPlaced(c, o)) continue;
         // Placed in its body's frame by rotation and scale alone then and now: the body moving it does not
         // place it anew.
-        const bool turnScaleOnly = placedByTurnAndScale(c, o);
+        bool whateverPose;
+        const bool turnScaleOnly = placedByTurnAndScale(c, o, whateverPose);
         if (settled && turnScaleOnly && c.mbln_PlacedByTurnAndScale) {
-            if (o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion) continue;
+            if (o->turnScaleVersion() == c.mn_PlacedTurnScaleVersion) {
+                noteStanding(c, o, c.mp_Attached->gameObject(), whateverPose);
+                continue;
+            }
             // The bulk of every step, a circle at the centre turned by its body while the scale stands: the
             // same shape, at most at a new angle (on the body's own object its rotation, which the body keeps).
             if (c.shape() == Collider::Shape::Circle && c.offset() == Vec2{} &&
@@ -455,6 +494,7 @@ void PhysicsWorld::syncTransforms() {
                 c.mf_PlacedAngle = angle;
                 c.mn_PlacedTransformVersion = o->transformVersion();
                 c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
+                noteStanding(c, o, carrier->gameObject(), whateverPose);
                 continue;
             }
         }
@@ -489,7 +529,7 @@ void PhysicsWorld::syncTransforms() {
             shapeFor(c.shape(), p, circle, box);
             b2FixtureDef fd;
             fd.shape = c.shape() == Collider::Shape::Circle ? static_cast<b2Shape*>(&circle) : &box;
-            fd.isSensor = c.mbln_IsTrigger;
+            fd.isSensor = c.mbln_PlacedTrigger = c.mbln_IsTrigger;
             fd.density = 1;
             fd.friction = 0.4f;
             fd.filter = filterFor(layer, m_Matrix);
@@ -512,7 +552,7 @@ void PhysicsWorld::syncTransforms() {
                                         p.extents != c.m_PlacedExtents ||
                                         (c.shape() != Collider::Shape::Circle && p.angle != c.mf_PlacedAngle);
             if (outlineChanged || p.angle != c.mf_PlacedAngle) reshape(c, p, outlineChanged);
-            if (c.mp_Fixture->IsSensor() != c.mbln_IsTrigger) c.mp_Fixture->SetSensor(c.mbln_IsTrigger);
+            if (c.mbln_PlacedTrigger != c.mbln_IsTrigger) c.mp_Fixture->SetSensor(c.mbln_PlacedTrigger = c.mbln_IsTrigger);
             if (layer != c.m_PlacedLayer || c.mn_PlacedMatrixVersion != m_Matrix.version()) {
                 c.mp_Fixture->SetFilterData(filterFor(layer, m_Matrix));
                 // Box2D would look for the new pairs only after this step; a transform set looks now.
@@ -531,6 +571,7 @@ void PhysicsWorld::syncTransforms() {
         c.mn_PlacedTurnScaleVersion = o->turnScaleVersion();
         c.mn_PlacedScaleVersion = o->scaleVersion();
         c.mbln_PlacedByTurnAndScale = turnScaleOnly;
+        noteStanding(c, o, bodyObject, turnScaleOnly && whateverPose && carrier);
     }
 }
 
@@ -569,15 +610,18 @@ void PhysicsWorld::step(float dt) {
     std::swap(m->delivering, m->queue.events);
     m->queue.events.clear();
 
-    auto deliverTo = [this](Collider* self, Collider* other, auto hook) {
+    // Only to the components whose type overrides the hook: the base's would do nothing.
+    auto deliverTo = [this](Collider* self, Collider* other, auto hook, GameObject::Hook kind) {
+        GameObject* o = self->gameObject();
+        if (!o->mayHandle(kind)) return;
         m->receivers.clear();
-        self->gameObject()->getComponents<Component>(m->receivers);
+        o->getComponents<Component>(m->receivers);
         for (Component* r : m->receivers)
-            if (r->isActiveAndEnabled()) (r->*hook)(*other);
+            if (r->overrides(kind) && r->isActiveAndEnabled()) (r->*hook)(*other);
     };
-    auto deliver = [&](Collider* a, Collider* b, auto hook) {
-        deliverTo(a, b, hook);
-        deliverTo(b, a, hook);
+    auto deliver = [&](Collider* a, Collider* b, auto hook, GameObject::Hook kind) {
+        deliverTo(a, b, hook, kind);
+        deliverTo(b, a, hook, kind);
     };
 
     for (const ContactEvent& e : m->delivering) {
@@ -592,7 +636,10 @@ void PhysicsWorld::step(float dt) {
             Collider* a = e.a.get();
             Collider* b = e.b.get();
             if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-            deliver(a, b, e.trigger ? &Component::onTriggerEnter : &Component::onCollisionEnter);
+            if (e.trigger)
+                deliver(a, b, &Component::onTriggerEnter, GameObject::HOOK_TRIGGER_ENTER);
+            else
+                deliver(a, b, &Component::onCollisionEnter, GameObject::HOOK_COLLISION_ENTER);
         } else {
             Impl::Pair* p = m->pairs.get(key);
             if (!p || --p->touching > 0) continue;
@@ -602,7 +649,7 @@ void PhysicsWorld::step(float dt) {
             Collider* b = e.b.get();
             // A collider parked by its pool since is no longer the one that touched (as if torn down).
             const bool same = a && b && a->mn_Serial == e.serialA && b->mn_Serial == e.serialB;
-            if (trigger && same) deliver(a, b, &Component::onTriggerExit);
+            if (trigger && same) deliver(a, b, &Component::onTriggerExit, GameObject::HOOK_TRIGGER_EXIT);
         }
     }
     m->delivering.clear();
@@ -615,7 +662,7 @@ void PhysicsWorld::step(float dt) {
         if (!p.trigger) return;
         Collider* a = p.a.get();
         Collider* b = p.b.get();
-        if (a && b && a->mp_Fixture && b->mp_Fixture) deliver(a, b, &Component::onTriggerStay);
+        if (a && b && a->mp_Fixture && b->mp_Fixture) deliver(a, b, &Component::onTriggerStay, GameObject::HOOK_TRIGGER_STAY);
     });
 }
 

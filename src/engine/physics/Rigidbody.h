@@ -54,7 +54,17 @@ public:
 private:
     friend class PhysicsWorld;
 
+    // What the physics reads of every body every step comes first, for as few cache lines as it takes.
     BodyType m_Type = BodyType::Dynamic;
+    b2Body* mp_Body = nullptr;
+    // The object's pose as last written to or read from the body, to notice moves by game code.
+    Vec2 m_SyncedPosition;
+    float mf_SyncedRotation = 0;
+    uint32_t mn_SyncedVersion = 0;  // the object's transformVersion() at that moment
+    // The body's rotation as last read back (sine, cosine) and its angle in degrees.
+    float mf_ReadSin = 0, mf_ReadCos = 1, mf_ReadDegrees = 0;
+    bool mbln_ReadAngle = false;
+
     float mf_Mass = 1;
     float mf_LinearDrag = 0;
     float mf_AngularDrag = 0.05f;
@@ -65,16 +75,8 @@ private:
     float mf_AngularVelocity = 0;
 
     PhysicsWorld* mp_Physics = nullptr;
-    b2Body* mp_Body = nullptr;
     int mn_LiveIndex = -1;
     std::vector<Collider*> mlst_Colliders;  // shapes on this body
-    // The object's pose as last written to or read from the body, to notice moves by game code.
-    Vec2 m_SyncedPosition;
-    float mf_SyncedRotation = 0;
-    uint32_t mn_SyncedVersion = 0;  // the object's transformVersion() at that moment
-    // The body's rotation as last read back (sine, cosine) and its angle in degrees.
-    float mf_ReadSin = 0, mf_ReadCos = 1, mf_ReadDegrees = 0;
-    bool mbln_ReadAngle = false;
 };
 
 }  // namespace engine

@@ -25,7 +25,10 @@ ImageId Atlas::add(std::string_view name, int width, int height, const Painter& 
     width = std::max(1, width), height = std::max(1, height);
     const std::optional<ImageId> existing = find(name);
     Image& image = existing ? list[*existing] : list.emplace_back();
-    if (!existing) image.name = name;
+    if (!existing) {
+        image.name = name;
+        ++smn_NamesVersion;
+    }
     image.width = width;
     image.height = height;
     image.pixels.assign(static_cast<size_t>(width) * height * 4, 0);

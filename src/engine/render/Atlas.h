@@ -35,9 +35,13 @@ class Atlas {
     // nullptr for an id that names no picture.
     static const Image* image(ImageId id);
     static int count();
+    // Raised each time a picture of a new name is added (a repaint keeps its id, so leaves it): a name
+    // looked up before may have another answer after.
+    static int namesVersion() { return smn_NamesVersion; }
 
   private:
     static std::vector<Image>& images();
+    static inline int smn_NamesVersion = 0;
 };
 
 }  // namespace engine

@@ -8,7 +8,16 @@ namespace {
 uint64_t g_nextSerial = 0;
 }
 
-Drawable::Drawable() : mn_Serial(g_nextSerial++) {}
+Drawable::Drawable() : Component(ROLE_LAYERED), mn_Serial(g_nextSerial++) {}
+
+void Drawable::setCountedVertices(int vertices) {
+    if (vertices == mn_CountedVertices) return;
+    mn_CountedVertices = vertices;
+    mn_CountedTriangles = vertices / 3;
+    RenderSystem::refresh(this);
+}
+
+void Drawable::onLayerChanged() { RenderSystem::refresh(this); }
 
 void Drawable::onRenew() { mn_Serial = g_nextSerial++; }
 

@@ -28,16 +28,19 @@ class Drawable : public Component {
     // Only what is switched on stands in the render system's list, so drawing walks nothing hidden.
     void onEnable() final;
     void onDisable() final;
+    // The render system counts by layer without reading the object.
+    void onLayerChanged() final;
 
   protected:
     // For a kind whose draw gives a backend that only counts one picture of a known vertex count (0: none)
     // whatever the camera: kept up to date by it, so counting it takes no call. -1: draw it to count it.
-    void setCountedVertices(int vertices) { mn_CountedVertices = vertices; }
+    void setCountedVertices(int vertices);
     int countedVertices() const { return mn_CountedVertices; }
 
   private:
     friend class RenderSystem;
     int mn_CountedVertices = -1;
+    int mn_CountedTriangles = 0;  // mn_CountedVertices / 3, as a count of it would add
     int mn_SortingLayer = 0;
     int mn_SortingOrder = 0;
     uint64_t mn_Serial;

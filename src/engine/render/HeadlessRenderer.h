@@ -10,7 +10,7 @@ class HeadlessRenderer : public Renderer {
     void beginFrame(Color) override { countFrameStart(); }
     bool wantsGeometry() const override { return false; }
     void drawImage(ImageId, const RenderVertex*, int count, Color, bool) override { countImage(count); }
-    void drawText(const TextDraw&) override { ++m_Stats.texts; }
+    void drawText(const TextDraw&) override { countTexts(1); }
     void setClip(const ScreenRect*) override {}
     bool saveScreenshot(const std::string&) override { return false; }
     void endFrame() override { ++m_Stats.frames; }

@@ -164,8 +164,7 @@ void ParticleSystem::advance(float seconds) {
 
 void ParticleSystem::draw(const Camera& camera, Renderer& renderer) {
     if (!renderer.wantsGeometry()) {
-        for (int i = 0; i < mn_Alive; ++i)
-            renderer.drawImage(m_Settings.image, nullptr, 6, m_Settings.startColor, m_Settings.additive);
+        renderer.countImages(mn_Alive, 2 * mn_Alive);  // a quad of two triangles each
         return;
     }
     const ScreenMapping& toScreen = camera.frameMapping();

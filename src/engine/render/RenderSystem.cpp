@@ -13,8 +13,22 @@ namespace engine {
 
 namespace {
 
+// What counting needs of a drawable that is on, kept next to it in the list so a frame's count reads
+// nothing else.
+struct Counted {
+    const World* world;
+    LayerMask layer;
+    int vertices, triangles;
+};
+
+Counted countedOf(const Drawable* d, int vertices, int triangles) {
+    const GameObject* o = d->gameObject();
+    return {&o->world(), maskOf(o->layer()), vertices, triangles};
+}
+
 struct Registry {
     std::vector<Drawable*> drawables;
+    std::vector<Counted> counted;  // by the same places
     std::vector<Camera*> cameras;
     std::vector<std::pair<int, RenderSystem::Overlay>> overlays;
     // Overlays added or removed while the overlays draw take effect after them.
@@ -44,21 +58,56 @@ bool inWorld(const Component* c, const World& world) {
     return o && &o->world() == &world && c->enabled() && o->activeInHierarchy();
 }
 
+// The list holds only drawables that are on (enabled, on objects active in the hierarchy), so what is left
+// to ask is whose world they draw in and whether the camera sees their layer.
+bool seenBy(const Drawable* d, const Camera& camera, const World& world) {
+    const GameObject* o = d->gameObject();
+    return &o->world() == &world && camera.sees(maskOf(o->layer()));
+}
+
 }  // namespace
+
+// A backend that only counts has no use for the order, nor for a call where the count is kept: one walk
+// adds up the kept counts and draws only the kinds that keep none.
+void RenderSystem::countFor(const Camera& camera, const World& world, Renderer& renderer) {
+    int images = 0, triangles = 0;
+    const Registry& r = registry();
+    const LayerMask seen = camera.cullingMask();
+    // Drawing switches no drawable on or off, so the list stands still while it is walked.
+    const Counted* counted = r.counted.data();
+    for (size_t i = 0, n = r.counted.size(); i < n; ++i) {
+        const Counted& c = counted[i];
+        if (c.world != &world || (c.layer & seen) == 0) continue;
+        if (c.vertices > 0)
+            ++images, triangles += c.triangles;
+        else if (c.vertices < 0)
+            r.drawables[i]->draw(camera, renderer);
+    }
+    renderer.countImages(images, triangles);
+}
 
 void RenderSystem::add(Drawable* drawable) {
     if (drawable->mn_ListIndex >= 0) return;
-    auto& list = registry().drawables;
-    drawable->mn_ListIndex = int(list.size());
-    list.push_back(drawable);
+    Registry& r = registry();
+    drawable->mn_ListIndex = int(r.drawables.size());
+    r.drawables.push_back(drawable);
+    r.counted.push_back(countedOf(drawable, drawable->mn_CountedVertices, drawable->mn_CountedTriangles));
+}
+void RenderSystem::refresh(Drawable* drawable) {
+    if (drawable->mn_ListIndex < 0) return;
+    registry().counted[size_t(drawable->mn_ListIndex)] =
+        countedOf(drawable, drawable->mn_CountedVertices, drawable->mn_CountedTriangles);
 }
 void RenderSystem::remove(Drawable* drawable) {
     if (drawable->mn_ListIndex < 0) return;
     // Out of order: the list is sorted when drawn, where the backend wants an order at all.
-    auto& list = registry().drawables;
-    list[size_t(drawable->mn_ListIndex)] = list.back();
-    list[size_t(drawable->mn_ListIndex)]->mn_ListIndex = drawable->mn_ListIndex;
-    list.pop_back();
+    Registry& r = registry();
+    const size_t at = size_t(drawable->mn_ListIndex);
+    r.drawables[at] = r.drawables.back();
+    r.drawables[at]->mn_ListIndex = drawable->mn_ListIndex;
+    r.drawables.pop_back();
+    r.counted[at] = r.counted.back();
+    r.counted.pop_back();
     drawable->mn_ListIndex = -1;
 }
 void RenderSystem::add(Camera* camera) {
@@ -100,18 +149,13 @@ void RenderSystem::render(World& world, Renderer& renderer) {
                                                 : r.sortedCameras.front()->backgroundColor());
     for (Camera* camera : r.sortedCameras) {
         camera->takeFrameMapping();
-        r.visible.clear();
-        for (Drawable* d : r.drawables)
-            if (inWorld(d, world) && camera->sees(maskOf(d->gameObject()->layer()))) r.visible.push_back(d);
         if (!renderer.wantsGeometry()) {
-            // A backend that only counts has no use for the order, nor for a call where the count is kept.
-            for (Drawable* d : r.visible)
-                if (d->mn_CountedVertices < 0)
-                    d->draw(*camera, renderer);
-                else if (d->mn_CountedVertices > 0)
-                    renderer.countImage(d->mn_CountedVertices);
+            countFor(*camera, world, renderer);
             continue;
         }
+        r.visible.clear();
+        for (Drawable* d : r.drawables)
+            if (seenBy(d, *camera, world)) r.visible.push_back(d);
         std::sort(r.visible.begin(), r.visible.end(), [](const Drawable* a, const Drawable* b) {
             if (a->sortingLayer() != b->sortingLayer()) return a->sortingLayer() < b->sortingLayer();
             if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();

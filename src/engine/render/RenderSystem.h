@@ -24,9 +24,14 @@ class RenderSystem {
 
     static void add(Drawable* drawable);
     static void remove(Drawable* drawable);
+    // Its counts or its object's layer changed.
+    static void refresh(Drawable* drawable);
     static void add(Camera* camera);
     static void remove(Camera* camera);
     static const std::vector<Camera*>& cameras();
+
+  private:
+    static void countFor(const Camera& camera, const World& world, Renderer& renderer);
 };
 
 }  // namespace engine

@@ -65,10 +65,15 @@ class Renderer {
     const RenderStats& stats() const { return m_Stats; }
     // What a backend that only counts makes of a picture of that many vertices: the render system counts the
     // sprites whose counts it keeps this way, without drawing them.
-    void countImage(int vertexCount) {
-        ++m_Stats.images;
-        m_Stats.triangles += vertexCount / 3;
+    void countImage(int vertexCount) { countImages(1, vertexCount / 3); }
+    // Many pictures at once, as counted one by one they would add up to.
+    void countImages(int images, int triangles) {
+        m_Stats.images += images;
+        m_Stats.triangles += triangles;
     }
+
+    // Texts as a backend that only counts would count them drawn one by one.
+    void countTexts(int texts) { m_Stats.texts += texts; }
 
   protected:
     void countFrameStart() { m_Stats.images = m_Stats.texts = m_Stats.triangles = 0; }

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 
 #include "engine/render/Atlas.h"
 #include "engine/render/Font.h"
-#include "engine/render/Shape.h"
+#include "engine/ui/UIPicture.h"
 
 namespace engine {
 namespace {
@@ -15,17 +14,16 @@ namespace {
 constexpr int kReferenceSize = 64;  // glyph advances are measured once at this size and scaled
 constexpr int kRadialSteps = 48;
 
-// Looked up by the quad's picture name as it stands: a frame's sliced quads make no key strings.
-std::map<std::string, int, std::less<>>& sliceBorders() {
-    static std::map<std::string, int, std::less<>> borders;
-    return borders;
+// The triangles of a radial fill: one per step of the fan.
+int radialSteps(float fillAmount) {
+    return std::max(1, static_cast<int>(std::ceil(kRadialSteps * fillAmount)));
 }
 
-std::optional<ImageId> imageOf(std::string_view name) {
-    if (name.empty()) return Atlas::of(Shape::Square);
-    if (auto id = Atlas::find(name)) return id;
-    if (auto shape = shapeFromName(name)) return Atlas::of(*shape);
-    return std::nullopt;
+// How many vertices drawQuad gives a picture of this kind.
+int quadVertices(const UIQuadCommand& q, bool sliced) {
+    if (q.type == SpriteType::Filled && q.fillDirection == FillDirection::Radial360)
+        return 3 * radialSteps(q.fillAmount);
+    return sliced ? 9 * 6 : 6;
 }
 
 // The cosine and sine of the eight turns an outlined text is drawn at around its place.
@@ -48,10 +46,6 @@ Vec2 quadPoint(const UIQuadCommand& q, float u, float v) {
 
 }  // namespace
 
-void RendererUIPainter::setSliceBorder(std::string_view picture, int pixels) {
-    sliceBorders()[std::string(picture)] = pixels;
-}
-
 void RendererUIPainter::begin(const UICanvas& canvas) {
     mp_Canvas = &canvas;
     mp_Clip = nullptr;
@@ -60,8 +54,7 @@ void RendererUIPainter::begin(const UICanvas& canvas) {
 
 void RendererUIPainter::end() { clipTo(nullptr); }
 
-void RendererUIPainter::clipTo(const UIRect* clip) {
-    if (clip == mp_Clip && mbln_Clipped == (clip != nullptr)) return;
+void RendererUIPainter::changeClip(const UIRect* clip) {
     mp_Clip = clip;
     mbln_Clipped = clip != nullptr;
     if (!clip) {
@@ -74,16 +67,19 @@ void RendererUIPainter::clipTo(const UIRect* clip) {
 }
 
 void RendererUIPainter::drawQuad(const UIQuadCommand& q) {
-    auto image = imageOf(q.picture);
-    if (!image) return;
+    const UIPicture found = q.resolved ? UIPicture{} : UIPicture::find(q.picture);
+    const UIPicture& picture = q.resolved ? *q.resolved : found;
+    if (!picture.image) return;
     clipTo(q.clip);
+    const bool sliced = q.type == SpriteType::Sliced && picture.sliceBorder;
+    if (!mbln_Geometry) {
+        // A backend that only counts is told how many vertices the quad has, and given none.
+        m_Renderer.drawImage(*picture.image, nullptr, quadVertices(q, sliced), q.color, false);
+        return;
+    }
     mlst_Vertices.clear();
-    // A backend that only counts is told how many vertices the quad has, and given none.
-    const bool geometry = m_Renderer.wantsGeometry();
-    int count = 0;
     auto vertex = [&](float u, float v, float tu, float tv) {
-        ++count;
-        if (geometry) mlst_Vertices.push_back({toScreen(quadPoint(q, u, v)), {tu, tv}});
+        mlst_Vertices.push_back({toScreen(quadPoint(q, u, v)), {tu, tv}});
     };
     auto rect = [&](float u0, float v0, float u1, float v1, float t0, float s0, float t1, float s1) {
         vertex(u0, v0, t0, s0), vertex(u1, v0, t1, s0), vertex(u1, v1, t1, s1);
@@ -92,7 +88,7 @@ void RendererUIPainter::drawQuad(const UIQuadCommand& q) {
     if (q.type == SpriteType::Filled && q.fillDirection == FillDirection::Radial360) {
         // A fan from the centre, clockwise from twelve o'clock (anticlockwise when inverted).
         float sweep = q.fillAmount * 360.0f;
-        int steps = std::max(1, static_cast<int>(std::ceil(kRadialSteps * q.fillAmount)));
+        int steps = radialSteps(q.fillAmount);
         auto edge = [&](float degrees, float& u, float& v) {
             float r = (90.0f + (q.invertFill ? degrees : -degrees)) * kDegToRad;
             float dx = std::cos(r), dy = std::sin(r);
@@ -100,10 +96,6 @@ void RendererUIPainter::drawQuad(const UIQuadCommand& q) {
             u = 0.5f + dx * k, v = 0.5f + dy * k;
         };
         for (int i = 0; i < steps; ++i) {
-            if (!geometry) {
-                count += 3;
-                continue;
-            }
             float u0, v0, u1, v1;
             edge(sweep * static_cast<float>(i) / static_cast<float>(steps), u0, v0);
             edge(sweep * static_cast<float>(i + 1) / static_cast<float>(steps), u1, v1);
@@ -116,10 +108,9 @@ void RendererUIPainter::drawQuad(const UIQuadCommand& q) {
             rect(lo, 0, hi, 1, lo, 0, hi, 1);
         else
             rect(0, lo, 1, hi, 0, lo, 1, hi);
-    } else if (const auto slice = q.type == SpriteType::Sliced ? sliceBorders().find(q.picture) : sliceBorders().end();
-               slice != sliceBorders().end()) {
-        const Atlas::Image* img = Atlas::image(*image);
-        float border = static_cast<float>(slice->second);
+    } else if (sliced) {
+        const Atlas::Image* img = Atlas::image(*picture.image);
+        float border = static_cast<float>(*picture.sliceBorder);
         float bw = std::min(border, q.size.x / 2), bh = std::min(border, q.size.y / 2);
         float us[4] = {0, bw / q.size.x, 1 - bw / q.size.x, 1};
         float vs[4] = {0, bh / q.size.y, 1 - bh / q.size.y, 1};
@@ -132,12 +123,23 @@ void RendererUIPainter::drawQuad(const UIQuadCommand& q) {
     } else {
         rect(0, 0, 1, 1, 0, 0, 1, 1);
     }
-    m_Renderer.drawImage(*image, geometry ? mlst_Vertices.data() : nullptr, count, q.color, false);
+    m_Renderer.drawImage(*picture.image, mlst_Vertices.data(), static_cast<int>(mlst_Vertices.size()), q.color,
+                         false);
 }
 
 void RendererUIPainter::drawText(const UITextCommand& t) {
     if (!t.lines) return;
     clipTo(t.clip);
+    if (!mbln_Geometry) {
+        // A backend that only counts is told how many texts the runs make, their outline or shadow included.
+        int runs = 0;
+        for (const TextLine& line : *t.lines) runs += static_cast<int>(line.runs.size());
+        const int perRun = t.effect == LabelEffect::Outline  ? 1 + static_cast<int>(outlineTurns().size())
+                           : t.effect == LabelEffect::Shadow ? 2
+                                                             : 1;
+        m_Renderer.countTexts(runs * perRun);
+        return;
+    }
     float scale = mp_Canvas->scale();
     int pixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale)), Font::kMinSize,
                             Font::kMaxSize);

@@ -13,22 +13,24 @@ namespace engine {
 // run in the Korean font, clip rectangles as the backend's clip.
 class RendererUIPainter final : public UIPainter {
 public:
-    explicit RendererUIPainter(Renderer& renderer) : m_Renderer(renderer) {}
+    explicit RendererUIPainter(Renderer& renderer) : m_Renderer(renderer), mbln_Geometry(renderer.wantsGeometry()) {}
 
     void begin(const UICanvas& canvas) override;
     void drawQuad(const UIQuadCommand& quad) override;
     void drawText(const UITextCommand& text) override;
     void end() override;
-    bool wantsGeometry() const override { return m_Renderer.wantsGeometry(); }
-
-    // The border, in picture pixels, that a sliced picture keeps unstretched.
-    static void setSliceBorder(std::string_view picture, int pixels);
+    bool wantsGeometry() const override { return mbln_Geometry; }
 
 private:
-    void clipTo(const UIRect* clip);
+    // The backend hears of a clip only when it changes, which most quads of a frame do not.
+    void clipTo(const UIRect* clip) {
+        if (clip != mp_Clip || mbln_Clipped != (clip != nullptr)) changeClip(clip);
+    }
+    void changeClip(const UIRect* clip);
     Vec2 toScreen(Vec2 canvas) const { return mp_Canvas->canvasToScreen(canvas); }
 
     Renderer& m_Renderer;
+    const bool mbln_Geometry;  // the backend's answer, which never changes
     const UICanvas* mp_Canvas = nullptr;
     const UIRect* mp_Clip = nullptr;
     bool mbln_Clipped = false;

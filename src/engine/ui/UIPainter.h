@@ -15,10 +15,13 @@ enum class FillDirection { Horizontal, Vertical, Radial360 };
 enum class TextAlign { Left, Center, Right };
 enum class LabelEffect { None, Shadow, Outline };
 
+struct UIPicture;
+
 // One picture (or a plain colour when `picture` is empty) on the canvas. Positions and sizes are canvas units;
 // the painter scales them to the window.
 struct UIQuadCommand {
     std::string_view picture;
+    const UIPicture* resolved = nullptr;  // what `picture` draws, if looked up already (else the painter does)
     Vec2 centre;
     Vec2 size;
     float rotation = 0;  // degrees, counter-clockwise

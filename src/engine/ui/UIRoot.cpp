@@ -80,7 +80,8 @@ void UIRoot::onDestroy() {
 
 void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip, int up) {
     if (!object->activeSelf()) return;
-    const auto* panel = static_cast<const UIPanel*>(object->firstWithRole(Component::ROLE_PANEL));
+    const auto* panel = object->mayHave(ROLE_PANEL) ? static_cast<const UIPanel*>(object->firstWithRole(ROLE_PANEL))
+                                                    : nullptr;
     if (panel && panel->enabled()) {
         panelDepth = panel->depth();
         if (panel->clipping()) {
@@ -91,13 +92,13 @@ void UIRoot::collectFrom(GameObject* object, int panelDepth, int clip, int up) {
         }
     }
     // The first widget of an object, on or off, is the one whose alpha fades what is below it.
-    auto* w = static_cast<Widget*>(object->firstWithRole(Component::ROLE_WIDGET));
+    auto* w = object->mayHave(ROLE_WIDGET) ? static_cast<Widget*>(object->firstWithRole(ROLE_WIDGET)) : nullptr;
     if (w && w->enabled()) mlst_Entries.push_back({w, panelDepth, w->depth(), mn_Order++, clip, up});
     if (w) {
         mlst_Ups.push_back({w, up});
         up = static_cast<int>(mlst_Ups.size()) - 1;
     }
-    for (int i = 0; i < object->childCount(); ++i) collectFrom(object->child(i), panelDepth, clip, up);
+    for (GameObject* child : object->children()) collectFrom(child, panelDepth, clip, up);
 }
 
 void UIRoot::collect() {
@@ -115,11 +116,34 @@ void UIRoot::collect() {
             up = static_cast<int>(mlst_Ups.size()) - 1;
         }
     collectFrom(gameObject(), 0, -1, up);
-    std::sort(mlst_Entries.begin(), mlst_Entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
-        if (a.depth != b.depth) return a.depth < b.depth;
-        return a.order < b.order;
-    });
+    sortEntries();
+}
+
+void UIRoot::sortEntries() {
+    // The drawing order follows from the depths in tree order alone (tree order breaks every tie): while
+    // they are the ones of the last sort, so is the order, and it is taken again without sorting.
+    const bool same = std::equal(mlst_Entries.begin(), mlst_Entries.end(), mlst_SortedKeys.begin(),
+                                 mlst_SortedKeys.end(), [](const Entry& e, const SortKey& k) {
+                                     return e.panelDepth == k.panelDepth && e.depth == k.depth;
+                                 });
+    if (!same) {
+        mlst_SortedKeys.clear();
+        mlst_SortedOrder.clear();
+        for (const Entry& e : mlst_Entries) {
+            mlst_SortedKeys.push_back({e.panelDepth, e.depth});
+            mlst_SortedOrder.push_back(e.order);
+        }
+        std::sort(mlst_SortedOrder.begin(), mlst_SortedOrder.end(), [this](int i, int j) {
+            const Entry& a = mlst_Entries[static_cast<size_t>(i)];
+            const Entry& b = mlst_Entries[static_cast<size_t>(j)];
+            if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+            if (a.depth != b.depth) return a.depth < b.depth;
+            return a.order < b.order;
+        });
+    }
+    mlst_Sorted.clear();
+    for (int i : mlst_SortedOrder) mlst_Sorted.push_back(mlst_Entries[static_cast<size_t>(i)]);
+    mlst_Entries.swap(mlst_Sorted);
 }
 
 bool UIRoot::takesPointer(GameObject* object) {

@@ -64,7 +64,7 @@ private:
         Widget* widget;
         int panelDepth;
         int depth;
-        int order;
+        int order;  // tree order: the entry's place in the list before sorting
         int clip;  // index into mlst_Clips, -1 for none
         int up;    // index into mlst_Ups of the nearest widget above, -1 for none
     };
@@ -74,7 +74,13 @@ private:
         int up;
     };
 
+    struct SortKey {
+        int panelDepth;
+        int depth;
+    };
+
     void collect();
+    void sortEntries();
     void collectFrom(GameObject* object, int panelDepth, int clip, int up);
     bool takesPointer(GameObject* object);
     GameObject* dragReceiver(GameObject* pressed);
@@ -87,6 +93,9 @@ private:
     int mn_Overlay = 0;
     std::string mstr_Composition;
     std::vector<Entry> mlst_Entries;
+    std::vector<Entry> mlst_Sorted;          // the entries in drawing order, swapped with mlst_Entries
+    std::vector<SortKey> mlst_SortedKeys;    // the depths, in tree order, the last sort was made for
+    std::vector<int> mlst_SortedOrder;       // its answer: tree order positions in drawing order
     std::vector<UIRect> mlst_Clips;
     std::vector<Up> mlst_Ups;
     std::vector<const GameObject*> mlst_Above;  // the root's ancestors, while collecting

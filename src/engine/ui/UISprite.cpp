@@ -12,6 +12,7 @@ void UISprite::draw(UIPainter& painter, const UIRect* clip, float alpha) const {
     if (alpha <= 0 || (m_Type == SpriteType::Filled && mf_FillAmount <= 0)) return;
     UIQuadCommand q;
     q.picture = mstr_SpriteName;
+    q.resolved = &m_Picture.get(mstr_SpriteName);
     if (painter.wantsGeometry()) {
         const Vec2 scale = gameObject()->lossyScale();
         q.centre = worldCenter();

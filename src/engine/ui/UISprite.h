@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/ui/UIPicture.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -10,7 +11,10 @@ namespace engine {
 class UISprite : public Widget {
 public:
     const std::string& spriteName() const { return mstr_SpriteName; }
-    void setSpriteName(std::string name) { mstr_SpriteName = std::move(name); }
+    void setSpriteName(std::string name) {
+        mstr_SpriteName = std::move(name);
+        m_Picture.forget();
+    }
 
     SpriteType type() const { return m_Type; }
     void setType(SpriteType type) { m_Type = type; }
@@ -27,6 +31,7 @@ public:
 
 private:
     std::string mstr_SpriteName;
+    UIPictureCache m_Picture;  // what the name draws
     SpriteType m_Type = SpriteType::Simple;
     FillDirection m_FillDirection = FillDirection::Horizontal;
     bool mbln_Invert = false;

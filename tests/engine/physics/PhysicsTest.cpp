@@ -29,6 +29,9 @@ private:
     void add(const char* kind, Collider& c) { log->push_back(std::string(kind) + " " + c.gameObject()->name()); }
 };
 
+// Hears what its base class hears, overriding nothing itself.
+class QuietRecorder : public Recorder {};
+
 // A world stepped exactly: each tick is one fixed step of 1/50 s.
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -91,6 +94,19 @@ TEST_F(PhysicsTest, TriggerEntersStaysAndExitsOnceEach) {
     EXPECT_EQ(int(seen.size()), enters + stays + exits);
     // The probe ended where its body flew it.
     EXPECT_NEAR(world.find("probe")->position().x, -2 + 25 * 0.02f * 40, 1e-3);
+}
+
+// Only the components whose type handles a callback are called for it, and a handler a base class gives counts.
+TEST_F(PhysicsTest, CallbacksReachHandlersInheritedFromABaseClass) {
+    GameObject* a = probe("a", {0, 0}, {});
+    a->getComponent<Recorder>()->setEnabled(false);
+    a->addComponent<QuietRecorder>()->log = &log;
+    make("b", {0.3f, 0})->addComponent<CircleCollider>(0.25f);
+    frames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter b", "stay b"}));
+    world.find("b")->setPosition({5, 0});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit b"}));
 }
 
 TEST_F(PhysicsTest, BothObjectsOfAPairHearIt) {
@@ -219,6 +235,48 @@ TEST_F(PhysicsTest, ShapesAtTheirBodysOriginRideAlongAndStillTakeTheirOwnChanges
     EXPECT_TRUE(take().empty());
     frames(1);
     EXPECT_EQ(take(), (std::vector<std::string>{"enter post"}));
+}
+
+// A ring carried by its body is left as placed while only the body moves; what changes the ring itself (its own
+// place, a scale from above, being made solid) must still reach Box2D.
+TEST_F(PhysicsTest, ACarriedShapeStillTakesItsOwnPlaceTheScaleAboveAndItsKind) {
+    GameObject* carrier = make("carrier", {0, 0});
+    carrier->addComponent<Rigidbody>()->setGravityScale(0);
+    GameObject* ring = world.create("ring", carrier);
+    auto* shape = ring->addComponent<CircleCollider>(0.5f);
+    shape->setIsTrigger(true);
+    ring->addComponent<Recorder>()->log = &log;
+    GameObject* post = make("post", {3, 0});
+    post->addComponent<CircleCollider>(0.25f);
+    frames(2);
+    const auto carry = [&] {  // the body moves a little: the ring rides along, placed as before
+        carrier->setPosition(carrier->position() + Vec2{0, 0.01f});
+        frames(2);
+    };
+    carry();
+    EXPECT_TRUE(take().empty());
+
+    ring->setLocalPosition({2.5f, 0});  // its own move onto the post
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter post"}));
+    ring->setLocalPosition({0, 0});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit post"}));
+    carry();
+
+    carrier->setLocalScale({6, 6});  // grown from above: 0.5 * 6 reaches the post
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"enter post"}));
+    carrier->setLocalScale({1, 1});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"exit post"}));
+    carry();
+
+    shape->setIsTrigger(false);  // made solid where it stands; then the post comes to it
+    frames(1);
+    post->setPosition({0.5f, 0});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"hit post"}));
 }
 
 TEST_F(PhysicsTest, LayerMatrixKeepsIgnoredLayersApart) {

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/EngineFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RendererUIPainter.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPicture.h"
 #include "engine/ui/UISprite.h"
 #include "engine/window/Screen.h"
 
@@ -23,11 +27,13 @@ namespace {
 // Keeps what it was given, in order, with the vertices a window's backend would get.
 struct RecordingRenderer : HeadlessRenderer {
     std::vector<float> reds;
+    std::vector<std::pair<ImageId, int>> images;  // each picture and its vertex count
     std::vector<std::string> texts;
     bool wantsGeometry() const override { return true; }
     void drawImage(ImageId id, const RenderVertex* v, int count, Color c, bool additive) override {
         HeadlessRenderer::drawImage(id, v, count, c, additive);
         reds.push_back(c.r);
+        images.emplace_back(id, count);
     }
     void drawText(const TextDraw& t) override {
         HeadlessRenderer::drawText(t);
@@ -181,6 +187,65 @@ TEST_F(RenderTest, CamerasSeeOnlyTheirLayersAndOverlaysComeLast) {
     RenderSystem::removeOverlay(second);
 }
 
+// Counting walks the same: each camera counts what it sees of its own world, particles included.
+TEST_F(RenderTest, TheHeadlessBackendCountsWhatEachCameraSeesOfItsWorld) {
+    makeCamera({})->setCullingMask(kAllLayers & ~maskOf(Layer::UI));
+    Camera* ui = makeCamera({});
+    ui->setDepth(1);
+    ui->setCullingMask(maskOf(Layer::UI));
+    world.create("field")->addComponent<SpriteRenderer>();
+    GameObject* icon = world.create("icon");
+    icon->setLayer(Layer::UI);
+    icon->addComponent<SpriteRenderer>();
+    icon->addComponent<TextMesh>("점수");
+    ParticleSystem::Settings sparks;
+    sparks.playOnAwake = false;
+    world.create("sparks")->addComponent<ParticleSystem>(sparks)->emit(3);
+    World other;
+    other.create("elsewhere")->addComponent<SpriteRenderer>();
+
+    RecordingRenderer window;
+    HeadlessRenderer headless;
+    RenderSystem::render(world, window);
+    RenderSystem::render(world, headless);
+    EXPECT_EQ(window.stats().images, 5);  // two sprites, each seen once, and three particles
+    EXPECT_EQ(headless.stats().images, window.stats().images);
+    EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+    EXPECT_EQ(headless.stats().texts, 1);
+}
+
+// The headless count keeps each drawable's layer and count: moving an object to a layer the camera does not
+// see, a whole subtree too, and a sprite that changes what it draws must all reach it while it is on.
+TEST_F(RenderTest, TheHeadlessCountFollowsLayersAndWhatSpritesDraw) {
+    makeCamera({})->setCullingMask(maskOf(Layer::Default));
+    GameObject* loose = world.create("loose");
+    auto* sprite = loose->addComponent<SpriteRenderer>();
+    GameObject* holder = world.create("holder");
+    world.create("held", holder)->addComponent<SpriteRenderer>();
+    const auto counted = [&] {
+        RecordingRenderer window;
+        HeadlessRenderer headless;
+        RenderSystem::render(world, window);
+        RenderSystem::render(world, headless);
+        EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+        EXPECT_EQ(headless.stats().images, window.stats().images);
+        return std::pair{headless.stats().images, headless.stats().triangles};
+    };
+    EXPECT_EQ(counted(), std::pair(2, 4));
+    loose->setLayer(Layer::UI);
+    EXPECT_EQ(counted(), std::pair(1, 2));
+    holder->setLayerRecursively(Layer::UI);
+    EXPECT_EQ(counted(), std::pair(0, 0));
+    loose->setLayer(Layer::Default);
+    sprite->setFillMethod(FillMethod::Radial360);
+    sprite->setFillAmount(0.5f);
+    const auto half = counted();
+    EXPECT_EQ(half.first, 1);
+    EXPECT_GT(half.second, 2);
+    sprite->setColor(Color{1, 1, 1, 0});  // see-through: draws nothing
+    EXPECT_EQ(counted(), std::pair(0, 0));
+}
+
 TEST_F(RenderTest, SpriteCornersFollowTheTransform) {
     Camera* camera = makeCamera({});
     GameObject* o = world.create("s");
@@ -250,7 +315,7 @@ TEST_F(RenderTest, TheHeadlessBackendCountsWhatAWindowWouldDraw) {
 
 // So do the UI's quads: plain, sliced, filled and radial ones, clipped or not.
 TEST_F(RenderTest, TheHeadlessBackendCountsTheUIQuadsAWindowWouldDraw) {
-    RendererUIPainter::setSliceBorder("circle", 8);
+    UIPicture::setSliceBorder("circle", 8);
     const UIRect clip{0, 0, 50, 50};
     UIQuadCommand plain, sliced, filled, radial, missing;
     sliced.picture = "circle";
@@ -278,6 +343,65 @@ TEST_F(RenderTest, TheHeadlessBackendCountsTheUIQuadsAWindowWouldDraw) {
     EXPECT_EQ(headless.stats().images, window.stats().images);
     EXPECT_EQ(window.stats().triangles, 2 + 18 + 2 + 15);
     EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+}
+
+// Paints one widget through a window's backend and through the headless one.
+void paintInBoth(const Widget& widget, RecordingRenderer& window, HeadlessRenderer& headless) {
+    const UICanvas canvas;
+    for (Renderer* renderer : std::initializer_list<Renderer*>{&window, &headless}) {
+        RendererUIPainter painter(*renderer);
+        painter.begin(canvas);
+        widget.draw(painter, nullptr, 1);
+        painter.end();
+    }
+}
+
+// A UI sprite keeps what its picture name draws from frame to frame, and follows a new name, a picture the
+// Atlas takes later and a sliced border set later: in a window and in the headless backend alike.
+TEST_F(RenderTest, UISpritesDrawWhatTheirPictureNameNamesNow) {
+    auto* sprite = world.create("w")->addComponent<UISprite>();
+    sprite->setSize(40, 40);
+    // The picture and vertex count a window is given; none when nothing is drawn.
+    const auto drawn = [&] {
+        RecordingRenderer window;
+        HeadlessRenderer headless;
+        paintInBoth(*sprite, window, headless);
+        EXPECT_EQ(headless.stats().images, window.stats().images);
+        EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
+        return window.images.empty() ? std::pair<ImageId, int>{-1, 0} : window.images.back();
+    };
+    using Drawn = std::pair<ImageId, int>;
+    sprite->setSpriteName("circle");
+    EXPECT_EQ(drawn(), Drawn(Atlas::of(Shape::Circle), 6));
+    sprite->setSpriteName("star");
+    EXPECT_EQ(drawn(), Drawn(Atlas::of(Shape::Star), 6));
+
+    const std::string late = "painted after the first draw " + std::to_string(Atlas::count());
+    sprite->setSpriteName(late);
+    EXPECT_EQ(drawn(), Drawn(-1, 0)) << "a name of no picture draws nothing";
+    const ImageId id = Atlas::add(late, 16, 16, [](uint8_t*, int, int) {});
+    EXPECT_EQ(drawn(), Drawn(id, 6));
+    sprite->setType(SpriteType::Sliced);
+    EXPECT_EQ(drawn(), Drawn(id, 6)) << "without a border a sliced picture draws whole";
+    UIPicture::setSliceBorder(late, 4);
+    EXPECT_EQ(drawn(), Drawn(id, 9 * 6)) << "with one, in nine parts";
+}
+
+// And labels: each run of each line, with its shadow or its eight outline copies.
+TEST_F(RenderTest, TheHeadlessBackendCountsTheTextsAWindowWouldDraw) {
+    const auto texts = [&](LabelEffect effect) {
+        auto* label = world.create("l")->addComponent<UILabel>();
+        label->setText("[FF0000]붉은[-] 글\n둘째 줄");  // two runs on the first line, one on the second
+        label->setEffect(effect);
+        RecordingRenderer window;
+        HeadlessRenderer headless;
+        paintInBoth(*label, window, headless);
+        EXPECT_EQ(headless.stats().texts, window.stats().texts);
+        return headless.stats().texts;
+    };
+    EXPECT_EQ(texts(LabelEffect::None), 3);
+    EXPECT_EQ(texts(LabelEffect::Shadow), 2 * 3);
+    EXPECT_EQ(texts(LabelEffect::Outline), 9 * 3);
 }
 
 // A window is told where UI widgets land (a backend that only counts is not, and counts the same).

@@ -328,3 +328,33 @@ TEST_F(UITest, LabelsAndSpritesFadeWithTheirParentsAndDrawInDepthOrder) {
     EXPECT_TRUE(painter.quads.empty());
     EXPECT_TRUE(painter.texts.empty());
 }
+
+// The drawing order follows every change between frames: of a widget's depth, of a panel's, of what is on.
+TEST_F(UITest, DrawingOrderFollowsDepthChangesBetweenFrames) {
+    UISprite* a = sprite("A", {0, 0}, {10, 10});
+    UISprite* b = sprite("B", {0, 0}, {10, 10});
+    GameObject* panelObject = world.create("Panel", rootObject);
+    auto* panel = panelObject->addComponent<UIPanel>();
+    UISprite* c = sprite("C", {0, 0}, {10, 10}, panelObject);
+    a->setDepth(1);
+    b->setDepth(2);
+    c->setDepth(5);
+    for (UISprite* s : {a, b, c}) s->setSpriteName(s->gameObject()->name());
+    const auto order = [&] {
+        RecordingPainter painter;
+        root->draw(painter);
+        std::string drawn;
+        for (const auto& q : painter.quads) drawn += q.picture;
+        return drawn;
+    };
+    EXPECT_EQ(order(), "ABC");
+    a->setDepth(3);
+    EXPECT_EQ(order(), "BAC");
+    panel->setDepth(-1);
+    EXPECT_EQ(order(), "CBA");
+    b->setEnabled(false);
+    EXPECT_EQ(order(), "CA");
+    b->setEnabled(true);
+    b->setDepth(3);
+    EXPECT_EQ(order(), "CAB") << "equal depths draw in tree order";
+}

@@ -50,6 +50,17 @@ class RenderTest : public EngineTest {
         c->setOrthographicSize(size);
         return c;
     }
+    // One frame of the world drawn through a window's backend and through the headless one.
+    struct Drawn {
+        RecordingRenderer window;
+        HeadlessRenderer headless;
+    };
+    Drawn drawBoth() {
+        Drawn d;
+        RenderSystem::render(world, d.window);
+        RenderSystem::render(world, d.headless);
+        return d;
+    }
 };
 
 void expectNear(Vec2 a, Vec2 b, const char* what = "") {
@@ -121,10 +132,7 @@ TEST_F(RenderTest, SpritesSwitchedOffAndOnAgainDrawInTheirPlace) {
     SpriteRenderer* fourth = sprite(0.4f, 4);
     SpriteRenderer* pooled = sprite(0.5f, 5);
     const auto drawn = [&] {
-        RecordingRenderer window;
-        HeadlessRenderer headless;
-        RenderSystem::render(world, window);
-        RenderSystem::render(world, headless);
+        const auto [window, headless] = drawBoth();
         EXPECT_EQ(headless.stats().images, window.stats().images);
         return window.reds;
     };
@@ -204,10 +212,7 @@ TEST_F(RenderTest, TheHeadlessBackendCountsWhatEachCameraSeesOfItsWorld) {
     World other;
     other.create("elsewhere")->addComponent<SpriteRenderer>();
 
-    RecordingRenderer window;
-    HeadlessRenderer headless;
-    RenderSystem::render(world, window);
-    RenderSystem::render(world, headless);
+    const auto [window, headless] = drawBoth();
     EXPECT_EQ(window.stats().images, 5);  // two sprites, each seen once, and three particles
     EXPECT_EQ(headless.stats().images, window.stats().images);
     EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
@@ -223,10 +228,7 @@ TEST_F(RenderTest, TheHeadlessCountFollowsLayersAndWhatSpritesDraw) {
     GameObject* holder = world.create("holder");
     world.create("held", holder)->addComponent<SpriteRenderer>();
     const auto counted = [&] {
-        RecordingRenderer window;
-        HeadlessRenderer headless;
-        RenderSystem::render(world, window);
-        RenderSystem::render(world, headless);
+        const auto [window, headless] = drawBoth();
         EXPECT_EQ(headless.stats().triangles, window.stats().triangles);
         EXPECT_EQ(headless.stats().images, window.stats().images);
         return std::pair{headless.stats().images, headless.stats().triangles};
@@ -292,10 +294,7 @@ TEST_F(RenderTest, TheHeadlessBackendCountsWhatAWindowWouldDraw) {
     SpriteRenderer* radial = sprite(FillMethod::Radial360, 0.6f, 1);
     SpriteRenderer* bar = sprite(FillMethod::Horizontal, 0.5f, 1);
     const auto compare = [&](int images) {
-        RecordingRenderer window;
-        HeadlessRenderer headless;
-        RenderSystem::render(world, window);
-        RenderSystem::render(world, headless);
+        const auto [window, headless] = drawBoth();
         EXPECT_EQ(headless.stats().images, images);
         EXPECT_EQ(headless.stats().images, window.stats().images);
         EXPECT_EQ(headless.stats().triangles, window.stats().triangles);

@@ -13,7 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/FrameStats.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Sha256.h"

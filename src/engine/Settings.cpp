@@ -14,7 +14,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Sha256.h"
 
 namespace engine {

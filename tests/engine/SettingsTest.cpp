@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "TempDir.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

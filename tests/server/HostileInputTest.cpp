@@ -98,6 +98,30 @@ TEST_P(Hostile, TextTheBackendsCouldStoreDifferentlyIsRefusedAndNothingStored) {
     EXPECT_NE(history.find("줄 하나\n\t줄 둘"), std::string::npos);
 }
 
+TEST_P(Hostile, ARequestNestedThousandsDeepIsRefusedOnEveryPageAndTheServerStaysUp) {
+    const Session s = newPlayer("player-1", "alpha");
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const std::string auth = "\"SEQ\":" + std::to_string(s.seq) + ",\"LOGINKEY\":" + std::to_string(s.key);
+    const std::string bodies[] = {
+        "{" + auth + ",\"PUSHDATA\":{\"GOLD\":" + deep + "}}",  // valid JSON, deep inside a page's own field
+        std::string(20000, '{'),                                      // deep and never closed
+    };
+    const char* pages[] = {"/qar/v4/login.php", "/qar/v4/nicknameregist.php", "/qar/v4/executedata.php",
+                           "/qar/v4/ranking.php", "/qar/v4/pvp_ready.php", "/qar/v4/pvp_start.php",
+                           "/qar/v4/pvp_finish.php", "/qar/v4/pvp_reward.php", "/qar/v4/getotheruser.php",
+                           "/coupon/v2/coupon.php", "/qar/v4/nosuchpage.php"};
+    for (const char* page : pages)
+        for (const std::string& body : bodies) {
+            const auto [status, a] = mp_Server->postRaw(page, WireFormat::wrap(body));
+            EXPECT_EQ(status, 200) << page;
+            EXPECT_EQ(a.value("RESULT", -1), 99) << page;
+            if (std::string(page) != "/qar/v4/nosuchpage.php") {
+                EXPECT_EQ(a.value("MESSAGE", ""), "요청의 중첩이 너무 깊습니다.") << page;
+            }
+        }
+    EXPECT_EQ(fetch(s, {"GOLD"}).value("RESULT", -1), 0) << "the server still serves";
+}
+
 TEST_P(Hostile, TheStorageLayerItselfRefusesANulByte) {
     // Whatever a page lets through, neither backend stores a shortened text.
     std::string error;

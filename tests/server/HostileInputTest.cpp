@@ -83,7 +83,12 @@ TEST_P(Hostile, TextTheBackendsCouldStoreDifferentlyIsRefusedAndNothingStored) {
     }
     const json coupon = {{"USERSEQ", victim.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", "victim"}, {"CODE", "A" + kNul + "B"}};
     EXPECT_EQ(mp_Server->post("/coupon/v2/coupon.php", coupon).value("RESULT", -1), 99);
-    EXPECT_EQ(mp_Server->get("/promo/GetList.php?Type=GetList_V2&ID=palomint&MyPackage=x&User=victimid%00x")["Result"], -9);
+    // The promotion query: a player id of bytes that are not UTF-8 is refused as a whole (a real one
+    // is listed), whether or not the backend would have refused it too.
+    const std::string promo = "/promo/GetList.php?Type=GetList_V2&ID=palomint&MyPackage=x&User=";
+    EXPECT_EQ(mp_Server->get(promo + "%EC%9D%B4%EB%A6%84")["Result"], 1);
+    for (const char* user : {"victimid%00x", "%C0%AF", "%E0%80%AF", "%F0%80%80%AF", "%ED%A0%80", "%F4%90%80%80", "a%80", "%E3%81", "%FF"})
+        EXPECT_EQ(mp_Server->get(promo + user)["Result"], -9) << user;
 
     // The victim's session was not taken over and its save is whole; free text keeps tabs and line feeds.
     const json got = fetch(victim, {"CANNON_DATA", "GOLD"});

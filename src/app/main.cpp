@@ -9,7 +9,7 @@
 
 #include "app/EmbeddedServer.h"
 #include "battle/BattleScene.h"
-#include "core/AppVersion.h"
+#include "shared/AppVersion.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"

@@ -2,7 +2,7 @@
 // synchronisation at login.
 #include <algorithm>
 
-#include "core/AppVersion.h"
+#include "shared/AppVersion.h"
 #include "data/GameData.h"
 #include "shared/Log.h"
 #include "engine/World.h"

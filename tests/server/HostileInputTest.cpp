@@ -1,10 +1,5 @@
+#include "RawConnection.h"
 #include "ServerFixture.h"
-
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <chrono>
 #include <fstream>
@@ -20,37 +15,6 @@ using Hostile = ServerFixture;
 namespace {
 
 const std::string kNul("\0", 1);
-
-// A loopback TCP connection that writes what it is told, when it is told.
-class RawConnection {
-public:
-    explicit RawConnection(int port) : mn_Fd(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        mbln_Open = connect(mn_Fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawConnection() { close(mn_Fd); }
-
-    bool open() const { return mbln_Open; }
-    bool send(const std::string& bytes) { return ::send(mn_Fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
-    // Whether the server has closed the connection: a read sees its end within `wait`.
-    bool closedWithin(std::chrono::milliseconds wait) {
-        timeval tv{static_cast<time_t>(wait.count() / 1000), static_cast<suseconds_t>(wait.count() % 1000 * 1000)};
-        setsockopt(mn_Fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        char buf[512];
-        for (;;) {
-            const ssize_t n = recv(mn_Fd, buf, sizeof buf, 0);
-            if (n == 0 || (n < 0 && errno == ECONNRESET)) return true;
-            if (n < 0) return false;  // timed out: still open
-        }
-    }
-
-private:
-    int mn_Fd;
-    bool mbln_Open = false;
-};
 
 }  // namespace
 

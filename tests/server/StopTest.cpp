@@ -63,7 +63,8 @@ TEST_P(Stop, UnderLoadEveryAnsweredPushIsStoredAndEveryRequestUnderWayIsAnswered
     ASSERT_TRUE(halfSent.send(rest));
     const std::string answer = halfSent.answer(10s);
     EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
-    EXPECT_EQ(RawConnection::unwrapped(answer).value("RESULT", -1), 0) << answer;
+    const json a = RawConnection::unwrapped(answer);
+    EXPECT_TRUE(a.is_object() && a.value("RESULT", -1) == 0) << answer;
     for (std::thread& t : load) t.join();
     EXPECT_EQ(mp_Server->wait(), 0);
     for (int i = 0; i < kPlayers; ++i) EXPECT_TRUE(lastAnswer[i].is_null()) << "the last push was refused, not failed: " << lastAnswer[i];

@@ -141,6 +141,15 @@ private:
     void readBody() {
         m_Stream.expires_after(mp_Server->m_Limits.m_BodyTimeout);
         auto& header = mp_Parser->get();
+        // A proxy's connection counts under the player's address while it carries the player's request.
+        const std::string_view realIp = header["X-Real-IP"];
+        if (!realIp.empty() && mp_Server->trusted(mstr_Remote) && !mp_Server->place(shared_from_this(), std::string(realIp))) {
+            mbln_KeepAlive = false;
+            HttpResponse res;
+            res.status = 503;
+            res.body = "too many connections from one address";
+            return write(std::move(res));
+        }
         if (beast::iequals(header[http::field::expect], "100-continue") && !mp_Parser->is_done()) {
             // The client waits for leave to send its body.
             auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_, header.version());
@@ -175,14 +184,6 @@ private:
         req.body = std::move(message.body());
         req.remote = mstr_Remote;
         req.realIp = std::string(message["X-Real-IP"]);
-        // A proxy's connection counts under the player's address while it carries the player's request.
-        if (!req.realIp.empty() && mp_Server->trusted(mstr_Remote) && !mp_Server->place(shared_from_this(), req.realIp)) {
-            mbln_KeepAlive = false;
-            HttpResponse res;
-            res.status = 503;
-            res.body = "too many connections from one address";
-            return write(std::move(res));
-        }
         auto strand = m_Stream.get_executor();
         mp_Server->m_Handler(std::move(req), [self = shared_from_this(), strand](HttpResponse res) {
             asio::post(strand, [self, res = std::move(res)]() mutable { self->write(std::move(res)); });

@@ -221,4 +221,66 @@ TEST_P(Hostile, SlowAndIdleConnectionsNeitherBlockOthersNorStayForever) {
     for (auto& c : stalled) EXPECT_TRUE(c->closedWithin(std::chrono::seconds(20)));
 }
 
+TEST_P(Hostile, AFloodOfConnectionsFromOneAddressLeavesRoomForEveryoneElse) {
+    using namespace std::chrono_literals;
+    ServerProcess server(mstr_Url, mstr_ClockFile,
+                         {"--max-connections-per-address", "16", "--max-connections", "64", "--trusted-proxy", "127.0.0.9"});
+    ASSERT_TRUE(server.running());
+    const json hello = clientInfo("bystander");
+    // A player from an address of its own, on a connection of its own, is answered at once.
+    auto served = [&](const std::string& from, const std::string& headers = "") {
+        RawConnection c(server.port(), from);
+        const std::string answer = c.send(RawConnection::post("/qar/v4/login.php", hello, headers)) ? c.answer(5s) : "";
+        const json a = RawConnection::unwrapped(answer);
+        return a.is_object() && a.value("RESULT", -1) == 777;
+    };
+    auto stillOpen = [](std::vector<std::unique_ptr<RawConnection>>& cs) {
+        std::this_thread::sleep_for(300ms);  // closing is the server's own work
+        int open = 0;
+        for (auto& c : cs) open += !c->closedWithin(1ms);
+        return open;
+    };
+    // Closed before the server, so that its stop need not wait for them.
+    std::vector<std::unique_ptr<RawConnection>> idleFlood, busyFlood, proxied, crowd;
+
+    // Idle connections: each one past the limit closes the oldest of its own address.
+    for (int i = 0; i < 200; ++i) idleFlood.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.1"));
+    EXPECT_EQ(stillOpen(idleFlood), 16);
+    EXPECT_TRUE(idleFlood.front()->closedWithin(1ms));
+    EXPECT_FALSE(idleFlood.back()->closedWithin(1ms));
+    EXPECT_TRUE(served("127.0.0.2"));
+    EXPECT_TRUE(served("127.0.0.1")) << "the flooding address too: its idle connections make room";
+
+    // Connections that have begun a request are not closed for another; one more is refused.
+    for (int i = 0; i < 17; ++i) {
+        busyFlood.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.3"));
+        busyFlood.back()->send("POST /qar/v4/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        if (i == 15) std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_TRUE(busyFlood.back()->closedWithin(2s));
+    busyFlood.pop_back();
+    EXPECT_EQ(stillOpen(busyFlood), 16);
+    EXPECT_TRUE(served("127.0.0.2"));
+
+    // Behind the trusted proxy, the player's address is counted, not the proxy's.
+    const std::string half = RawConnection::post("/qar/v4/login.php", hello, "X-Real-IP: 10.0.0.1\r\n");
+    for (int i = 0; i < 16; ++i) {
+        proxied.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.9"));
+        proxied.back()->send(half.substr(0, half.size() - 10));
+    }
+    RawConnection oneMore(server.port(), "127.0.0.9");
+    oneMore.send(RawConnection::post("/qar/v4/login.php", hello, "X-Real-IP: 10.0.0.1\r\n"));
+    EXPECT_EQ(oneMore.answer(5s).rfind("HTTP/1.1 503", 0), 0u);
+    EXPECT_TRUE(served("127.0.0.9", "X-Real-IP: 10.0.0.2\r\n"));
+
+    // Near the overall limit, idle connections of every address make room, oldest first; none that
+    // has a request under way is closed.
+    for (int i = 0; i < 24; ++i) crowd.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0." + std::to_string(10 + i % 3)));
+    EXPECT_TRUE(served("127.0.0.20"));
+    EXPECT_EQ(stillOpen(busyFlood), 16);
+    EXPECT_EQ(stillOpen(proxied), 16);
+    EXPECT_LT(stillOpen(idleFlood), 15) << "the oldest idle ones were closed";
+    EXPECT_FALSE(crowd.back()->closedWithin(1ms));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Hostile, ::testing::Values("sqlite", "postgresql"));

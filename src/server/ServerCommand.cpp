@@ -68,7 +68,9 @@ Options:
   --max-body BYTES     largest wrapped request accepted (default 262144)
   --time-zone +HH:MM   zone of the server's day number (default +09:00)
   --sqlite-sync MODE   full (default): a save is on the disk before it is answered; normal: it
-                       survives a crash of the server but not of the machine, for a faster disk rate
+                       survives a crash of the server but not of the machine, for a faster disk rate;
+                       should a sync of the log fail, the server ends at once with exit code 74 and
+                       recovers the database when it is started again
   --assets DIR         game asset folder whose shop tables (Datas/qark_shop, Datas/qark_shopios) say
                        which daily package is sold and whose planet table (Datas/qark_stars) holds
                        the planet's stages (default $KARBEL_ASSETS, else the build's asset folder);

@@ -38,10 +38,13 @@ mkdir -p "$root/root/deploy" && cp "$deb" "$root/root/deploy/"
 # The guide's `sh` blocks, in order, as one script run from the folder holding the package.
 awk '/^```sh$/ {on=1; next} /^```$/ {on=0} on' deploy/README.md >"$root/root/deploy/guide.sh"
 step "the guide's commands ($(grep -c . "$root/root/deploy/guide.sh") lines)"
-in_root bash -c 'cd /root/deploy && set -euxo pipefail && . ./guide.sh' 2>&1 | tee build/release/deploy-test.log |
-  grep -E '^(\+ |summary:|[0-9]+$)' | sed 's/^/   /'
-status=${PIPESTATUS[0]}
-[ "$status" -eq 0 ] || { echo "the guide failed (log: build/release/deploy-test.log)" >&2; tail -n 30 build/release/deploy-test.log >&2; exit 1; }
-grep -q '^summary: .*kills=[1-9]' build/release/deploy-test.log ||
+log=build/release/deploy-test.log
+if ! in_root bash -c 'cd /root/deploy && set -euxo pipefail && . ./guide.sh' >"$log" 2>&1; then
+  echo "the guide failed (log: $log)" >&2
+  tail -n 30 "$log" >&2
+  exit 1
+fi
+grep -E '^(\++ |summary:|[0-9]+$)' "$log" | sed 's/^/   /'
+grep -q '^summary: .*kills=[1-9]' "$log" ||
   { echo "no game played through nginx" >&2; exit 1; }
 step "passed"

@@ -2,7 +2,7 @@
 // with plain JSON answers (no wrapping).
 #include "data/GameData.h"
 #include "engine/Settings.h"
-#include "net/BoundedJson.h"
+#include "shared/BoundedJson.h"
 #include "net/GameListManager.h"
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"

@@ -1,7 +1,7 @@
 #include "server/RequestText.h"
 
-#include "net/BoundedJson.h"
-#include "net/WireFormat.h"
+#include "shared/BoundedJson.h"
+#include "shared/WireFormat.h"
 #include "util/TavText.h"
 
 namespace server::RequestText {

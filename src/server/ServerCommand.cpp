@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Resources.h"
+#include "shared/Resources.h"
 #include "server/CouponPage.h"
 #include "server/GameServer.h"
 #include "server/GeneratedBases.h"

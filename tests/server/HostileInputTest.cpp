@@ -5,7 +5,7 @@
 #include <fstream>
 #include <thread>
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 #include "server/Database.h"
 
 // Requests an attacker would send: text the backends could store differently, values the rules

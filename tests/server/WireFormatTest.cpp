@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "net/BoundedJson.h"
-#include "net/WireFormat.h"
+#include "shared/BoundedJson.h"
+#include "shared/WireFormat.h"
 #include "util/TavText.h"
 
 TEST(WireFormat, WrapsTheReferenceExample) {

@@ -1,4 +1,4 @@
-#include "net/BoundedJson.h"
+#include "shared/BoundedJson.h"
 
 namespace BoundedJson {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 
 RawConnection::RawConnection(int port, const std::string& from) : mn_Fd(socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in local{};

@@ -104,8 +104,17 @@ private:
     std::thread m_Thread;
 };
 
+// The slow connections and the clients stand for many players, though all come from loopback.
+constexpr size_t kAnyPerAddress = 1000000;
+
+server::HttpLimits helloLimits() {
+    server::HttpLimits limits;
+    limits.mn_MaxPerAddress = kAnyPerAddress;
+    return limits;
+}
+
 struct HelloServer {
-    server::HttpServer http{server::HttpLimits{}, [](server::HttpRequest&&, server::HttpReply reply) {
+    server::HttpServer http{helloLimits(), [](server::HttpRequest&&, server::HttpReply reply) {
                                 server::HttpResponse res;
                                 res.body = "hello";
                                 reply(std::move(res));
@@ -132,6 +141,7 @@ struct GameBackend {
         const std::string url = backend == "postgresql" ? std::string(pg ? pg : "") : "sqlite:" + dir + "/bench.db";
         server::ServerLimits limits;
         limits.m_Log = server::RequestLog::OFF;
+        limits.mn_MaxPerAddress = kAnyPerAddress;
         server::DbOptions options;
         options.mbln_SqliteFullSync = backend != "sqlite-normal";
         std::string error;

@@ -61,6 +61,9 @@ GameServer::GameServer(Database& db, ServerClock clock, GameTables tables, Serve
     http.m_IdleTimeout = m_Limits.m_IdleTimeout;
     http.m_HeaderTimeout = m_Limits.m_HeaderTimeout;
     http.m_BodyTimeout = m_Limits.m_BodyTimeout;
+    http.mn_MaxConnections = m_Limits.mn_MaxConnections;
+    http.mn_MaxPerAddress = m_Limits.mn_MaxPerAddress;
+    http.mlst_TrustedProxies = m_Limits.mlst_TrustedProxies;
     mp_Http = std::make_unique<HttpServer>(http, [this](HttpRequest&& req, HttpReply reply) { handle(std::move(req), std::move(reply)); });
     if (m_Limits.mn_Threads == 0) m_Limits.mn_Threads = db.dialect() == DbDialect::SQLITE ? 64 : 16;
     mp_Workers = std::make_unique<WorkQueue>(m_Limits.mn_Threads);
@@ -79,6 +82,8 @@ int GameServer::bind(const std::string& host, int port) { return mp_Http->bind(h
 bool GameServer::serve() { return mp_Http->serve(); }
 
 void GameServer::stop() { mp_Http->stop(); }
+
+void GameServer::shutdown(std::chrono::milliseconds bound) { mp_Http->shutdown(bound); }
 
 void GameServer::handle(HttpRequest&& req, HttpReply reply) {
     const auto start = std::chrono::steady_clock::now();

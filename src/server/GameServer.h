@@ -37,6 +37,8 @@ struct ServerLimits {
     std::chrono::milliseconds m_BodyTimeout{30000};
     // Peers (a load balancer) whose "X-Real-IP" header names the player's address.
     std::vector<std::string> mlst_TrustedProxies;
+    size_t mn_MaxConnections = 20000;   // open connections; the idle ones make room first
+    size_t mn_MaxPerAddress = 256;      // open connections of one player address
 };
 
 // The three roots on one HTTP server: the game server's wrapped pages under "/qar/v4/", the
@@ -53,6 +55,9 @@ public:
     bool serve();
     // Safe from any thread.
     void stop();
+    // Safe from any thread: stops accepting, answers the requests under way, and ends serve()
+    // once they are answered or `bound` has passed.
+    void shutdown(std::chrono::milliseconds bound);
 
 private:
     using PageFn = Answer (*)(PageContext&);

@@ -67,13 +67,22 @@ void ServerProcess::start() {
     if (line.rfind("listening on ", 0) == 0 && colon != std::string::npos) mn_Port = std::stoi(line.substr(colon + 1));
 }
 
-void ServerProcess::kill(int signal) {
-    if (mn_Pid <= 0) return;
-    ::kill(mn_Pid, signal);
+int ServerProcess::kill(int signal) {
+    this->signal(signal);
+    return wait();
+}
+
+void ServerProcess::signal(int signal) {
+    if (mn_Pid > 0) ::kill(mn_Pid, signal);
+}
+
+int ServerProcess::wait() {
+    if (mn_Pid <= 0) return -1;
     int status = 0;
     waitpid(mn_Pid, &status, 0);
     mn_Pid = -1;
     mn_Port = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
 nlohmann::json ServerProcess::post(const std::string& path, const nlohmann::json& request) const {

@@ -6,6 +6,7 @@
 #include "server/JsonField.h"
 #include "server/RankCounts.h"
 #include "server/RankingPage.h"
+#include "server/RequestIds.h"
 #include "server/ResultCode.h"
 #include "server/Settings.h"
 
@@ -71,6 +72,7 @@ Answer pagePvpStart(PageContext& ctx) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     const int64_t today = ctx.clock.today();
     const int64_t entries = refillEntries(ctx, *account);
     if (entries <= 0) return makeAnswer(ResultCode::REFUSED_SHOWN, "오늘의 대결 모드 입장 횟수를 모두 사용했습니다.");
@@ -89,6 +91,7 @@ Answer pagePvpFinish(PageContext& ctx) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     const auto day = JsonField::getInt(ctx.request, "PVPTODAY", 0, INT32_MAX);
     const auto score = JsonField::getInt(ctx.request, "PVPSCORE", 0, INT32_MAX);
     if (!day || !score) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
@@ -120,6 +123,7 @@ Answer pagePvpReward(PageContext& ctx) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     const int64_t today = ctx.clock.today();
     Answer a = makeAnswer(ResultCode::OK);
     const DbResult last = ctx.tx.exec("SELECT day FROM pvp_scores WHERE seq = ? AND day < ? ORDER BY day DESC LIMIT 1",

@@ -9,6 +9,7 @@
 #include "server/LayoutCheck.h"
 #include "server/RankCounts.h"
 #include "server/PurchaseTokens.h"
+#include "server/RequestIds.h"
 #include "server/ResultCode.h"
 #include "server/SaveKeys.h"
 
@@ -213,6 +214,7 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     if (save.refusal) return *save.refusal;
 
     // A store purchase pays out once: a push that carries a token seen before is refused whole.

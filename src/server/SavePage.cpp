@@ -218,7 +218,10 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
-    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
+    // A fetch alone changes nothing a second one would undo, and its answer may hold the whole save:
+    // only pushes are kept under their id.
+    if (save.pushed)
+        if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     if (save.refusal) return *save.refusal;
     // The save counter only moves on: a push behind the server's copy (another device's, or an old
     // one sent late) would put older progress over newer.

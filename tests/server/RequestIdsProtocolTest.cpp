@@ -86,6 +86,13 @@ TEST_P(RequestIds, EveryStateChangingPageActsOncePerId) {
     // The resent start took no second entry, the resent purchase paid no second time.
     EXPECT_EQ(call("pvp_ready.php", starter.auth())["PVPCOUPON"], 3);
     EXPECT_EQ(fetch(buyer, {"CASH", "SAVECNT"})["GET"], json({{"CASH", 100}, {"SAVECNT", 1}}));
+
+    // A fetch alone is not kept: under the same id it reads the save as it is now.
+    json read = buyer.auth();
+    read["GETDATA"] = {"CASH"};
+    ASSERT_EQ(call("executedata.php", withId(read, reqId(50)))["GET"]["CASH"], 100);
+    ASSERT_EQ(push(buyer, {{"SAVECNT", 2}, {"CASH", 70}}).value("RESULT", -1), 0);
+    EXPECT_EQ(call("executedata.php", withId(read, reqId(50)))["GET"]["CASH"], 70);
 }
 
 TEST_P(RequestIds, AMalformedIdIsRefusedAndChangesNothing) {

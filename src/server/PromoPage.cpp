@@ -1,8 +1,8 @@
 #include "server/PromoPage.h"
 
-#include "net/WireFormat.h"
 #include "server/RequestIds.h"
 #include "server/Settings.h"
+#include "shared/WireFormat.h"
 
 namespace server {
 namespace {

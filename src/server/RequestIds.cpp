@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 
 namespace server::RequestIds {
 namespace {

@@ -6,6 +6,7 @@
 #include "server/Account.h"
 #include "server/JsonField.h"
 #include "server/RankCounts.h"
+#include "server/RequestIds.h"
 #include "server/ResultCode.h"
 #include "server/Settings.h"
 #include "util/TavText.h"
@@ -147,6 +148,8 @@ Answer pageNicknameRegist(PageContext& ctx) {
         account = findOrCreate(ctx, *client);
         if (account->barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
     }
+    // Kept under the account itself, however the request named it: finding or creating it again changes nothing.
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     if (account->name) return makeAnswer(ResultCode::REFUSED, "이미 기지이름이 등록된 계정입니다.");
     if (!ctx.tx.exec("SELECT 1 FROM accounts WHERE name = ?", {*name}).empty())
         return makeAnswer(ResultCode::REFUSED, "이미 사용중인 기지이름입니다.");

@@ -65,6 +65,11 @@ void RankCounts::moveAccount(DbTx& tx, int64_t seq, bool joins) {
         const int64_t v = row.getInt(i);
         move(tx, kMeasures[i].first, joins ? std::nullopt : std::optional(v), joins ? std::optional(v) : std::nullopt);
     }
+    // Its battle scores too: a barred player is out of each day's count as it is out of the day's list.
+    for (const DbRow& s : tx.exec("SELECT day, score FROM pvp_scores WHERE seq = ?", {seq}).rows) {
+        const int64_t v = s.getInt(1);
+        move(tx, battleMeasure(s.getInt(0)), joins ? std::nullopt : std::optional(v), joins ? std::optional(v) : std::nullopt);
+    }
 }
 
 int64_t RankCounts::total(DbTx& tx, const std::string& measure) {
@@ -82,7 +87,8 @@ void RankCounts::rebuild(DbTx& tx) {
     for (const auto& [measure, column] : kMeasures)
         fill(measure, tx.exec(std::string("SELECT ") + column + ", COUNT(*) FROM accounts WHERE barred = 0 GROUP BY " + column));
     for (const DbRow& day : tx.exec("SELECT DISTINCT day FROM pvp_scores").rows)
-        fill(battleMeasure(day.getInt(0)), tx.exec("SELECT score, COUNT(*) FROM pvp_scores WHERE day = ? GROUP BY score", {day.getInt(0)}));
+        fill(battleMeasure(day.getInt(0)), tx.exec("SELECT p.score, COUNT(*) FROM pvp_scores p JOIN accounts a ON a.seq = p.seq "
+                                                   "WHERE p.day = ? AND a.barred = 0 GROUP BY p.score", {day.getInt(0)}));
 }
 
 int64_t RankCounts::above(DbTx& tx, const std::string& measure, int64_t value) {
@@ -97,7 +103,8 @@ int64_t RankCounts::above(DbTx& tx, const std::string& measure, int64_t value) {
                        .rows[0].getInt(0);
     }
     const int64_t day = std::stoll(measure.substr(measure.find('/') + 1));
-    return n + tx.exec("SELECT COUNT(*) FROM pvp_scores WHERE day = ? AND score > ? AND score < ?", {day, value, end}).rows[0].getInt(0);
+    return n + tx.exec("SELECT COUNT(*) FROM pvp_scores p WHERE p.day = ? AND p.score > ? AND p.score < ? "
+                       "AND (SELECT a.barred FROM accounts a WHERE a.seq = p.seq) = 0", {day, value, end}).rows[0].getInt(0);
 }
 
 }  // namespace server

@@ -9,6 +9,7 @@
 #include "server/LayoutCheck.h"
 #include "server/RankCounts.h"
 #include "server/PurchaseTokens.h"
+#include "server/RequestIds.h"
 #include "server/ResultCode.h"
 #include "server/SaveKeys.h"
 
@@ -104,13 +105,17 @@ void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::str
         row.set("star_level", *level);
     if (v.count("STARTIME")) row.set("star_time", ctx.clock.now());
 
-    // Attendance: one place per server day, in order; the bonus place right after the seventh.
+    // Attendance: one place per server day, in order; the bonus place right after the seventh. A
+    // claim names the day of the device's login: one made just after midnight on the login of the
+    // day before names that day, and takes that day's place while it is still free.
     const auto count = num("ATTENTION"), last = num("ATTENTIONLAST");
-    if (count && last && *last == today) {
-        const int64_t claimed = (a.attention >= 8 && a.attention_last < today) ? 0 : a.attention;
-        const bool dayPlace = *count <= 7 && a.attention_last < today;
+    if (count && last && (*last == today || *last == today - 1)) {
+        const int64_t day = *last;
+        const int64_t claimed = (a.attention >= 8 && a.attention_last < day) ? 0 : a.attention;
+        const bool dayPlace = *count <= 7 && a.attention_last < day;
         const bool bonus = *count == 8 && claimed == 7;
-        if (*count == claimed + 1 && (dayPlace || bonus)) {
+        // The last claim's day never moves back: a bonus naming yesterday after today's seventh place waits.
+        if (*count == claimed + 1 && (dayPlace || bonus) && a.attention_last <= day) {
             row.set("attention", *count);
             row.set("attention_last", *last);
         }
@@ -213,7 +218,15 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
+    // A fetch alone changes nothing a second one would undo, and its answer may hold the whole save:
+    // only pushes are kept under their id.
+    if (save.pushed)
+        if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     if (save.refusal) return *save.refusal;
+    // The save counter only moves on: a push behind the server's copy (another device's, or an old
+    // one sent late) would put older progress over newer.
+    if (auto it = save.serverKeys.find("SAVECNT"); it != save.serverKeys.end() && std::stoll(it->second) < account->save_cnt)
+        return makeAnswer(ResultCode::REFUSED, "서버에 더 최근에 저장된 데이터가 있습니다. 다시 접속해 주세요.");
 
     // A store purchase pays out once: a push that carries a token seen before is refused whole.
     if (auto it = save.serverKeys.find("PURCHASE_TOKEN"); it != save.serverKeys.end() && !it->second.empty() &&

@@ -130,6 +130,12 @@ const std::vector<std::vector<const char*>> kSteps = {
         // Store purchases paid out, by their token (PurchaseTokens.h).
         "CREATE TABLE purchase_tokens (token TEXT PRIMARY KEY, seq BIGINT NOT NULL, at BIGINT NOT NULL)",
     },
+    {
+        // Each account's request ids with the answers they were given (RequestIds.h); account 0 holds
+        // those of requests that name no account. Pruned oldest first.
+        "CREATE TABLE request_ids (seq BIGINT NOT NULL, reqid TEXT NOT NULL, at BIGINT NOT NULL, answer TEXT NOT NULL, PRIMARY KEY (seq, reqid))",
+        "CREATE INDEX request_ids_at ON request_ids (at)",
+    },
 };
 
 std::string forDialect(std::string sql, DbDialect dialect) {

@@ -226,7 +226,7 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
         {"USER_KILL", account->user_kill}, {"USER_LEVEL", account->user_level}};
     for (const auto& [name, before] : ranked)
         if (auto it = save.storedKeys.find(name); it != save.storedKeys.end())
-            RankCounts::move(ctx.tx, name + 5, before, std::stoll(it->second));
+            RankCounts::move(ctx.tx, account->seq, name + 5, before, std::stoll(it->second));
 
     AccountChanges row;
     if (!save.storedKeys.empty()) {

@@ -57,6 +57,13 @@ public:
     DbResult exec(std::string_view sql, std::initializer_list<DbValue> params = {}) {
         return exec(sql, std::span<const DbValue>(params.begin(), params.size()));
     }
+    // A write whose result the body does not read. A backend may send it together with the
+    // statements that follow, so its failure may be reported by a later exec or by the commit; either
+    // way the transaction does not commit.
+    virtual void send(std::string_view sql, std::span<const DbValue> params) { exec(sql, params); }
+    void send(std::string_view sql, std::initializer_list<DbValue> params = {}) {
+        send(sql, std::span<const DbValue>(params.begin(), params.size()));
+    }
     virtual DbDialect dialect() const = 0;
     TxMode mode() const { return m_Mode; }
 

@@ -32,7 +32,7 @@ int64_t bucketEnd(int64_t v) {
 int64_t shardOf(int64_t seq) { return seq % RankCounts::kShards; }
 
 void add(DbTx& tx, int64_t seq, const std::string& measure, int64_t value, int64_t delta) {
-    tx.exec("INSERT INTO rank_counts (measure, bucket, shard, players) VALUES (?, ?, ?, ?) "
+    tx.send("INSERT INTO rank_counts (measure, bucket, shard, players) VALUES (?, ?, ?, ?) "
             "ON CONFLICT (measure, bucket, shard) DO UPDATE SET players = rank_counts.players + excluded.players",
             {measure, bucketOf(value), shardOf(seq), delta});
 }
@@ -56,7 +56,7 @@ void RankCounts::move(DbTx& tx, int64_t seq, const std::string& measure, std::op
     // one order, so none wait on each other in a ring.
     const bool down = bucketOf(*to) < bucketOf(*from);
     const int64_t first = down ? *to : *from, second = down ? *from : *to, shard = shardOf(seq);
-    tx.exec("INSERT INTO rank_counts (measure, bucket, shard, players) VALUES (?, ?, ?, ?), (?, ?, ?, ?) "
+    tx.send("INSERT INTO rank_counts (measure, bucket, shard, players) VALUES (?, ?, ?, ?), (?, ?, ?, ?) "
             "ON CONFLICT (measure, bucket, shard) DO UPDATE SET players = rank_counts.players + excluded.players",
             {measure, bucketOf(first), shard, int64_t(down ? 1 : -1), measure, bucketOf(second), shard, int64_t(down ? -1 : 1)});
 }

@@ -80,6 +80,8 @@ public:
     virtual ~Database() = default;
 
     virtual DbDialect dialect() const = 0;
+    // How many requests are best kept in the database at once: the server's worker count.
+    virtual size_t concurrency() const = 0;
 
     // Runs `body` in one transaction and commits it. SQLite runs one writer at a time; PostgreSQL runs
     // writers side by side at read-committed isolation, so a body locks the rows it changes

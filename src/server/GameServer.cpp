@@ -62,7 +62,7 @@ GameServer::GameServer(Database& db, ServerClock clock, GameTables tables, Serve
     http.m_HeaderTimeout = m_Limits.m_HeaderTimeout;
     http.m_BodyTimeout = m_Limits.m_BodyTimeout;
     mp_Http = std::make_unique<HttpServer>(http, [this](HttpRequest&& req, HttpReply reply) { handle(std::move(req), std::move(reply)); });
-    if (m_Limits.mn_Threads == 0) m_Limits.mn_Threads = db.dialect() == DbDialect::SQLITE ? 64 : 16;
+    if (m_Limits.mn_Threads == 0) m_Limits.mn_Threads = db.concurrency();
     mp_Workers = std::make_unique<WorkQueue>(m_Limits.mn_Threads);
 }
 

@@ -3,6 +3,7 @@
 #include "server/ConnectionPool.h"
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -239,6 +240,26 @@ public:
     explicit PgDatabase(std::string url) : mstr_Url(std::move(url)) {}
 
     DbDialect dialect() const override { return DbDialect::POSTGRESQL; }
+    size_t concurrency() const override { return mn_Concurrency; }
+
+    // Each request runs on a connection of its own, and every commit that waits for the log's flush
+    // shares it with the others waiting: the more in flight, the more per flush. The share of the
+    // server's connections one process takes leaves room for the deployed three and the tools.
+    // The first connection: the server is there, and tells how many connections it takes.
+    bool open(std::string& error) {
+        std::unique_ptr<PgConnection> probe = connect(error);
+        if (!probe) return false;
+        try {
+            const DbResult r = probe->exec(
+                "SELECT CAST(current_setting('max_connections') AS BIGINT) - CAST(current_setting('superuser_reserved_connections') AS BIGINT)", {});
+            mn_Concurrency = static_cast<size_t>(std::clamp<int64_t>(r.rows.at(0).getInt(0) / 4, 4, 64));
+        } catch (const DbError& e) {
+            error = std::string("cannot read PostgreSQL's settings: ") + e.what();
+            return false;
+        }
+        release(std::move(probe));
+        return true;
+    }
 
     std::unique_ptr<PgConnection> connect(std::string& error) {
         PGconn* conn = PQconnectdb(mstr_Url.c_str());
@@ -293,6 +314,7 @@ private:
     void release(std::unique_ptr<PgConnection> conn) { m_Pool.give(std::move(conn)); }
 
     std::string mstr_Url;
+    size_t mn_Concurrency = 16;
     ConnectionPool<PgConnection> m_Pool;
 };
 
@@ -300,8 +322,7 @@ private:
 
 std::unique_ptr<Database> openPgDatabase(const std::string& url, std::string& error) {
     auto db = std::make_unique<PgDatabase>(url);
-    auto probe = db->connect(error);
-    if (!probe) return nullptr;
+    if (!db->open(error)) return nullptr;
     return db;
 }
 

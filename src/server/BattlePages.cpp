@@ -113,7 +113,7 @@ Answer pagePvpFinish(PageContext& ctx) {
         return makeAnswer(ResultCode::REFUSED_SHOWN, "대결 점수를 확인할 수 없습니다.");
 
     const DbResult before = ctx.tx.exec("SELECT score FROM pvp_scores WHERE day = ? AND seq = ?", {today, account->seq});
-    RankCounts::move(ctx.tx, RankCounts::battleMeasure(today), before.empty() ? std::nullopt : std::optional(before.rows[0].getInt(0)), *score);
+    RankCounts::move(ctx.tx, account->seq, RankCounts::battleMeasure(today), before.empty() ? std::nullopt : std::optional(before.rows[0].getInt(0)), *score);
     ctx.tx.exec("INSERT INTO pvp_scores (day, seq, score) VALUES (?, ?, ?) "
                 "ON CONFLICT (day, seq) DO UPDATE SET score = excluded.score",
                 {today, account->seq, *score});

@@ -66,7 +66,7 @@ GameServer::GameServer(Database& db, ServerClock clock, GameTables tables, Serve
     http.mn_MaxPerAddress = m_Limits.mn_MaxPerAddress;
     http.mlst_TrustedProxies = m_Limits.mlst_TrustedProxies;
     mp_Http = std::make_unique<HttpServer>(http, [this](HttpRequest&& req, HttpReply reply) { handle(std::move(req), std::move(reply)); });
-    if (m_Limits.mn_Threads == 0) m_Limits.mn_Threads = db.dialect() == DbDialect::SQLITE ? 64 : 16;
+    if (m_Limits.mn_Threads == 0) m_Limits.mn_Threads = db.concurrency();
     mp_Workers = std::make_unique<WorkQueue>(m_Limits.mn_Threads);
 }
 

@@ -51,7 +51,7 @@ Account findOrCreate(PageContext& ctx, const ClientInfo& c) {
 }
 
 void storeClientInfo(PageContext& ctx, int64_t seq, const ClientInfo& c) {
-    ctx.tx.exec("UPDATE accounts SET version = ?, device = ?, region = ?, push_id = ?, last_login = ? WHERE seq = ?",
+    ctx.tx.send("UPDATE accounts SET version = ?, device = ?, region = ?, push_id = ?, last_login = ? WHERE seq = ?",
                 {c.version, c.device, c.region, c.pushId, ctx.clock.now(), seq});
 }
 
@@ -106,7 +106,7 @@ Answer pageLogin(PageContext& ctx) {
     // The daily package pays every day from the one after the last paid up to today, never past its end.
     const int64_t due = account.daily_reward.empty() ? 0 : std::max<int64_t>(0, std::min(today, account.daily_end) - account.daily_paid);
     const int64_t paidThrough = due > 0 ? today : account.daily_paid;
-    ctx.tx.exec("UPDATE accounts SET login_key = ?, daily_paid = ? WHERE seq = ?", {loginKey, paidThrough, account.seq});
+    ctx.tx.send("UPDATE accounts SET login_key = ?, daily_paid = ? WHERE seq = ?", {loginKey, paidThrough, account.seq});
     const bool subscribed = !account.daily_reward.empty() && today <= account.daily_end;
 
     Answer a = makeAnswer(ResultCode::OK);

@@ -81,7 +81,7 @@ public:
     void write(DbTx& tx, int64_t seq) {
         if (mlst_Values.empty()) return;
         mlst_Values.emplace_back(seq);
-        tx.exec(mstr_Columns + " WHERE seq = ?", mlst_Values);
+        tx.send(mstr_Columns + " WHERE seq = ?", mlst_Values);
     }
 
 private:
@@ -239,7 +239,7 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
         {"USER_KILL", account->user_kill}, {"USER_LEVEL", account->user_level}};
     for (const auto& [name, before] : ranked)
         if (auto it = save.storedKeys.find(name); it != save.storedKeys.end())
-            RankCounts::move(ctx.tx, name + 5, before, std::stoll(it->second));
+            RankCounts::move(ctx.tx, account->seq, name + 5, before, std::stoll(it->second));
 
     AccountChanges row;
     if (!save.storedKeys.empty()) {
@@ -252,7 +252,7 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
             if (const char* column = mirrorColumn(name)) row.set(column, std::stoll(text));
             if (name == "SETINFO") row.set("has_layout", int64_t(1));
         }
-        ctx.tx.exec(sql + " ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value", values);
+        ctx.tx.send(sql + " ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value", values);
     }
     applyServerKeys(ctx, *account, save.serverKeys, row);
     int64_t saveCnt = account->save_cnt;
@@ -262,7 +262,7 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
     }
     row.write(ctx.tx, account->seq);
     if (save.pushed)
-        ctx.tx.exec("INSERT INTO save_history (seq, at, kind, save_cnt, log, data) VALUES (?, ?, 'push', ?, ?, ?)",
+        ctx.tx.send("INSERT INTO save_history (seq, at, kind, save_cnt, log, data) VALUES (?, ?, 'push', ?, ?, ?)",
                     {account->seq, ctx.clock.now(), saveCnt, save.log, save.history});
 
     Answer a = makeAnswer(ResultCode::OK);

@@ -15,12 +15,17 @@
 #include "shared/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/platform/AdService.h"
 #include "engine/ui/UIDragDropItem.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
+#include "progression/StarManager.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/CannonOptionItem_Select.h"
 #include "ui/PopupManager.h"
+#include "ui/TavAdManager.h"
+#include "ui/UI_Artefact.h"
+#include "ui/UI_LevelUpReward.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Upgrade.h"
 
@@ -78,6 +83,12 @@ std::optional<Purchase> bestBuy() {
     return best;
 }
 
+// The gems cover one artefact draw and there is room for what it brings.
+bool canDraw() {
+    return GameData::getInstance().getCash() >= uint64_t(UI_Upgrade::kArtefactOnePrice) &&
+           CannonManager::getInstance().canMakeArtefactCount(1);
+}
+
 // Two owned cannons of one level: the receiver (a mounted one when there is one) and the one merged into it.
 std::optional<std::pair<CannonOptionItem*, CannonOptionItem*>> mergePair() {
     CannonManager& cannons = CannonManager::getInstance();
@@ -131,13 +142,63 @@ void BalanceBot::attach(engine::World& world, const std::string& report) {
 
 void BalanceBot::start() {
     GameData& data = GameData::getInstance();
+    engine::AdService::instance().setLength(0);  // a bot watches its adverts in no time
+    mn_LastGems = data.getCash();
     data.setCanAutoPlay(1);
     data.setAutoPlayDo(1);
     if (SceneGame* scene = SceneGame::getInstance()) engine::sendCommand(scene->gameObject(), "cmd_AutoPlay", "1");
     if (EnemyManager* enemies = EnemyManager::getInstance()) mn_KillsAtMinute = enemies->mn_KillCount;
 }
 
+void BalanceBot::countGems() {
+    const uint64_t gems = GameData::getInstance().getCash();
+    (gems > mn_LastGems ? mn_GemsEarned : mn_GemsSpent) += gems > mn_LastGems ? gems - mn_LastGems : mn_LastGems - gems;
+    mn_LastGems = gems;
+}
+
+bool BalanceBot::openBoxes() {
+    UIManager* ui = UIManager::getInstance();
+    PopupManager* popup = PopupManager::getInstance();
+    GameObject* screen = ui ? ui->getUI(UI_LevelUpReward::kName) : nullptr;
+    auto* box = screen ? screen->getComponent<UI_LevelUpReward>() : nullptr;
+    if (!box) return false;
+    GameData& data = GameData::getInstance();
+    const bool canOpen = data.getLevelUpReward() > 0 && (data.getRemoveAds() || (data.getVideoAdRemainTime() <= 0 &&
+                                                                                  TavAdManager::getInstance().can_VideoAds()));
+    if (!screen->activeSelf()) {
+        if (!canOpen || (popup && popup->isShow()) || ui->showUICount() > 0) return false;
+        ui->cmd_LevelUpReward_Open();
+        return screen->activeSelf();
+    }
+    if (box->mbln_Doing) return true;  // the video, the push or the opening is under way
+    if (popup && popup->isShow()) popup->cmd_NO();  // the offer to buy the advert-free package: never
+    if (box->mp_Reward) {
+        ++mn_Boxes;
+        ++mn_BoxesTotal;
+    } else if (canOpen) {
+        box->cmd_BoxOpen();
+        if (box->mbln_Doing) return true;
+    }
+    box->cmd_Close();
+    return screen->activeSelf();
+}
+
+int BalanceBot::blocks() {
+    int open = 0;
+    for (const CannonSlot& slot : CannonManager::getInstance().mlst_CannonSlots) open += slot.getOpen();
+    return open;
+}
+
+int BalanceBot::optionsMounted() {
+    int mounted = 0;
+    CannonManager& cannons = CannonManager::getInstance();
+    for (int k = 0; k < cannons.countCannonOptions(); ++k) mounted += cannons.getCannonOptions(k)->isEquiped();
+    return mounted;
+}
+
 void BalanceBot::update() {
+    countGems();
+    if (openBoxes()) return;
     const float dt = engine::Time::deltaTime();
     if (dt <= 0) return;  // paused
     mf_ShopTime -= dt;
@@ -156,9 +217,14 @@ void BalanceBot::update() {
     GameData& data = GameData::getInstance();
     const int kills = EnemyManager::getInstance() ? EnemyManager::getInstance()->mn_KillCount : 0;
     mlst_Rows.push_back({static_cast<int>(mlst_Rows.size()) + 1, data.getLevel() + 1, data.getGold(), data.getCash(),
-                         kills - mn_KillsAtMinute, baseAttack(), mn_Purchases, static_cast<int>(mf_LongestWait)});
+                         kills - mn_KillsAtMinute, baseAttack(), mn_Purchases, static_cast<int>(mf_LongestWait), blocks(),
+                         optionsMounted(), mn_GemsEarned, mn_GemsSpent, mn_Boxes,
+                         CannonManager::getInstance().getTotalArtefact(), StarManager::getInstance().getLevel(),
+                         data.getBossLevel()});
     mn_KillsAtMinute = kills;
     mn_Purchases = 0;
+    mn_GemsEarned = mn_GemsSpent = 0;
+    mn_Boxes = 0;
     writeReport();
 }
 
@@ -172,7 +238,7 @@ int BalanceBot::shop() {
     CannonSlot* closed = optionSlot(false);
     const bool work = mergePair() || (unmounted() && optionSlot(true)) ||
                       (unmounted() && closed && closed->getPrice() <= data.getGold()) ||
-                      (first && first->price <= data.getGold());
+                      (first && first->price <= data.getGold()) || canDraw();
     if (!work) return 0;
 
     engine::sendCommand(ui->getUI("UI_Ingame"), "cmd_Upgrade_Open");
@@ -214,6 +280,16 @@ int BalanceBot::shop() {
         if (data.getGold() == gold) break;  // refused after all
         ++purchases;
     }
+    for (int tries = 0; canDraw() && tries < 10; ++tries) {
+        const uint64_t gems = data.getCash();
+        upgrade->cmd_ArtefactBuy_1();
+        if (popup && popup->isShow()) popup->m_PopupType == POPUPTYPE_YESNO ? popup->cmd_YES() : popup->cmd_OK();
+        if (auto* reveal = upgrade->mp_ArtefactResult ? upgrade->mp_ArtefactResult->getComponent<UI_Artefact>() : nullptr;
+            reveal && upgrade->mp_ArtefactResult->activeSelf())
+            reveal->cmd_Close();
+        if (popup && popup->isShow()) popup->cmd_OK();
+        if (data.getCash() == gems) break;  // refused after all
+    }
     upgrade->cmd_Close();
     return purchases;
 }
@@ -237,15 +313,17 @@ int64_t BalanceBot::baseAttack() {
 
 std::string BalanceBot::csv(const std::vector<Row>& rows) {
     std::ostringstream out;
-    out << "minute,level,gold,gems,kills_per_minute,attack,purchases,longest_wait_s\n";
+    out << "minute,level,gold,gems,kills_per_minute,attack,purchases,longest_wait_s,blocks,options_mounted,"
+           "gems_earned,gems_spent,boxes_opened,artefacts,planet_stage,bosses\n";
     for (const Row& r : rows)
         out << r.minute << ',' << r.level << ',' << r.gold << ',' << r.gems << ',' << r.kills << ',' << r.attack << ','
-            << r.purchases << ',' << r.longestWait << '\n';
+            << r.purchases << ',' << r.longestWait << ',' << r.blocks << ',' << r.options << ',' << r.gemsEarned << ','
+            << r.gemsSpent << ',' << r.boxes << ',' << r.artefacts << ',' << r.planet << ',' << r.bosses << '\n';
     return out.str();
 }
 
 std::string BalanceBot::svg(const std::vector<Row>& rows) {
-    constexpr int kWidth = 900, kHeight = 460, kLeft = 60, kRight = 200, kTop = 40, kBottom = 50;
+    constexpr int kWidth = 960, kHeight = 460, kLeft = 60, kRight = 260, kTop = 40, kBottom = 50;
     const int plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
     struct Series {
         const char* name;
@@ -256,6 +334,13 @@ std::string BalanceBot::svg(const std::vector<Row>& rows) {
         {"kills per minute", "#E63946", [](const Row& r) { return double(r.kills); }},
         {"attack per second", "#4CC9F0", [](const Row& r) { return double(r.attack); }},
         {"purchases", "#2EC4B6", [](const Row& r) { return double(r.purchases); }},
+        {"blocks on the base", "#F4A261", [](const Row& r) { return double(r.blocks); }},
+        {"option cannons mounted", "#9B5DE5", [](const Row& r) { return double(r.options); }},
+        {"gems earned", "#80ED99", [](const Row& r) { return double(r.gemsEarned); }},
+        {"gems spent", "#F15BB5", [](const Row& r) { return double(r.gemsSpent); }},
+        {"boxes opened", "#FEE440", [](const Row& r) { return double(r.boxes); }},
+        {"artefacts owned", "#00F5D4", [](const Row& r) { return double(r.artefacts); }},
+        {"planet stage", "#CDB4DB", [](const Row& r) { return double(r.planet); }},
     };
     const int minutes = rows.empty() ? 1 : std::max(rows.back().minute, 1);
     std::ostringstream out;

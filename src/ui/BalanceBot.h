@@ -12,7 +12,9 @@ class World;
 // A player for balance runs: automatic play on, and every few seconds of battle it spends through the
 // upgrade screen's own operations as a player would: merges when two cannons share a level, mounts cannons
 // in free slots, opens option slots for cannons without one, then buys the purchase that adds the most
-// attack or hit points per gold, again and again while the gold covers it (else it saves up). Each minute of
+// attack or hit points per gold, again and again while the gold covers it (else it saves up), and draws an
+// artefact whenever the gems cover one. Between looks it opens the level-up reward boxes through the advert
+// stand-in whenever one waits and the advert wait is over, never taking the offer to buy. Each minute of
 // battle it writes a row of the report, with the longest wait between two purchases so far.
 class BalanceBot : public engine::Component {
 public:
@@ -26,6 +28,13 @@ public:
         int64_t attack = 0;  // the base's damage per second, all cannons firing
         int purchases = 0;  // in that minute
         int longestWait = 0;  // seconds between two purchases, the longest so far
+        int blocks = 0;  // open slots on the base, main and option
+        int options = 0;  // option cannons mounted
+        uint64_t gemsEarned = 0, gemsSpent = 0;  // in that minute
+        int boxes = 0;  // level-up reward boxes opened in that minute
+        int artefacts = 0;  // artefact levels owned
+        int planet = 0;  // the planet's stage
+        int bosses = 0;  // bosses beaten so far
     };
 
     std::string mstr_Report;  // CSV file; the chart beside it with ".svg"; none when empty
@@ -35,6 +44,9 @@ public:
     static void attach(engine::World& world, const std::string& report);
     // One look at the shop; the gold purchases made.
     int shop();
+    // One step of opening the level-up reward boxes; true while the box screen is the bot's.
+    bool openBoxes();
+    int boxesOpened() const { return mn_BoxesTotal; }
     // The damage per second of the player's base: every cannon's hit times its shots per second.
     static int64_t baseAttack();
     static std::string csv(const std::vector<Row>& rows);
@@ -45,6 +57,9 @@ public:
 
 private:
     void writeReport() const;
+    void countGems();
+    static int blocks();
+    static int optionsMounted();
 
     float mf_ShopTime = kShopInterval;
     float mf_MinuteTime = 60;
@@ -52,4 +67,6 @@ private:
     int mn_Purchases = 0;
     float mf_SinceLastPurchase = 0;
     float mf_LongestWait = 0;
+    uint64_t mn_LastGems = 0, mn_GemsEarned = 0, mn_GemsSpent = 0;
+    int mn_Boxes = 0, mn_BoxesTotal = 0;
 };

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "BattleUIFixture.h"
+#include "battle/ItemManager.h"
+#include "ui/BalanceBot.h"
+#include "ui/UI_LevelUpReward.h"
+
+using engine::AdService;
+
+namespace {
+
+// The bot in a whole battle scene, with the level-up reward boxes paying gems only.
+class BalanceBotTest : public BattleUITest {
+protected:
+    ~BalanceBotTest() override { ItemManager::getInstance().load(); }
+
+    void begin(int boxes, float advertWait) {
+        Item_LevelUpReward row;
+        row.mn_Index = 7;
+        row.mn_Type = 1;  // gems
+        row.mn_PrefabIndex = 11;
+        row.mstr_Name = "상품 {0}개";
+        row.mn_AppearPercent = 1;
+        row.setMakeNumber(300, 3, 100, 0);
+        ItemManager::getInstance().mlst_LevelUpRewards = {row};
+        GameData& data = GameData::getInstance();
+        data.setLevelUpReward(boxes);
+        data.setRemoveAds(false);
+        data.setVideoAdRemainTime(advertWait);
+        data.setCash(0);
+        start();
+        BalanceBot::attach(world, "");
+        frames(1);
+        bot = world.find("BalanceBot")->getComponent<BalanceBot>();
+    }
+    // Frames until the bot has pushed a box's grant, which the server then accepts.
+    void answerBoxes(int frameCount) {
+        for (int i = 0; i < frameCount; ++i) {
+            const size_t before = pushes.size();
+            frames(1);
+            if (pushes.size() > before) answer(true);
+        }
+    }
+
+    BalanceBot* bot = nullptr;
+};
+
+// A box waiting with the advert wait over is opened through a video and the screen closed again; the next
+// waits for its minute, then opens too.
+TEST_F(BalanceBotTest, OpensAWaitingBoxOnceTheAdvertWaitIsOver) {
+    begin(2, 0);
+    GameData& data = GameData::getInstance();
+    answerBoxes(60);
+    EXPECT_EQ(data.getLevelUpReward(), 1);
+    EXPECT_EQ(data.getCash(), 3u);
+    EXPECT_EQ(bot->boxesOpened(), 1);
+    EXPECT_FALSE(shown(UI_LevelUpReward::kName)) << "the screen is closed after the reward shows";
+
+    answerBoxes(30 * 30);  // the battle goes on meanwhile, and its level-ups bring more boxes
+    EXPECT_EQ(bot->boxesOpened(), 1) << "locked for the advert wait";
+    EXPECT_EQ(data.getCash(), 3u);
+    answerBoxes(35 * 30);
+    EXPECT_EQ(bot->boxesOpened(), 2);
+    EXPECT_EQ(data.getCash(), 6u);
+}
+
+// While the advert wait runs, or once the day's videos are spent, the box waits and the screen stays shut.
+TEST_F(BalanceBotTest, LeavesTheBoxWhileItIsLocked) {
+    begin(1, 30);
+    GameData& data = GameData::getInstance();
+    for (const bool spent : {false, true}) {
+        if (spent) {
+            data.setVideoAdRemainTime(0);
+            AdService::instance().setWatchedToday(AdService::kDailyLimit);
+        }
+        answerBoxes(60);
+        EXPECT_EQ(data.getLevelUpReward(), 1) << spent;
+        EXPECT_FALSE(shown(UI_LevelUpReward::kName)) << spent;
+        EXPECT_TRUE(pushes.empty()) << spent;
+    }
+    AdService::instance().setWatchedToday(0);
+}
+
+// The offer of the advert-free package, which a refused video brings up, is turned down: no purchase.
+TEST_F(BalanceBotTest, NeverPaysMoney) {
+    begin(3, 0);
+    AdService::instance().failNext();
+    answerBoxes(90);
+    EXPECT_FALSE(engine::Store::instance().busy()) << "no purchase was started";
+    EXPECT_FALSE(popup->isShow());
+    EXPECT_FALSE(shown("UI_Shop"));
+    EXPECT_FALSE(GameData::getInstance().getRemoveAds());
+    EXPECT_EQ(GameData::getInstance().getCash(), 3u) << "the next video opened a box all the same";
+}
+
+}  // namespace

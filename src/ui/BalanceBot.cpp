@@ -184,9 +184,10 @@ bool BalanceBot::openBoxes() {
 }
 
 int BalanceBot::blocks() {
-    int open = 0;
-    for (const CannonSlot& slot : CannonManager::getInstance().mlst_CannonSlots) open += slot.getOpen();
-    return open;
+    int shown = 0;  // an option slot shows on the base once a cannon is mounted in it
+    for (const CannonSlot& slot : CannonManager::getInstance().mlst_CannonSlots)
+        shown += slot.mn_CannonType == CANNONTYPE_ADDCANNON ? slot.getOpen() && slot.getOptionCannonItem() : slot.getOpen();
+    return shown;
 }
 
 int BalanceBot::optionsMounted() {

@@ -28,7 +28,7 @@ public:
         int64_t attack = 0;  // the base's damage per second, all cannons firing
         int purchases = 0;  // in that minute
         int longestWait = 0;  // seconds between two purchases, the longest so far
-        int blocks = 0;  // open slots on the base, main and option
+        int blocks = 0;  // blocks on the base: open main-cannon slots and mounted option cannons
         int options = 0;  // option cannons mounted
         uint64_t gemsEarned = 0, gemsSpent = 0;  // in that minute
         int boxes = 0;  // level-up reward boxes opened in that minute

@@ -9,6 +9,7 @@
 #include "battle/Cannon.h"
 #include "battle/EnemyManager.h"
 #include "battle/SceneGame.h"
+#include "battle/Unit.h"
 #include "data/GameData.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
@@ -183,6 +184,17 @@ bool BalanceBot::openBoxes() {
     return screen->activeSelf();
 }
 
+bool BalanceBot::repair() {
+    SceneGame* scene = SceneGame::getInstance();
+    Unit* base = scene ? scene->getPlayer() : nullptr;
+    if (!base || scene->msv_FixTime.get() < scene->msv_FixTimeMax.get()) return false;  // only the free repair
+    int standing = 0;
+    for (const auto& block : base->mlst_SubBlocks) standing += block.activeAlive();
+    if (standing >= blocks()) return false;
+    engine::sendCommand(scene->gameObject(), "cmd_Fix");
+    return true;
+}
+
 int BalanceBot::blocks() {
     int shown = 0;  // an option slot shows on the base once a cannon is mounted in it
     for (const CannonSlot& slot : CannonManager::getInstance().mlst_CannonSlots)
@@ -206,6 +218,7 @@ void BalanceBot::update() {
     mf_SinceLastPurchase += dt;
     if (mf_ShopTime <= 0) {
         mf_ShopTime = kShopInterval;
+        repair();
         if (const int bought = shop(); bought > 0) {
             mn_Purchases += bought;
             mf_SinceLastPurchase = 0;

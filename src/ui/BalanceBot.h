@@ -13,7 +13,8 @@ class World;
 // upgrade screen's own operations as a player would: merges when two cannons share a level, mounts cannons
 // in free slots, opens option slots for cannons without one, then buys the purchase that adds the most
 // attack or hit points per gold, again and again while the gold covers it (else it saves up), and draws an
-// artefact whenever the gems cover one. Between looks it opens the level-up reward boxes through the advert
+// artefact whenever the gems cover one, and rebuilds a base that has lost blocks once the free repair is
+// ready. Between looks it opens the level-up reward boxes through the advert
 // stand-in whenever one waits and the advert wait is over, never taking the offer to buy. Each minute of
 // battle it writes a row of the report, with the longest wait between two purchases so far.
 class BalanceBot : public engine::Component {
@@ -47,6 +48,8 @@ public:
     // One step of opening the level-up reward boxes; true while the box screen is the bot's.
     bool openBoxes();
     int boxesOpened() const { return mn_BoxesTotal; }
+    // Rebuilds the base through the repair button when it has lost blocks and the free repair is ready.
+    static bool repair();
     // The damage per second of the player's base: every cannon's hit times its shots per second.
     static int64_t baseAttack();
     static std::string csv(const std::vector<Row>& rows);

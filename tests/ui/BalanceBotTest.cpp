@@ -2,6 +2,7 @@
 
 #include "BattleUIFixture.h"
 #include "battle/ItemManager.h"
+#include "battle/Unit.h"
 #include "ui/BalanceBot.h"
 #include "ui/UI_LevelUpReward.h"
 
@@ -91,6 +92,32 @@ TEST_F(BalanceBotTest, NeverPaysMoney) {
     EXPECT_FALSE(shown("UI_Shop"));
     EXPECT_FALSE(GameData::getInstance().getRemoveAds());
     EXPECT_EQ(GameData::getInstance().getCash(), 3u) << "the next video opened a box all the same";
+}
+
+// A base that has lost a block is rebuilt with the free repair once its gauge is full, never with gems.
+TEST_F(BalanceBotTest, RepairsALostBlockOnlyWithTheFreeRepair) {
+    begin(0, 0);
+    Unit* base = scene->getPlayer();
+    ASSERT_NE(base, nullptr);
+    auto standing = [&] {
+        int n = 0;
+        for (const auto& block : scene->getPlayer()->mlst_SubBlocks) n += block.activeAlive();
+        return n;
+    };
+    const int whole = standing();
+    ASSERT_GE(whole, 1);
+    base->mlst_SubBlocks.back()->setActive(false);
+    GameData::getInstance().setCash(5);
+    scene->msv_FixTime.set(0);
+    seconds(BalanceBot::kShopInterval + 1);
+    EXPECT_EQ(standing(), whole - 1) << "the gauge is not full: no repair";
+    EXPECT_FALSE(popup->isShow()) << "the repair for a gem is not even asked for";
+    EXPECT_EQ(GameData::getInstance().getCash(), 5u);
+
+    scene->msv_FixTime.set(scene->msv_FixTimeMax.get());
+    seconds(BalanceBot::kShopInterval + 1);
+    EXPECT_EQ(standing(), whole);
+    EXPECT_EQ(GameData::getInstance().getCash(), 5u);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#!/bin/bash
+# Five 60-minute balance runs (seeds 0-4, in parallel) and the pacing targets checked on each report.
+# Not part of CI: it takes a few minutes of five cores.
+#   scripts/balance-check.sh [OUT_DIR]      (build first: cmake --build --preset release --target karbel)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${KARBEL_BIN:-$root/build/release/src/karbel}
+out=${1:-$root/build/balance}
+mkdir -p "$out"
+# The battle pauses while a screen is open, so a run needs more seconds than its 60 minutes of battle.
+for seed in 0 1 2 3 4; do
+    nice "$bin" --headless --bot --seconds 4400 --seed "$seed" --report "$out/seed$seed.csv" >"$out/seed$seed.log" 2>&1 &
+done
+wait
+exec python3 "$root/scripts/balance-check.py" "$out"/seed*.csv

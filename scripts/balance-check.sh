@@ -9,7 +9,7 @@ out=${1:-$root/build/balance}
 mkdir -p "$out"
 # The battle pauses while a screen is open, so a run needs more seconds than its 60 minutes of battle.
 for seed in 0 1 2 3 4; do
-    nice "$bin" --headless --bot --seconds 4400 --seed "$seed" --report "$out/seed$seed.csv" >"$out/seed$seed.log" 2>&1 &
+    nice "$bin" --headless --bot --seconds 4800 --seed "$seed" --report "$out/seed$seed.csv" >"$out/seed$seed.log" 2>&1 &
 done
 wait
 exec python3 "$root/scripts/balance-check.py" "$out"/seed*.csv

@@ -27,8 +27,7 @@ enum class RequestLog {
 struct ServerLimits {
     size_t mn_MaxBody = 256 * 1024;  // a wrapped request above this is answered with an error code
     // Requests in the database at once, each on a worker thread of its own; 0 sizes it to the
-    // database: SQLite commits many writers' work together, so many may wait for one commit;
-    // PostgreSQL runs each on a connection of its own.
+    // database (Database::concurrency).
     size_t mn_Threads = 0;
     size_t mn_IoThreads = 2;         // threads that serve every connection's reading and writing
     RequestLog m_Log = RequestLog::TEXT;  // one line per request on stderr

@@ -34,6 +34,8 @@ namespace {
 // arbitrates with other processes on the same file.
 class SqliteDatabase final : public Database {
 public:
+    // One commit makes many writers' work durable: many may wait for it together.
+    size_t concurrency() const override { return 64; }
     SqliteDatabase(std::string path, bool fullSync)
         : mstr_Path(std::move(path)), mbln_Memory(mstr_Path == ":memory:"), mbln_FullSync(fullSync) {
         if (mbln_Memory) return;

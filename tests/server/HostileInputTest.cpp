@@ -45,7 +45,7 @@ TEST_P(Hostile, TextTheBackendsCouldStoreDifferentlyIsRefusedAndNothingStored) {
         EXPECT_EQ(a.value("RESULT", -1), 99) << c.what;
         EXPECT_NE(a.value("MESSAGE", "").find(c.message), std::string::npos) << c.what << ": " << a.dump();
     }
-    const json coupon = {{"USERSEQ", victim.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", "victim"}, {"CODE", "A" + kNul + "B"}};
+    const json coupon = couponRequest(victim, "victim", "A" + kNul + "B");
     EXPECT_EQ(mp_Server->post("/coupon/v2/coupon.php", coupon).value("RESULT", -1), 99);
     // The promotion query: a player id of bytes that are not UTF-8 is refused as a whole (a real one
     // is listed), whether or not the backend would have refused it too.
@@ -148,9 +148,7 @@ TEST_P(Hostile, CouponAttemptsAreCountedPerAccountAndPerAddress) {
     std::vector<Session> players;
     for (int i = 0; i < 7; ++i) players.push_back(newPlayer("p" + std::to_string(i), "p" + std::to_string(i)));
     auto redeem = [&](int i) {
-        return mp_Server->post("/coupon/v2/coupon.php",
-                               {{"USERSEQ", players[i].seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", "p" + std::to_string(i)}, {"CODE", "NOPE"}})
-            .value("RESULT", -1);
+        return mp_Server->post("/coupon/v2/coupon.php", couponRequest(players[i], "p" + std::to_string(i), "NOPE")).value("RESULT", -1);
     };
     int refused = 0;
     for (int round = 0; round < 9; ++round)

@@ -70,7 +70,7 @@ void RankCounts::moveAccount(DbTx& tx, int64_t seq, bool joins) {
     // Its battle scores too: a barred player is out of each day's count as it is out of the day's list.
     for (const DbRow& s : tx.exec("SELECT day, score FROM pvp_scores WHERE seq = ?", {seq}).rows) {
         const int64_t v = s.getInt(1);
-        move(tx, battleMeasure(s.getInt(0)), joins ? std::nullopt : std::optional(v), joins ? std::optional(v) : std::nullopt);
+        move(tx, seq, battleMeasure(s.getInt(0)), joins ? std::nullopt : std::optional(v), joins ? std::optional(v) : std::nullopt);
     }
 }
 

@@ -10,6 +10,8 @@ ctest --preset debug "$@"
 
 cmake --preset release >/dev/null
 cmake --build --preset release
+# The Debian package, installed into a fresh Debian 12 root and run there.
+scripts/package-test.sh
 failed=0
 for bench in build/release/bench/bench_*; do
   [ -x "$bench" ] || continue

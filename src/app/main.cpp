@@ -18,6 +18,7 @@
 #include "engine/platform/LocalNotifications.h"
 #include "net/NetworkManager.h"
 #include "ui/BalanceBot.h"
+#include "ui/HeadlessAnswers.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
 #include "ui/UI_Tutorial.h"
@@ -132,9 +133,11 @@ int main(int argc, char** argv) {
     // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle.
     engine::SceneManager::add("SceneLobby", SceneLobby::build);
     engine::SceneManager::add("SceneLoading", SceneLoading::build);
-    engine::SceneManager::add("SceneGame", [bot, report](engine::World& world) {
+    // Nobody presses a popup's or a screen's buttons in a battle without a window either: each is declined.
+    engine::SceneManager::add("SceneGame", [bot, report, headless](engine::World& world) {
         BattleScene::build(world);
         if (bot) BalanceBot::attach(world, report);
+        if (headless || bot) HeadlessAnswers::attach(world);
     });
     // Without a window nobody presses the lobby's buttons: it plays itself through as a new player would
     // (so does a balance run, window or not).

@@ -49,4 +49,24 @@ TEST(BattleRun, AHeadlessBattleKillsEnemiesAndEndsTheSameForTheSameSeed) {
     EXPECT_EQ(again, line) << "the same seed plays the same battle";
 }
 
+// Runs that continue one data folder meet what a returning player meets (the package offer at the battle's
+// start, among others); none of it holds a run without a window: every run fights.
+TEST(BattleRun, HeadlessRunsOnOneDataFolderEachFight) {
+    const std::string command = "KARBEL_HOME=\"$KARBEL_HOME/continued\" " + std::string(KARBEL_BINARY) +
+                                " --headless 2>/dev/null";
+    int answered = 0;
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE(run);
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        const std::string line = lastLine(pipe);
+        EXPECT_EQ(pclose(pipe), 0);
+        auto keys = keysOf(line);
+        EXPECT_GT(std::stoi(keys["kills"]), 0) << line;
+        ASSERT_TRUE(keys.count("answered")) << line;
+        answered += std::stoi(keys["answered"]);
+    }
+    EXPECT_GT(answered, 0) << "a continued save met something to answer";
+}
+
 }  // namespace

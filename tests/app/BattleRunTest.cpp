@@ -41,7 +41,9 @@ TEST(BattleRun, AHeadlessBattleKillsEnemiesAndEndsTheSameForTheSameSeed) {
     EXPECT_EQ(pclose(second), 0);
 
     auto keys = keysOf(line);
-    EXPECT_EQ(line.rfind("summary: frames=1800 seconds=60.00 ", 0), 0u) << line;
+    // The 60 s are of battle; the lobby and the loading screen before it come on top.
+    EXPECT_GT(std::stoi(keys["frames"]), 1800) << line;
+    EXPECT_EQ(keys["play_seconds"], "60.00") << line;
     for (const char* key : {"kills", "gold", "level", "exp", "peak_objects", "intruders", "intruders_destroyed"}) EXPECT_TRUE(keys.count(key)) << key << ": " << line;
     EXPECT_GT(std::stoi(keys["kills"]), 0) << line;
     EXPECT_GT(std::stoull(keys["gold"]), 0u) << line;

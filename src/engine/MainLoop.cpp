@@ -22,6 +22,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/render/Font.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -211,6 +212,8 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
         renderer = std::make_unique<HeadlessRenderer>();
     }
     AudioDevice::use(sound.get());
+    // A player at a window can read the pages the game opens; without one they are only logged.
+    LinkOpener::setHeadless(!window);
 
     const uint64_t seed = options.seed.value_or(headless ? 0 : std::random_device{}());
     Random::seed(seed);
@@ -314,6 +317,7 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
         }
     }
     AudioDevice::use(nullptr);
+    LinkOpener::setHeadless(true);
     Time::reset();
     Font::closeAll();
 

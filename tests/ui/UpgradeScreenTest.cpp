@@ -380,6 +380,35 @@ TEST_F(UpgradeScreenTest, BulkSaleSellsUnmountedCannonsWithinTheLimitsAndTellsTh
     EXPECT_EQ(popupText(), "조건에 부합되는 옵션포가 없습니다.");
 }
 
+// The selection panel describes a cannon that exists: a bulk sale that takes the one it shows closes it; one
+// that leaves it keeps it open on that cannon.
+TEST_F(UpgradeScreenTest, TheSelectionPanelClosesWhenItsCannonIsSoldInBulk) {
+    struct Case {
+        const char* name;
+        bool mounted;
+    } cases[] = {{"the shown cannon is sold", false}, {"the shown cannon is mounted and stays", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannonOptionItem* shown = cannons.makeCannonOption(0);
+        shown->setGrade(CANNONOPTION_GRADE_LOW);
+        cannons.makeCannonOption(0)->setGrade(CANNONOPTION_GRADE_LOW);
+        if (c.mounted) cannons.equipCannonOption(7, shown);
+        const std::string title = shown->getName();
+        open();
+        upgrade->cmd_CategorySet_1();
+        upgrade->cmd_OptionItemSelectByObject(shown);
+        auto* select = upgrade->mp_OptionCannon_Select->getComponent<CannonOptionItem_Select>();
+        ASSERT_TRUE(upgrade->mp_OptionCannon_Select->activeSelf());
+        upgrade->cmd_AutoSell_Open();
+        ui->getUI("UI_AutoSell")->getComponent<UI_AutoSell>()->cmd_AutoSell();
+        popup->cmd_OK();
+        EXPECT_EQ(upgrade->mp_OptionCannon_Select->activeSelf(), c.mounted);
+        EXPECT_EQ(select->getSelect() != nullptr, c.mounted);
+        if (c.mounted) EXPECT_EQ(select->mp_lblTitle->text(), title);
+        upgrade->cmd_Close();
+    }
+}
+
 TEST_F(UpgradeScreenTest, TheBalanceBotMergesMountsAndBuysThroughTheScreen) {
     BalanceBot::attach(world, "");
     frames(1);

@@ -13,6 +13,7 @@
 #include "progression/CannonManager.h"
 #include "progression/CannonOptionItem.h"
 #include "ui/PopupManager.h"
+#include "ui/ShopManager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Artefact.h"
 #include "ui/UI_Upgrade.h"
@@ -132,6 +133,14 @@ TEST_F(ArtefactRevealTest, RetryRunsTheDrawAgainOnlyWhenTheGemsCoverIt) {
     EXPECT_EQ(popup->m_PopupType, POPUPTYPE_YESNO);
     EXPECT_EQ(popup->mstr_MessageYES, "cmd_Buy");
     EXPECT_EQ(popup->mp_Receiver.get(), viewer->gameObject());
+    // The question names what YES buys, the shop's first event offer, at the catalogue's price.
+    const std::string asked = popup->mp_PopupYESNO->find("lblContents")->getComponent<engine::UILabel>()->text();
+    EXPECT_EQ(asked, "보석이 부족합니다.\n이벤트 상품을 판매 하고 있습니다.\n융합 아티팩트 이벤트를 ₩3,300에 판매합니다.\n"
+                     "구매하겠습니까?");
+    const ShopItem* offer = ShopManager::getInstance()->getItem(SHOPITEMTYPE_EVENT, 0);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->mstr_Name, "융합 아티팩트 이벤트");
+    EXPECT_EQ(offer->getPriceString(), "₩3,300");
     popup->cmd_NO();
 
     GameData::getInstance().setCash(185);

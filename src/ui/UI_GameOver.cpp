@@ -208,7 +208,7 @@ void UI_GameOver::cmd_Continue_Ad() {
     playEffect("BUTTON");
     if (GameData::getInstance().getRemoveAds()) return cmd_Continue_Ad_Success();
     if (!ads.can_VideoAds()) return cmd_Continue_Ad_Fail();
-    ads.show_VideoAds(gameObject(), "cmd_Continue_Ad_Success", "cmd_Continue_Ad_Fail");
+    if (!ads.show_VideoAds(gameObject(), "cmd_Continue_Ad_Success", "cmd_Continue_Ad_Fail")) cmd_Continue_Ad_Fail();
 }
 
 void UI_GameOver::cmd_Continue_Ad_Success() {

@@ -110,6 +110,27 @@ TEST_F(BoostOfferTest, AWatchedVideoStartsTheBoostAndASkippedOneGivesNothing) {
     EXPECT_EQ(pushes[0].log, "강제 오버히트 구매:보석(2) 광고재생");
 }
 
+// A video that does not start tells the player so, as a failed one does, and grants nothing.
+TEST_F(BoostOfferTest, AVideoThatDoesNotStartShowsTheFailure) {
+    begin(false);
+    for (const char* header : {"강제 오버히트2X 모드", "골드 2배 모드"}) {
+        SCOPED_TRACE(header);
+        const bool overhit = std::string(header) == "강제 오버히트2X 모드";
+        overhit ? boosts->cmd_Overhit_Cash() : boosts->cmd_Gold_Cash();
+        AdService::instance().refuseNext();
+        popup->cmd_YES();
+        ASSERT_TRUE(popup->isShow());
+        EXPECT_EQ(popup->mp_PopupOK->find("lblTitle")->getComponent<engine::UILabel>()->text(), header);
+        EXPECT_EQ(popupText(), "광고 재생을 실패 했습니다.");
+        popup->cmd_OK();
+        EXPECT_FALSE(TavAdManager::getInstance().doing_VideoAds());
+    }
+    frames(2);
+    EXPECT_FLOAT_EQ(GameData::getInstance().getForceOverhitMode(), 0.0f);
+    EXPECT_FLOAT_EQ(GameData::getInstance().getForceGold2XMode(), 0.0f);
+    EXPECT_TRUE(pushes.empty());
+}
+
 // With no video to show, the player is offered the package shop; YES opens it.
 TEST_F(BoostOfferTest, WithNoVideoThePackageShopIsOffered) {
     begin(false);

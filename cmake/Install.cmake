@@ -15,13 +15,14 @@ foreach(size 48 128 256)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME org.karbel.Karbel.png)
 endforeach()
 # The server's unit goes where Debian keeps the units of packages, whatever the prefix.
-install(FILES "${packaging}/karbel-server.service" DESTINATION lib/systemd/system)
+install(FILES "${packaging}/karbel-server.service" "${packaging}/karbel-server@.service" DESTINATION lib/systemd/system)
 
 # Documents: the README, the deploy guide, the copyright, and the changelog Debian wants compressed.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/karbel)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION ${doc_dir})
 install(FILES "${PROJECT_SOURCE_DIR}/deploy/README.md" DESTINATION ${doc_dir} RENAME deploy.md)
 install(FILES "${packaging}/copyright" DESTINATION ${doc_dir})
+install(FILES "${PROJECT_SOURCE_DIR}/deploy/nginx.conf" DESTINATION ${CMAKE_INSTALL_DATADIR}/karbel/deploy)
 set(changelog "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
 add_custom_command(OUTPUT "${changelog}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/packaging"
@@ -64,8 +65,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${packaging}/debian/postinst")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum, passwd")
 include(CPack)
 
 # The version the programs print and send to the server is the package's.

@@ -4,7 +4,7 @@
 
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Summary.h"
 #include "engine/World.h"
 #include "ui/PopupManager.h"

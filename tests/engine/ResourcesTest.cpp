@@ -1,11 +1,11 @@
-#include "engine/Resources.h"
+#include "shared/Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "TempDir.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 using namespace engine;
 

@@ -1,10 +1,10 @@
-#include "engine/Resources.h"
+#include "shared/Resources.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 #ifndef KARBEL_DEFAULT_ASSETS
 #define KARBEL_DEFAULT_ASSETS "assets"

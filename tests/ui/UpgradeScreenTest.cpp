@@ -23,6 +23,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_AutoSell.h"
 #include "ui/UI_Counter.h"
+#include "ui/UI_Ranking.h"
 #include "ui/UI_Upgrade.h"
 #include "ui/UpgradeFixture.h"
 
@@ -406,6 +407,28 @@ TEST_F(UpgradeScreenTest, TheSelectionPanelClosesWhenItsCannonIsSoldInBulk) {
         EXPECT_EQ(select->getSelect() != nullptr, c.mounted);
         if (c.mounted) EXPECT_EQ(select->mp_lblTitle->text(), title);
         upgrade->cmd_Close();
+    }
+}
+
+// Every page reaches the ranking of its measure: the main cannons and the remodelling the level, the option
+// cannons the merges, the artefacts theirs.
+TEST_F(UpgradeScreenTest, EveryPageOpensTheRankingOfItsMeasure) {
+    const RANKTYPE typeOfPage[] = {RANKTYPE_LEVEL, RANKTYPE_COMPOSE, RANKTYPE_LEVEL, RANKTYPE_ARTEFACT};
+    open();
+    GameObject* ranking = ui->getUI("UI_Ranking");
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        engine::sendCommand(upgrade->gameObject(), "cmd_CategorySet_" + std::to_string(page));
+        ASSERT_EQ(upgrade->mn_Page, page);
+        ranking->getComponent<UI_Ranking>()->m_RankType = RANKTYPE_KILL;
+        GameObject* button = upgrade->gameObject()->find("btnRanking");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->activeInHierarchy());
+        button->getComponent<engine::UIButton>()->click();
+        EXPECT_TRUE(ranking->activeSelf());
+        EXPECT_EQ(ranking->getComponent<UI_Ranking>()->m_RankType, typeOfPage[page]);
+        ui->hideUI("UI_Ranking");
+        if (popup->isShow()) popup->cmd_OK();
     }
 }
 

@@ -147,6 +147,35 @@ TEST_F(TutorialTest, ThePointerNeverCoversThePagesBoxOrItsButton) {
     EXPECT_GE(pointed, 5);
 }
 
+// A page that rings a control of the field gives way to a screen opened over the battle (the coupon, the
+// ranking): neither its ring nor its dim lies over that screen's controls; it comes back once the screen is
+// closed. A page about a screen itself (no ring) stays over it.
+TEST_F(TutorialTest, APageRingingTheFieldWaitsWhileAnotherScreenIsOpen) {
+    for (const char* screen : {"UI_Coupon", "UI_Ranking"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_NE(ui->getUI(screen), nullptr);
+        GameData::getInstance().setTutorialString("");
+        tutorial->cmd_Show(TUTORIALTYPE_BEGIN);
+        GameObject* page = tutorial->mlst_Tutorials[TUTORIALTYPE_BEGIN].get();
+        ASSERT_NE(page->find("Highlight"), nullptr);
+        ui->showUI(screen);
+        frames(1);
+        EXPECT_FALSE(page->activeInHierarchy());
+        EXPECT_FALSE(panel->find("Dim")->activeInHierarchy()) << "the dim would take the screen's presses";
+        ui->hideUI(screen);
+        frames(1);
+        EXPECT_TRUE(page->activeInHierarchy());
+        closePage();
+
+        ui->showUI(screen);
+        tutorial->cmd_Show(TUTORIALTYPE_SHOP);
+        frames(1);
+        EXPECT_TRUE(tutorial->mlst_Tutorials[TUTORIALTYPE_SHOP]->activeInHierarchy());
+        closePage();
+        ui->hideUI(screen);
+    }
+}
+
 // Drawn as it is on screen, turned and at every point of its bob, the arrow never reaches the page's "확인"
 // button (the test above holds only the arrow's centre line).
 TEST_F(TutorialTest, TheBobbingArrowNeverReachesTheOkButton) {

@@ -2,6 +2,12 @@
 
 #include "BattleUIFixture.h"
 #include "battle/Unit.h"
+#include "battle/UnitManager.h"
+#include "engine/Layer.h"
+#include "engine/ui/UIGeometry.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/Widget.h"
+#include "progression/CannonManager.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
 #include "ui/UI_Ingame.h"
@@ -46,6 +52,49 @@ TEST_F(OverhitHudTest, ARepairSwitchesTheOverhitFlamesOff) {
     seconds(2);
     EXPECT_EQ(scene->getPlayer()->msv_OverHit5xTime.get(), 0);
     EXPECT_EQ(flameX(), out);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a widget is drawn; a label is laid out first, so that its size is its printed text's.
+engine::UIRect bounds(const engine::Widget* w) {
+    if (const auto* label = dynamic_cast<const engine::UILabel*>(w)) label->printedSize();
+    return engine::boundsOf(w->worldCorners());
+}
+
+// The marker of an intruder off screen slides along the view's edge but keeps clear of the HUD's bars and
+// controls: at the bottom-left it would sit on "오버히트", at the top on the speed buttons.
+TEST_F(OverhitHudTest, AnIntrudersEdgeMarkerCoversNoControlOfTheHud) {
+    scene->mlst_OtherUserInfo.push_back({31, "침입자", 2, CannonManager::getInstance().getMakeString()});
+    scene->make_OtherPlayer(false);
+    engine::GameObject* intruder = nullptr;
+    for (engine::GameObject* o : UnitManager::getInstance()->mList_Units->children())
+        if (o->layer() == engine::Layer::OTHERPLAYER) intruder = o;
+    ASSERT_NE(intruder, nullptr);
+    engine::GameObject* hud = ui->getUI("UI_Ingame");
+    const char* controls[] = {"lblOverhitTitle", "OverhitGauge", "BottomBar", "TopBar",          "BossGauge",
+                              "btnSpeed",        "btnAutoPlay",  "btnUpgrade", "btnLevelUpReward", "btnItemBomb"};
+    const engine::Vec2 directions[] = {{-1, -1.6f}, {0, -1}, {1, -1.6f}, {-1, 1.6f}, {0, 1}, {1, 1.6f}};
+    for (engine::Vec2 d : directions) {
+        SCOPED_TRACE(testing::Message() << d.x << "," << d.y);
+        intruder->setPosition(scene->getPlayerUnit()->position() + d * 60);
+        frames(2);
+        engine::GameObject* marker = intruder->getComponent<Unit>()->mp_Indicate.get();
+        ASSERT_TRUE(marker && marker->activeInHierarchy());
+        std::vector<engine::Widget*> parts;
+        marker->getComponentsInChildren(parts, true);
+        for (const char* name : controls) {
+            const engine::GameObject* control = hud->find(name);
+            ASSERT_NE(control, nullptr) << name;
+            const engine::UIRect r = bounds(control->getComponent<engine::Widget>());
+            for (const engine::Widget* part : parts) {
+                const engine::UIRect m = bounds(part);
+                EXPECT_TRUE(m.intersect(r).empty()) << part->gameObject()->name() << " over " << name << " at " << m.xMin << ".." << m.xMax << "," << m.yMin << ".." << m.yMax << " vs " << r.xMin << ".." << r.xMax << "," << r.yMin << ".." << r.yMax;
+            }
+        }
+    }
 }
 
 }  // namespace

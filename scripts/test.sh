@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Set up, build with the sanitizers and run every test; then build every target of the optimised build
-# and run each benchmark once, briefly (a smoke run: no figures are judged), so no program rots unseen.
+# Set up, build with the sanitizers and run every test; fuzz each reader of outside input briefly; then
+# build every target of the optimised build and run each benchmark once, briefly (a smoke run: no
+# figures are judged), so no program rots unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug "$@"
+
+# Every reader of outside input under libFuzzer for a bounded time (a few minutes in all).
+scripts/fuzz.sh
 
 cmake --preset release >/dev/null
 cmake --build --preset release

@@ -309,8 +309,19 @@ std::string GameData::save_string() const {
 
 bool GameData::load_string(std::string_view value) {
     if (value.empty()) return true;
-    const Json doc = Json::parse(value, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
+    // The parser itself does not recurse; what is left past the bound is never built.
+    bool tooDeep = false;
+    const Json doc = Json::parse(
+        value,
+        [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+            if (depth < kMaxDocumentDepth ||
+                (event != Json::parse_event_t::object_start && event != Json::parse_event_t::array_start))
+                return true;
+            tooDeep = true;
+            return false;
+        },
+        false);
+    if (tooDeep || doc.is_discarded() || !doc.is_object()) return false;
 
     // Everything is read first and applied only when the whole document is sound.
     bool broken = false;

@@ -176,8 +176,11 @@ class GameData {
     void save();
     void load();
     std::string save_string() const;
-    // False, with nothing applied, for text that is not a JSON object or holds a malformed value.
+    // False, with nothing applied, for text that is not a JSON object, holds a malformed value or nests
+    // deeper than kMaxDocumentDepth.
     bool load_string(std::string_view value);
+    // The document nests two levels; reading a value walks it recursively, so deeper text is refused.
+    static constexpr int kMaxDocumentDepth = 64;
 
     // Readers of one member of a parsed object; a missing member (or a non-object) gives the default.
     // A value of the wrong form also gives the default and sets *broken, so a reader can reject the whole.

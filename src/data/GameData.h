@@ -174,7 +174,11 @@ class GameData {
 
     // ---- Local save ----
     void save();
-    void load();
+    // What load() found of the local save: none (a new player), loaded as stored, restored from the save
+    // before the last (the current one was damaged), or damaged with no good copy left (nothing loaded;
+    // the damaged store is kept aside and the server's copy is the way back).
+    enum class LoadState { NONE, LOADED, RESTORED, DAMAGED };
+    LoadState load();
     std::string save_string() const;
     // False, with nothing applied, for text that is not a JSON object, holds a malformed value or nests
     // deeper than kMaxDocumentDepth.

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "server/LayoutCheck.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const engine::LogCapture quiet;  // a rejected input logs why; thousands a second would drown the run

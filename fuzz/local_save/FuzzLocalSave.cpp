@@ -12,7 +12,7 @@
 #include "data/GameData.h"
 #include "engine/Settings.h"
 #include "util/TavText.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "data/GameData.h"
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 namespace {
 

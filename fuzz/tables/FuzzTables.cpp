@@ -9,18 +9,18 @@
 #include "battle/EnemyInfo.h"
 #include "battle/ItemInfo.h"
 #include "battle/Item_LevelUpReward.h"
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonInfo.h"
-#include "progression/CannonOptionAbilityItem.h"
+#include "shared/CannonOptionAbilityItem.h"
 #include "progression/CannonOptionInfoItem.h"
 #include "progression/CannonRemodelingInfo.h"
 #include "progression/CannonSlot.h"
 #include "progression/SkinGroup.h"
 #include "progression/SkinItem.h"
-#include "progression/StarItem.h"
+#include "shared/StarItem.h"
 #include "ui/ShopItem.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 namespace {
 

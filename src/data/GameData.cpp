@@ -1,13 +1,13 @@
 #include "data/GameData.h"
 
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "net/GameListManager.h"
 #include "ui/ShopManager.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
 #include "progression/StarManager.h"
 #include "engine/FileStore.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "util/TavJson.h"
@@ -318,19 +318,8 @@ std::string GameData::save_string() const {
 
 bool GameData::load_string(std::string_view value) {
     if (value.empty()) return true;
-    // The parser itself does not recurse; what is left past the bound is never built.
-    bool tooDeep = false;
-    const Json doc = Json::parse(
-        value,
-        [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-            if (depth < kMaxDocumentDepth ||
-                (event != Json::parse_event_t::object_start && event != Json::parse_event_t::array_start))
-                return true;
-            tooDeep = true;
-            return false;
-        },
-        false);
-    if (tooDeep || doc.is_discarded() || !doc.is_object()) return false;
+    const Json doc = BoundedJson::parseOrdered(value, kMaxDocumentDepth);
+    if (doc.is_discarded() || !doc.is_object()) return false;
 
     // Everything is read first and applied only when the whole document is sound.
     bool broken = false;

@@ -4,6 +4,7 @@
 #include "core/SVInt.h"
 #include "core/SVULong.h"
 #include "data/MakeNumber.h"
+#include "shared/BoundedJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -184,7 +185,7 @@ class GameData {
     // deeper than kMaxDocumentDepth.
     bool load_string(std::string_view value);
     // The document nests two levels; reading a value walks it recursively, so deeper text is refused.
-    static constexpr int kMaxDocumentDepth = 64;
+    static constexpr int kMaxDocumentDepth = BoundedJson::MAX_DEPTH;
 
     // Readers of one member of a parsed object; a missing member (or a non-object) gives the default.
     // A value of the wrong form also gives the default and sets *broken, so a reader can reject the whole.

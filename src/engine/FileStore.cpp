@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 namespace engine::FileStore {
 

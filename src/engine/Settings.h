@@ -76,11 +76,15 @@ private:
     void rotate();
     Entry& put(std::string_view key);
     const Entry* entry(std::string_view key) const;
+    // The entry when it holds the kind wanted (a whole number serves for a float), else none, with a
+    // warning the first time for that key.
+    const Entry* typed(std::string_view key, Kind wanted, std::string_view fallback) const;
     // The per-install secret of the protected layer, made on first use.
     const std::string& secret();
     bool verified(std::string_view key, const Entry& e);
 
     std::filesystem::path m_Folder;
+    mutable std::set<std::string, std::less<>> m_ReportedKinds;
     Entries m_Entries;
     std::string mstr_Secret;
     bool mbln_Dirty = false;

@@ -10,7 +10,7 @@
 #include "ServerProcess.h"
 #include "battle/BattleScene.h"
 #include "engine/Application.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/LocalNotifications.h"

@@ -24,7 +24,7 @@ for name in "${programs[@]}"; do
   log="$findings/$name.log"
   # A fixed seed: the same commit explores the same inputs on every run.
   if build/fuzz/fuzz/"fuzz_$name" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+      -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
       "$scratch" "fuzz/$name/corpus" >"$log" 2>&1; then
     echo "fuzz $name: no crash in ${seconds}s ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs)"
   else

@@ -126,6 +126,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         server = embedded->root();
+        if (!embedded->keptDatabase().empty()) {
+            std::cerr << "the game's own server database was damaged; kept as " << embedded->keptDatabase().string()
+                      << ", playing on a fresh one\n";
+            SceneLobby::mlst_StartNotices.push_back(
+                {"게임 서버", "게임 서버의 데이터 파일이 손상되어 따로 보관하고 새 파일로 시작합니다.",
+                 "(" + embedded->keptDatabase().filename().string() + ")"});
+        }
     }
     NetworkManager::useServer(server);
     NetworkManager::configure();

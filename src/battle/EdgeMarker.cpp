@@ -13,10 +13,25 @@
 namespace {
 constexpr float kRayLength = 1000;  // far past any view edge
 constexpr float kMetresPerUnit = 5;
-engine::UIRect gFieldArea;
+std::vector<engine::UIRect> gFieldAreas;
+
+// The point of the field areas nearest to `at` (`at` itself when it lies in one, or when there are none).
+engine::Vec2 intoField(engine::Vec2 at) {
+    engine::Vec2 best = at;
+    float bestDistance = -1;
+    for (const engine::UIRect& r : gFieldAreas) {
+        const engine::Vec2 p{std::clamp(at.x, r.xMin, r.xMax), std::clamp(at.y, r.yMin, r.yMax)};
+        const float distance = (p - at).length();
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = p;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
 }  // namespace
 
-void EdgeMarker::setFieldArea(const engine::UIRect& area) { gFieldArea = area; }
+void EdgeMarker::setFieldAreas(std::vector<engine::UIRect> areas) { gFieldAreas = std::move(areas); }
 
 std::optional<float> EdgeMarker::place(engine::World& world, engine::GameObject& marker,
                                        engine::GameObject* arrow, engine::Vec2 target) {
@@ -37,10 +52,7 @@ std::optional<float> EdgeMarker::place(engine::World& world, engine::GameObject&
         if (auto hit = engine::PhysicsWorld::of(world).raycast(from, u, kRayLength,
                                                              engine::maskOf(engine::Layer::CAMERA_BOUND)))
         {
-            engine::Vec2 at = root->canvas().screenToCanvas(camera->worldToScreenPoint(hit->point));
-            if (!gFieldArea.empty())
-                at = {std::clamp(at.x, gFieldArea.xMin, gFieldArea.xMax), std::clamp(at.y, gFieldArea.yMin, gFieldArea.yMax)};
-            marker.setPosition(at);
+            marker.setPosition(intoField(root->canvas().screenToCanvas(camera->worldToScreenPoint(hit->point))));
         }
     if (arrow) arrow->setLocalRotation(TavMath::getAngle({}, u) - 90);
     return d.length() * kMetresPerUnit;

@@ -18,8 +18,9 @@ std::optional<float> place(engine::World& world, engine::GameObject& marker, eng
                            engine::Vec2 target);
 
 // The parts of the canvas a marker's centre keeps to (the HUD that lays out the screen sets them): a marker
-// whose place on the view's edge lies outside them moves to the nearest point inside one, so that it and its
-// label stay clear of the bars and buttons round the field. None (the default): anywhere on the edge.
+// whose place on the view's edge lies outside them moves back along its line towards the base until it is
+// inside one, so that it and its label stay clear of the bars and buttons round the field. None (the
+// default): on the edge.
 void setFieldAreas(std::vector<engine::UIRect> areas);
 
 }  // namespace EdgeMarker

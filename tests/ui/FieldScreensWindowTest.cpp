@@ -69,14 +69,12 @@ TEST(WindowUI, FieldScreensAfterTheirFaults) {
     CannonManager::getInstance().makeCannonOption(0)->setGrade(CANNONOPTION_GRADE_NORMAL);
     EXPECT_TRUE(shoot(
         "selection_after_sale",
+        [](UIManager& ui) { sendCommand(ui.getUI("UI_Ingame"), "cmd_Upgrade_Open"); },
         [](UIManager& ui) {
-            sendCommand(ui.getUI("UI_Ingame"), "cmd_Upgrade_Open");
             auto* upgrade = ui.getUI("UI_Upgrade")->getComponent<UI_Upgrade>();
-            upgrade->cmd_CategorySet_1();
+            upgrade->cmd_CategorySet_1();  // the screen's first opening shows the artefacts
             upgrade->cmd_OptionItemSelectByObject(CannonManager::getInstance().getCannonOptions(0));
-        },
-        [](UIManager& ui) {
-            ui.getUI("UI_Upgrade")->getComponent<UI_Upgrade>()->cmd_AutoSell_Open();
+            upgrade->cmd_AutoSell_Open();
             ui.getUI("UI_AutoSell")->getComponent<UI_AutoSell>()->cmd_AutoSell();
             PopupManager::getInstance()->cmd_OK();
         }));

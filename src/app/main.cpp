@@ -9,7 +9,7 @@
 
 #include "app/EmbeddedServer.h"
 #include "battle/BattleScene.h"
-#include "core/AppVersion.h"
+#include "shared/AppVersion.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
@@ -19,6 +19,7 @@
 #include "net/NetworkManager.h"
 #include "ui/BalanceBot.h"
 #include "ui/HeadlessAnswers.h"
+#include "ui/IngameUIBuilder.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
 #include "ui/UI_Tutorial.h"
@@ -125,6 +126,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         server = embedded->root();
+        if (!embedded->keptDatabase().empty()) {
+            std::cerr << "the game's own server database was damaged; kept as " << embedded->keptDatabase().string()
+                      << ", playing on a fresh one\n";
+            SceneLobby::mlst_StartNotices.push_back(
+                {"게임 서버", "게임 서버의 데이터 파일이 손상되어 따로 보관하고 새 파일로 시작합니다.",
+                 "(" + embedded->keptDatabase().filename().string() + ")"});
+        }
     }
     NetworkManager::useServer(server);
     NetworkManager::configure();
@@ -134,7 +142,9 @@ int main(int argc, char** argv) {
     // With a window the player may leave the game in the background: notifications come at their time.
     engine::LocalNotifications::instance().setLive(!headless);
 
-    // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle.
+    // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle,
+    // which builds its head-up display and screens from the UI.
+    IngameUIBuilder::connect();
     engine::SceneManager::add("SceneLobby", SceneLobby::build);
     engine::SceneManager::add("SceneLoading", SceneLoading::build);
     // Nobody presses a popup's or a screen's buttons in a battle without a window either: each is declined.

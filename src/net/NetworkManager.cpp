@@ -6,10 +6,9 @@
 #include "engine/World.h"
 #include "engine/net/Http.h"
 #include "engine/platform/LinkOpener.h"
-#include "shared/BoundedJson.h"
 #include "shared/WireFormat.h"
-#include "ui/PopupManager.h"
-#include "ui/UIManager.h"
+#include "core/Popups.h"
+#include "net/LoadingCover.h"
 #include "util/TavLocal.h"
 
 std::string NetworkManager::mstr_BaseUrl = "http://127.0.0.1:8080/qar/v4/";
@@ -136,18 +135,14 @@ bool NetworkManager::waitMain() {
         answerMain(mp_WorkItem.mstr_RecvMethod, request->body());
         return false;
     }
-    const auto json = WireFormat::unwrap(request->body());
-    nlohmann::ordered_json parsed = json ? BoundedJson::parseOrdered(*json) : nlohmann::ordered_json();
-    if (!json || parsed.is_discarded()) {
+    const auto text = WireFormat::readAnswer(request->body());
+    if (!text) {
         if (mbln_Debug) engine::logInfo("RECV DATA = " + request->body());
         showRetry(kDataBroken);
         return false;
     }
-    // Nulls become empty strings on the parsed answer, so a text that merely holds ":null" stays as sent.
-    WireFormat::nullsToEmpty(parsed);
-    const std::string text = parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (mbln_Debug) engine::logInfo("RECV DATA = " + forLog(text));
-    answerMain(mp_WorkItem.mstr_RecvMethod, text);
+    if (mbln_Debug) engine::logInfo("RECV DATA = " + forLog(*text));
+    answerMain(mp_WorkItem.mstr_RecvMethod, *text);
     return false;
 }
 
@@ -169,14 +164,14 @@ void NetworkManager::showRetry(const std::string& message) {
     mbln_NetworkError = true;
     mbln_RetryShown = true;
     mstr_RetryMessage = message;
-    if (PopupManager* popup = PopupManager::getInstance())
+    if (Popups* popup = Popups::get())
         popup->showPinned(POPUPTYPE_OK, TavLocal::get("네트워크"), TavLocal::get(message), gameObject(), "cmd_Retry", "");
 }
 
 void NetworkManager::update() {
     // A scene change takes the scene's popup with it: the retry popup comes back on the next scene's.
     if (!mbln_RetryShown) return;
-    PopupManager* popup = PopupManager::getInstance();
+    Popups* popup = Popups::get();
     if (popup && !popup->isPinnedFor(gameObject()))
         popup->showPinned(POPUPTYPE_OK, TavLocal::get("네트워크"),
                           TavLocal::get(mstr_RetryMessage),
@@ -194,13 +189,11 @@ void NetworkManager::cmd_Move_Market() {
 }
 
 void NetworkManager::LoadingOn() {
-    if (UIManager* ui = UIManager::getInstance())
-        if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(true);
+    if (LoadingCover* cover = LoadingCover::get()) cover->setLoading(true);
 }
 
 void NetworkManager::LoadingOff() {
-    if (UIManager* ui = UIManager::getInstance())
-        if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(false);
+    if (LoadingCover* cover = LoadingCover::get()) cover->setLoading(false);
 }
 
 void NetworkManager::callerSuccess(const std::string& arg) const {
@@ -226,16 +219,12 @@ void NetworkManager::sendOtherUser(const nlohmann::ordered_json& data, engine::G
         engine::Http::poll();
         if (request->pending()) return true;
         engine::GameObject* target = mp_OtherUserReceiver.get();
-        const auto json = request->failed() ? std::nullopt : WireFormat::unwrap(request->body());
-        nlohmann::ordered_json parsed = json ? BoundedJson::parseOrdered(*json) : nlohmann::ordered_json();
-        if (!json || parsed.is_discarded()) {
+        const auto text = request->failed() ? std::nullopt : WireFormat::readAnswer(request->body());
+        if (!text) {
             if (target && !mstr_OtherUserFail.empty()) engine::sendCommand(target, mstr_OtherUserFail);
             return false;
         }
-        WireFormat::nullsToEmpty(parsed);
-        if (target && !mstr_OtherUserSuccess.empty())
-            engine::sendCommand(target, mstr_OtherUserSuccess,
-                                parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        if (target && !mstr_OtherUserSuccess.empty()) engine::sendCommand(target, mstr_OtherUserSuccess, *text);
         return false;
     });
 }

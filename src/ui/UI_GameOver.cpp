@@ -11,7 +11,7 @@
 #include "net/TavAnalytics.h"
 #include "progression/SkinManager.h"
 #include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/TavAdManager.h"
 #include "shared/UIFormat.h"
 #include "ui/UIManager.h"

@@ -39,10 +39,8 @@ void payGem(engine::GameObject* scene, const char* header, const char* logName, 
         return;
     }
     data.spendCash(1);
-    data.save();
     const std::string log = std::string(logName) + " 보석(" + std::to_string(data.getCash());
-    data.save();
-    sendSave("SAVECNT|CASH", scene, success, fail, log);
+    savePending("SAVECNT|CASH", scene, success, fail, log);
 }
 
 // The server did not take the gem and the action did not happen: the gem comes back.

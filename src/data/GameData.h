@@ -173,7 +173,13 @@ class GameData {
     int64_t getTime() const;
 
     // ---- Local save ----
+    // Counts a save (the counter the server compares) and writes the state.
     void save();
+    // Writes the state as it stands, the counter unchanged.
+    void write();
+    // The save pushes the device sent but the server has not confirmed, oldest first, as the network
+    // layer keeps them; they live in the local save so that a grant and its push are written together.
+    nlohmann::ordered_json mj_Outbox = nlohmann::ordered_json::array();
     void load();
     std::string save_string() const;
     // False, with nothing applied, for text that is not a JSON object or holds a malformed value.
@@ -235,7 +241,12 @@ class GameData {
     int mn_DailyCountDo = 0;
     SVInt msv_GoldUp = 0;
     SVInt msv_TocReward = 0;
+    // A subscription runs: set by the login answer and by the subscription's own grant.
     bool mbln_DailyEffect = false;
+    // The one-time item generator is owned: its grant, or the shop's purchase record of it. The login's
+    // subscription state says nothing of it.
+    bool mbln_ItemGenerator = false;
+    bool itemGeneratorOn() const { return mbln_DailyEffect || mbln_ItemGenerator; }
     bool mbln_NomoreOptionWaning = false;
     SVFloat msv_ForceOverhit = 0.0f;
     SVFloat msv_ForceGold2X = 0.0f;

@@ -5,7 +5,9 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/LinkOpener.h"
+#include "data/GameData.h"
 #include "net/WireFormat.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -28,7 +30,31 @@ std::string forLog(const std::string& json) {
     return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// An answer of the game server always says how the request went: one without a readable "RESULT" is
+// as broken as one whose digest fails, never a success.
+bool hasResult(const nlohmann::ordered_json& answer) {
+    if (!answer.is_object() || !answer.contains("RESULT")) return false;
+    bool broken = false;
+    GameData::JsonGetInt(answer, "RESULT", &broken);
+    return !broken;
+}
+
+// A request carries the account and login key of the moment it goes out, not of the moment it was made:
+// one queued behind a login, or resent after the login key changed, would else be refused.
+void signNow(NetworkItem& item) {
+    if (!item.mbln_IsPost) return;
+    nlohmann::ordered_json request = nlohmann::ordered_json::parse(item.mstr_Data, nullptr, false);
+    if (!request.is_object() || !request.contains("LOGINKEY")) return;
+    const GameData& data = GameData::getInstance();
+    request["LOGINKEY"] = data.getLoginKey();
+    for (const char* seq : {"SEQ", "USERSEQ"})
+        if (request.contains(seq)) request[seq] = data.getUserSeq();
+    item.mstr_Data = request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
+
+std::string NetworkManager::newRequestId() { return engine::Device::randomHex(32); }
 
 NetworkManager* NetworkManager::ensure(engine::World& world) {
     if (pInstance) return pInstance;
@@ -76,6 +102,22 @@ void NetworkManager::sendMessageGet(const std::string& recvMethod, engine::GameO
     sendItem(false, recvMethod, receiver, completemethod, failmethod, url, page, data);
 }
 
+void NetworkManager::sendChange(const std::string& recvMethod, engine::GameObject* receiver,
+                                const std::string& completemethod, const std::string& failmethod, const std::string& url,
+                                const std::string& page, nlohmann::ordered_json request) {
+    NetworkItem item;
+    item.mstr_ReqId = newRequestId();
+    request["REQID"] = item.mstr_ReqId;
+    item.mstr_Url = url;
+    item.mstr_Page = page;
+    item.mstr_Data = request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    item.mstr_RecvMethod = recvMethod;
+    item.mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
+    item.mstr_CompleteMethod = completemethod;
+    item.mstr_FailMethod = failmethod;
+    sendNetworkItem(item);
+}
+
 void NetworkManager::sendItem(bool post, const std::string& recvMethod, engine::GameObject* receiver,
                               const std::string& completemethod, const std::string& failmethod, const std::string& url,
                               const std::string& page, const std::string& data) {
@@ -113,6 +155,7 @@ void NetworkManager::startWorkItem() {
     mbln_InFlight = true;
     mbln_NetworkError = false;
     mbln_RetryShown = false;
+    signNow(mp_WorkItem);
     if (mp_WorkItem.mbln_IsPost)
         mp_Request = engine::Http::postForm(mp_WorkItem.getFullUrl(), WireFormat::FORM_FIELD, WireFormat::wrap(mp_WorkItem.mstr_Data));
     else
@@ -137,8 +180,8 @@ bool NetworkManager::waitMain() {
     }
     const auto json = WireFormat::unwrap(request->body());
     nlohmann::ordered_json parsed = json ? nlohmann::ordered_json::parse(*json, nullptr, false) : nlohmann::ordered_json();
-    if (!json || parsed.is_discarded()) {
-        if (mbln_Debug) engine::logInfo("RECV DATA = " + request->body());
+    if (!json || !hasResult(parsed)) {
+        if (mbln_Debug) engine::logInfo("RECV DATA = " + (json ? forLog(*json) : request->body()));
         showRetry(kDataBroken);
         return false;
     }

@@ -41,12 +41,25 @@ void NetworkManager::send_GetTocList(engine::GameObject* receiver, const std::st
 
 void NetworkManager::send_TocReceive(const std::string& productId, engine::GameObject* receiver, const std::string& success,
                                      const std::string& fail) {
+    // The reward is paid once per install: a resend carries the id of the first ask.
+    const std::string reqId = newRequestId();
     const std::string query = makeQuery({{"Type", "SetPoint"},
                                          {"ID", promoId()},
                                          {"MyPackage", kMyPackage},
                                          {"User", SocialManager::getInstance().getUserID()},
-                                         {"Package", productId}});
-    sendMessageGet("recv_TocReceive", receiver, success, fail, mstr_PromoUrl, kPage, query);
+                                         {"Package", productId},
+                                         {"REQID", reqId}});
+    NetworkItem item;
+    item.mbln_IsPost = false;
+    item.mstr_ReqId = reqId;
+    item.mstr_Url = mstr_PromoUrl;
+    item.mstr_Page = kPage;
+    item.mstr_Data = query;
+    item.mstr_RecvMethod = "recv_TocReceive";
+    item.mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
+    item.mstr_CompleteMethod = success;
+    item.mstr_FailMethod = fail;
+    sendNetworkItem(item);
 }
 
 void NetworkManager::recv_GetTocList(const std::string& text) {

@@ -154,10 +154,8 @@ void UI_GameOver::cmd_Continue_Cash() {
     if (data.getCash() >= 1) {
         data.spendCash(1);
         showCash();
-        data.save();
         const std::string log = restartLog("재시작:보석");
-        data.save();
-        sendSave("SAVECNT|GOLD|CASH", gameObject(), "cmd_Continue_Cash_Success", "cmd_Continue_Cash_Fail", log);
+        savePending("SAVECNT|GOLD|CASH", gameObject(), "cmd_Continue_Cash_Success", "cmd_Continue_Cash_Fail", log);
         return;
     }
     if (PopupManager* popup = PopupManager::getInstance()) {

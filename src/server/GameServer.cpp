@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 #include "server/BattlePages.h"
 #include "server/CouponPage.h"
 #include "server/FormField.h"

@@ -7,6 +7,8 @@ scripts/setup.sh test
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug "$@"
+# Twenty minutes of play over a lossy link; the two devices must end holding the same.
+scripts/soak.sh 1200
 
 cmake --preset release >/dev/null
 cmake --build --preset release

@@ -8,9 +8,10 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/LinkOpener.h"
 #include "data/GameData.h"
+#include "shared/BoundedJson.h"
 #include "shared/WireFormat.h"
-#include "ui/PopupManager.h"
-#include "ui/UIManager.h"
+#include "core/Popups.h"
+#include "net/LoadingCover.h"
 #include "util/TavLocal.h"
 
 std::string NetworkManager::mstr_BaseUrl = "http://127.0.0.1:8080/qar/v4/";
@@ -105,22 +106,23 @@ void NetworkManager::sendMessageGet(const std::string& recvMethod, engine::GameO
 void NetworkManager::sendChange(const std::string& recvMethod, engine::GameObject* receiver,
                                 const std::string& completemethod, const std::string& failmethod, const std::string& url,
                                 const std::string& page, nlohmann::ordered_json request) {
-    NetworkItem item;
-    item.mstr_ReqId = newRequestId();
-    request["REQID"] = item.mstr_ReqId;
-    item.mstr_Url = url;
-    item.mstr_Page = page;
-    item.mstr_Data = request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    item.mstr_RecvMethod = recvMethod;
-    item.mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
-    item.mstr_CompleteMethod = completemethod;
-    item.mstr_FailMethod = failmethod;
+    const std::string reqId = newRequestId();
+    request["REQID"] = reqId;
+    NetworkItem item = makeItem(true, recvMethod, receiver, completemethod, failmethod, url, page,
+                                request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    item.mstr_ReqId = reqId;
     sendNetworkItem(item);
 }
 
 void NetworkManager::sendItem(bool post, const std::string& recvMethod, engine::GameObject* receiver,
                               const std::string& completemethod, const std::string& failmethod, const std::string& url,
                               const std::string& page, const std::string& data) {
+    sendNetworkItem(makeItem(post, recvMethod, receiver, completemethod, failmethod, url, page, data));
+}
+
+NetworkItem NetworkManager::makeItem(bool post, const std::string& recvMethod, engine::GameObject* receiver,
+                                     const std::string& completemethod, const std::string& failmethod,
+                                     const std::string& url, const std::string& page, const std::string& data) {
     NetworkItem item;
     item.mbln_IsPost = post;
     item.mstr_Url = url;
@@ -130,7 +132,7 @@ void NetworkManager::sendItem(bool post, const std::string& recvMethod, engine::
     item.mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
     item.mstr_CompleteMethod = completemethod;
     item.mstr_FailMethod = failmethod;
-    sendNetworkItem(item);
+    return item;
 }
 
 std::string NetworkManager::makeQuery(const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -179,9 +181,9 @@ bool NetworkManager::waitMain() {
         return false;
     }
     const auto json = WireFormat::unwrap(request->body());
-    nlohmann::ordered_json parsed = json ? nlohmann::ordered_json::parse(*json, nullptr, false) : nlohmann::ordered_json();
+    nlohmann::ordered_json parsed = json ? BoundedJson::parseOrdered(*json) : nlohmann::ordered_json();
     if (!json || !hasResult(parsed)) {
-        if (mbln_Debug) engine::logInfo("RECV DATA = " + (json ? forLog(*json) : request->body()));
+        if (mbln_Debug) engine::logInfo("RECV DATA = " + request->body());
         showRetry(kDataBroken);
         return false;
     }
@@ -211,14 +213,14 @@ void NetworkManager::showRetry(const std::string& message) {
     mbln_NetworkError = true;
     mbln_RetryShown = true;
     mstr_RetryMessage = message;
-    if (PopupManager* popup = PopupManager::getInstance())
+    if (Popups* popup = Popups::get())
         popup->showPinned(POPUPTYPE_OK, TavLocal::get("네트워크"), TavLocal::get(message), gameObject(), "cmd_Retry", "");
 }
 
 void NetworkManager::update() {
     // A scene change takes the scene's popup with it: the retry popup comes back on the next scene's.
     if (!mbln_RetryShown) return;
-    PopupManager* popup = PopupManager::getInstance();
+    Popups* popup = Popups::get();
     if (popup && !popup->isPinnedFor(gameObject()))
         popup->showPinned(POPUPTYPE_OK, TavLocal::get("네트워크"),
                           TavLocal::get(mstr_RetryMessage),
@@ -236,13 +238,11 @@ void NetworkManager::cmd_Move_Market() {
 }
 
 void NetworkManager::LoadingOn() {
-    if (UIManager* ui = UIManager::getInstance())
-        if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(true);
+    if (LoadingCover* cover = LoadingCover::get()) cover->setLoading(true);
 }
 
 void NetworkManager::LoadingOff() {
-    if (UIManager* ui = UIManager::getInstance())
-        if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(false);
+    if (LoadingCover* cover = LoadingCover::get()) cover->setLoading(false);
 }
 
 void NetworkManager::callerSuccess(const std::string& arg) const {
@@ -269,7 +269,7 @@ void NetworkManager::sendOtherUser(const nlohmann::ordered_json& data, engine::G
         if (request->pending()) return true;
         engine::GameObject* target = mp_OtherUserReceiver.get();
         const auto json = request->failed() ? std::nullopt : WireFormat::unwrap(request->body());
-        nlohmann::ordered_json parsed = json ? nlohmann::ordered_json::parse(*json, nullptr, false) : nlohmann::ordered_json();
+        nlohmann::ordered_json parsed = json ? BoundedJson::parseOrdered(*json) : nlohmann::ordered_json();
         if (!json || parsed.is_discarded()) {
             if (target && !mstr_OtherUserFail.empty()) engine::sendCommand(target, mstr_OtherUserFail);
             return false;

@@ -170,6 +170,9 @@ private:
     NetworkItem executeItem(const std::vector<std::string>& push, const std::vector<std::string>& get,
                             const std::string& log, engine::GameObject* receiver, const std::string& success,
                             const std::string& fail) const;
+    static NetworkItem makeItem(bool post, const std::string& recvMethod, engine::GameObject* receiver,
+                                const std::string& completemethod, const std::string& failmethod, const std::string& url,
+                                const std::string& page, const std::string& data);
     void startWorkItem();
     bool waitMain();
     void answerMain(const std::string& handler, const std::string& text);

@@ -2,7 +2,7 @@
 // synchronisation at login.
 #include <algorithm>
 
-#include "core/AppVersion.h"
+#include "shared/AppVersion.h"
 #include "data/GameData.h"
 #include "shared/Log.h"
 #include "engine/World.h"
@@ -11,7 +11,7 @@
 #include "net/Outbox.h"
 #include "net/SocialManager.h"
 #include "progression/StarManager.h"
-#include "ui/PopupManager.h"
+#include "core/Popups.h"
 #include "util/TavLocal.h"
 
 using Json = nlohmann::ordered_json;
@@ -40,7 +40,7 @@ void addClientDescription(Json& request) {
 
 void popupOK(const std::string& header, const std::string& content, engine::GameObject* receiver = nullptr,
              const std::string& cmd = "") {
-    if (PopupManager* popup = PopupManager::getInstance()) popup->show(POPUPTYPE_OK, header, content, receiver, cmd, "");
+    if (Popups* popup = Popups::get()) popup->show(POPUPTYPE_OK, header, content, receiver, cmd, "");
 }
 
 std::vector<std::string> splitKeys(const std::string& datas) {
@@ -172,20 +172,14 @@ NetworkItem NetworkManager::executeItem(const std::vector<std::string>& push, co
             pushData[key] = std::move(*value);
         }
 
-    NetworkItem item;
-    if (!pushData.empty()) {
-        item.mstr_ReqId = newRequestId();
-        request["PUSHDATA"] = std::move(pushData);
-    }
+    // Only a push changes anything: a fetch alone carries no request id.
+    const std::string reqId = pushData.empty() ? std::string() : newRequestId();
+    if (!pushData.empty()) request["PUSHDATA"] = std::move(pushData);
     if (!get.empty()) request["GETDATA"] = get;
-    if (!item.mstr_ReqId.empty()) request["REQID"] = item.mstr_ReqId;
-    item.mstr_Url = mstr_BaseUrl;
-    item.mstr_Page = "executedata.php";
-    item.mstr_Data = request.dump(-1, ' ', false, Json::error_handler_t::replace);
-    item.mstr_RecvMethod = "recv_ExecuteData";
-    item.mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
-    item.mstr_CompleteMethod = success;
-    item.mstr_FailMethod = fail;
+    if (!reqId.empty()) request["REQID"] = reqId;
+    NetworkItem item = makeItem(true, "recv_ExecuteData", receiver, success, fail, mstr_BaseUrl, "executedata.php",
+                                request.dump(-1, ' ', false, Json::error_handler_t::replace));
+    item.mstr_ReqId = reqId;
     item.mdic_Pushed = std::move(pushed);
     return item;
 }

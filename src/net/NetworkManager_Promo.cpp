@@ -2,10 +2,11 @@
 // with plain JSON answers (no wrapping).
 #include "data/GameData.h"
 #include "engine/Settings.h"
+#include "shared/BoundedJson.h"
 #include "net/GameListManager.h"
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
-#include "ui/PopupManager.h"
+#include "core/Popups.h"
 #include "util/TavLocal.h"
 
 using Json = nlohmann::ordered_json;
@@ -19,13 +20,14 @@ std::string promoId() {
     return engine::Settings::instance().getString(NetworkManager::kPromoIdSetting, NetworkManager::kDefaultPromoId);
 }
 
+// The promotion answer is plain JSON straight from the wire: its nesting is bounded like a wrapped one's.
 Json parseAnswer(const std::string& text) {
-    Json answer = Json::parse(text, nullptr, false);
+    Json answer = BoundedJson::parseOrdered(text);
     return answer.is_object() ? answer : Json::object();
 }
 
 void promoPopup(const char* text) {
-    if (PopupManager* popup = PopupManager::getInstance())
+    if (Popups* popup = Popups::get())
         popup->show(POPUPTYPE_OK, TavLocal::get("추천게임"), TavLocal::get(text), nullptr, "", "");
 }
 
@@ -49,16 +51,8 @@ void NetworkManager::send_TocReceive(const std::string& productId, engine::GameO
                                          {"User", SocialManager::getInstance().getUserID()},
                                          {"Package", productId},
                                          {"REQID", reqId}});
-    NetworkItem item;
-    item.mbln_IsPost = false;
+    NetworkItem item = makeItem(false, "recv_TocReceive", receiver, success, fail, mstr_PromoUrl, kPage, query);
     item.mstr_ReqId = reqId;
-    item.mstr_Url = mstr_PromoUrl;
-    item.mstr_Page = kPage;
-    item.mstr_Data = query;
-    item.mstr_RecvMethod = "recv_TocReceive";
-    item.mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
-    item.mstr_CompleteMethod = success;
-    item.mstr_FailMethod = fail;
     sendNetworkItem(item);
 }
 

@@ -11,7 +11,7 @@
 #include "progression/PVPManager.h"
 #include "ui/PopupManager.h"
 #include "shared/UIFormat.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

@@ -176,6 +176,21 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              h.starLevel += 1;
              return h;
          }},
+        {"coupon", "coupon.php", false,
+         [this](int n) {
+             ASSERT_EQ(runServerTool({"coupon-add", "GIFT-" + std::to_string(n), "CASH|100"}, dbUrl()), 0);
+         },
+         [this](int n) { useCoupon("GIFT-" + std::to_string(n)); },
+         [](Holdings h) {
+             h.cash += 100;
+             return h;
+         }},
+        {"battle-mode start", "pvp_start.php", false, [](int) {},
+         [this](int) { net->send_PVPStart(caller, "cmd_OK", "cmd_Fail"); },
+         [](Holdings h) {
+             h.pvpCoupon -= 1;
+             return h;
+         }},
     };
 
     int n = 0;

@@ -101,7 +101,7 @@ void NetworkManager::recv_PVPReward(const std::string& text) {
     data.mn_PVPUserCountOld.set(intOf(answer, "PVPUSERCOUNTOLD"));
     data.mn_PVPRankOld.set(intOf(answer, "PVPRANKOLD"));
     // A claim still on its way to the server keeps the device's claimed state.
-    if (!Outbox::holds("PVPREWARD")) data.mn_PVPReward.set(intOf(answer, "PVPREWARD"));
+    data.mn_PVPReward.set(Outbox::heldInt("PVPREWARD").value_or(intOf(answer, "PVPREWARD")));
     callerSuccess();
 }
 

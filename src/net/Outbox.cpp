@@ -46,6 +46,13 @@ bool Outbox::holds(std::string_view key) {
     return false;
 }
 
+std::optional<int> Outbox::heldInt(std::string_view key) {
+    const Json& list = entries();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (const Json* push = pushData(*it); push && push->contains(key)) return GameData::JsonGetInt(*push, key);
+    return std::nullopt;
+}
+
 std::vector<std::string> Outbox::keysOf(std::string_view reqId) {
     std::vector<std::string> keys;
     for (const Json& entry : entries()) {

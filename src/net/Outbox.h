@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ public:
     static bool remove(std::string_view reqId);
     // Whether a kept push carries the save key.
     static bool holds(std::string_view key);
+    // The value the newest kept push carries for an integer save key; null when none carries it.
+    static std::optional<int> heldInt(std::string_view key);
     // The keys a kept push carries, "SAVECNT" and the purchase token left out.
     static std::vector<std::string> keysOf(std::string_view reqId);
     // The kept pushes, oldest first, as requests to send again (no receiver: their screens are gone).

@@ -20,6 +20,7 @@ protected:
             return ScriptedServer::wrapped(Json{{"RESULT", 0}, {"SEQ", 12}, {"LOGINKEY", ++mn_LoginKey}, {"NAME", "기지"},
                                                 {"SAVECNT", 4}, {"SERVERTIME", kNow}, {"STARTIME", kNow - 36000},
                                                 {"STARLEVEL", 0}});
+        if (page == "pvp_reward.php") return ScriptedServer::wrapped(Json{{"RESULT", 0}, {"PVPREWARD", 1}});
         const bool push = Json::parse(body).contains("PUSHDATA");
         if (push && pushesBroken) return "broken";
         return ScriptedServer::wrapped(push && !refusal.is_null() ? refusal : executeAnswer);
@@ -114,6 +115,21 @@ TEST_F(OutboxTest, AFetchLeavesTheKeysOfAKeptPushAsTheDeviceHasThem) {
     EXPECT_EQ(GameData::getInstance().getGold(), 1000u) << "its push is still to come";
     EXPECT_EQ(GameData::getInstance().getCash(), 7u);
     EXPECT_EQ(GameData::getInstance().mj_Outbox.size(), 1u);
+}
+
+// The server still says "claimable" until the claim's push reaches it: the device keeps the reward claimed.
+TEST_F(OutboxTest, AClaimedRewardStaysClaimedWhileItsPushIsOnItsWay) {
+    login();
+    pushesBroken = true;
+    GameData::getInstance().mn_PVPReward.set(2);
+    GameData::getInstance().addCash(100);
+    net->cmd_SendPending("SAVECNT|CASH|PVPREWARD", caller, "cmd_OK", "cmd_Fail", "대전모드 보상 수령");
+    settle();
+    restart();
+    net->send_PVPReward(caller, "cmd_OK", "cmd_Fail");
+    settle();
+    EXPECT_EQ(GameData::getInstance().mn_PVPReward.get(), 2);
+    EXPECT_EQ(GameData::getInstance().getCash(), 100u);
 }
 
 TEST_F(OutboxTest, ARefusedPushSaysSoAndTakesTheServersValuesBack) {

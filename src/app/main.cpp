@@ -18,6 +18,7 @@
 #include "engine/platform/LocalNotifications.h"
 #include "net/NetworkManager.h"
 #include "ui/BalanceBot.h"
+#include "ui/HeadlessAnswers.h"
 #include "ui/IngameUIBuilder.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
@@ -43,8 +44,9 @@ bool takeServerOption(int argc, char** argv, std::vector<char*>& rest, std::stri
     return true;
 }
 
-// Takes "--bot" and "--report FILE" out of the arguments; the rest are passed on.
-bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, std::string& message) {
+// Takes "--bot", "--report FILE" and "--bot-home FOLDER" out of the arguments; the rest are passed on.
+bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, std::string& botHome,
+                    std::string& message) {
     std::vector<char*> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -56,12 +58,18 @@ bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, st
                 return false;
             }
             report = args[++i];
+        } else if (arg == "--bot-home") {
+            if (i + 1 >= args.size()) {
+                message = "--bot-home needs a folder";
+                return false;
+            }
+            botHome = args[++i];
         } else {
             rest.push_back(args[i]);
         }
     }
-    if (!report.empty() && !bot) {
-        message = "--report goes with --bot";
+    if ((!report.empty() || !botHome.empty()) && !bot) {
+        message = (report.empty() ? "--bot-home" : "--report") + std::string(" goes with --bot");
         return false;
     }
     args = std::move(rest);
@@ -71,7 +79,11 @@ bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, st
 constexpr const char* kBotUsage =
     "  --bot         a balance run: automatic play, and the bot buys through the upgrade screen as a\n"
     "                player would, starting from a fresh player in a data folder of its own\n"
-    "  --report FILE with --bot: a CSV row per minute of battle, and FILE's name with .svg as a chart\n";
+    "  --report FILE with --bot: a CSV row per minute of battle, and FILE's name with .svg as a chart\n"
+    "  --bot-home FOLDER  with --bot: the fresh player's data folder, kept afterwards (else a temporary one)\n";
+
+// The game's own options on the usage line, after the main loop's.
+constexpr const char* kGameSynopsis = "[--server URL] [--bot [--report FILE] [--bot-home FOLDER]] [--version]";
 
 constexpr const char* kVersionUsage = "  --version     print the version and stop\n";
 
@@ -92,9 +104,10 @@ int main(int argc, char** argv) {
     std::string message, server;
     std::vector<char*> args;
     bool wantsHelp = false, bot = false;
-    std::string report;
-    if (!takeServerOption(argc, argv, args, server, message) || !takeBotOptions(args, bot, report, message) ||
-        !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp)) {
+    std::string report, botHome;
+    if (!takeServerOption(argc, argv, args, server, message) || !takeBotOptions(args, bot, report, botHome, message) ||
+        !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp,
+                                        kGameSynopsis)) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n")
                                              << (wantsHelp ? std::string(kServerUsage) + kBotUsage + kVersionUsage : "");
         return wantsHelp ? 0 : 2;
@@ -106,9 +119,12 @@ int main(int argc, char** argv) {
     }
     UI_Tutorial::setReader(!options.headless && engine::MainLoop::displayAvailable());
 
+    // The network time-out is the data folder's, a balance run's too.
+    NetworkManager::configure();
     // A balance run plays a fresh player and never touches the player's own save.
-    if (bot) engine::Settings::useFolder(std::filesystem::temp_directory_path() /
-                                         ("karbel-bot-" + std::to_string(::getpid())));
+    if (bot) engine::Settings::useFolder(!botHome.empty() ? std::filesystem::path(botHome)
+                                                          : std::filesystem::temp_directory_path() /
+                                                                ("karbel-bot-" + std::to_string(::getpid())));
 
     // The server: the one named, else the one of the settings, else our own on loopback.
     if (server.empty()) server = engine::Settings::instance().getString(NetworkManager::kServerSetting);
@@ -121,9 +137,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         server = embedded->root();
+        if (!embedded->keptDatabase().empty()) {
+            std::cerr << "the game's own server database was damaged; kept as " << embedded->keptDatabase().string()
+                      << ", playing on a fresh one\n";
+            SceneLobby::mlst_StartNotices.push_back(
+                {"게임 서버", "게임 서버의 데이터 파일이 손상되어 따로 보관하고 새 파일로 시작합니다.",
+                 "(" + embedded->keptDatabase().filename().string() + ")"});
+        }
     }
     NetworkManager::useServer(server);
-    NetworkManager::configure();
     // A run on the fixed clock waits for each answer within its frame, so it plays out the same frames.
     const bool headless = options.headless || !engine::MainLoop::displayAvailable();
     engine::Http::setWaitInPoll(headless || options.frames > 0 || options.seconds > 0);
@@ -135,17 +157,21 @@ int main(int argc, char** argv) {
     IngameUIBuilder::connect();
     engine::SceneManager::add("SceneLobby", SceneLobby::build);
     engine::SceneManager::add("SceneLoading", SceneLoading::build);
-    engine::SceneManager::add("SceneGame", [bot, report](engine::World& world) {
+    // Nobody presses a popup's or a screen's buttons in a battle without a window either: each is declined.
+    engine::SceneManager::add("SceneGame", [bot, report, headless](engine::World& world) {
         BattleScene::build(world);
         if (bot) BalanceBot::attach(world, report);
+        if (headless || bot) HeadlessAnswers::attach(world);
     });
     // Without a window nobody presses the lobby's buttons: it plays itself through as a new player would
     // (so does a balance run, window or not).
     SceneLobby::mbln_AutoPlay = headless || bot;
+    // --seconds counts the battle's time: the lobby and the loading screen lead into it.
+    options.playScene = "SceneGame";
     const int code = engine::MainLoop::run(options, "SceneLobby", std::cout);
     engine::Http::closeConnections();  // our own server stops at once, with no connection left to wait for
     embedded.reset();
-    if (bot) {
+    if (bot && botHome.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(engine::Settings::instance().folder(), ignored);
     }

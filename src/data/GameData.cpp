@@ -6,6 +6,7 @@
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
 #include "progression/StarManager.h"
+#include "engine/FileStore.h"
 #include "shared/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -250,17 +251,29 @@ void GameData::setInstalledGameString(const std::string& data) {
 
 void GameData::save() {
     ++mn_SaveCnt;
+    write();
+}
+
+void GameData::write() {
     if (!engine::ProtectedSettings::setString(kSaveKey, TavText::Base64Encode(save_string())))
         engine::logWarn("GameData: the local save could not be written");
     mf_SaveTime = kSaveInterval;
 }
 
-void GameData::load() {
-    const std::string stored = engine::ProtectedSettings::getString(kSaveKey);
-    if (stored.empty()) return;
-    const auto document = TavText::Base64Decode(stored);
-    if (!document || !load_string(*document))
-        engine::logWarn("GameData: the local save is broken; not loaded");
+GameData::LoadState GameData::load() {
+    using State = engine::ProtectedSettings::State;
+    const engine::ProtectedSettings::Read stored = engine::ProtectedSettings::read(kSaveKey);
+    if (stored.state == State::DAMAGED) return LoadState::DAMAGED;
+    if (stored.value.empty()) return LoadState::NONE;
+    const auto document = TavText::Base64Decode(stored.value);
+    if (!document || !load_string(*document)) {
+        // It passed its check, so this game wrote it: kept as it is before the next save replaces it.
+        const auto kept = engine::FileStore::keepAside(engine::Settings::instance().file(), "damaged",
+                                                       engine::FileStore::Keep::COPY);
+        engine::logWarn("GameData: the local save is broken; not loaded (kept as " + kept.string() + ")");
+        return LoadState::DAMAGED;
+    }
+    return stored.state == State::RESTORED ? LoadState::RESTORED : LoadState::LOADED;
 }
 
 std::string GameData::save_string() const {
@@ -303,13 +316,14 @@ std::string GameData::save_string() const {
     const StarManager& stars = StarManager::getInstance();
     doc[StarManager::kNotificationKey] = stars.mbln_Notification ? 1 : 0;
     doc[StarManager::kLevelKey] = stars.getLevel();
+    if (!mj_Outbox.empty()) doc["OUTBOX"] = mj_Outbox;
     // Strings from other owners could hold broken UTF-8; it is replaced rather than failing the save.
     return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool GameData::load_string(std::string_view value) {
     if (value.empty()) return true;
-    const Json doc = Json::parse(value, nullptr, false);
+    const Json doc = BoundedJson::parseOrdered(value, kMaxDocumentDepth);
     if (doc.is_discarded() || !doc.is_object()) return false;
 
     // Everything is read first and applied only when the whole document is sound.
@@ -347,6 +361,8 @@ bool GameData::load_string(std::string_view value) {
     const float videoAdRemain = JsonGetFloat(doc, "VIDEOADREMAIN", &broken);
     const bool starNotification = JsonGetBool(doc, StarManager::kNotificationKey, true, &broken);
     const int starLevel = JsonGetInt(doc, StarManager::kLevelKey, &broken);
+    const auto outbox = doc.find("OUTBOX");
+    if (outbox != doc.end() && !outbox->is_array()) return false;
     if (broken) return false;
 
     mn_SaveCnt = saveCnt;
@@ -387,6 +403,7 @@ bool GameData::load_string(std::string_view value) {
     stars.mbln_Notification = starNotification;
     // A stage the planet table no longer has keeps the stage held; the server's comes at login.
     if (TavJson::JsonDataContainsKey(doc, StarManager::kLevelKey)) stars.setLevel(starLevel);
+    mj_Outbox = outbox != doc.end() ? *outbox : Json::array();
     return true;
 }
 

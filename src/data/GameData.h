@@ -4,6 +4,7 @@
 #include "core/SVInt.h"
 #include "core/SVULong.h"
 #include "data/MakeNumber.h"
+#include "shared/BoundedJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,11 +174,24 @@ class GameData {
     int64_t getTime() const;
 
     // ---- Local save ----
+    // Counts a save (the counter the server compares) and writes the state.
     void save();
-    void load();
+    // What load() found of the local save: none (a new player), loaded as stored, restored from the save
+    // before the last (the current one was damaged), or damaged with no good copy left (nothing loaded;
+    // the damaged store is kept aside and the server's copy is the way back).
+    enum class LoadState { NONE, LOADED, RESTORED, DAMAGED };
+    // Writes the state as it stands, the counter unchanged.
+    void write();
+    // The save pushes the device sent but the server has not confirmed, oldest first, as the network
+    // layer keeps them; they live in the local save so that a grant and its push are written together.
+    nlohmann::ordered_json mj_Outbox = nlohmann::ordered_json::array();
+    LoadState load();
     std::string save_string() const;
-    // False, with nothing applied, for text that is not a JSON object or holds a malformed value.
+    // False, with nothing applied, for text that is not a JSON object, holds a malformed value or nests
+    // deeper than kMaxDocumentDepth.
     bool load_string(std::string_view value);
+    // The document nests two levels; reading a value walks it recursively, so deeper text is refused.
+    static constexpr int kMaxDocumentDepth = BoundedJson::MAX_DEPTH;
 
     // Readers of one member of a parsed object; a missing member (or a non-object) gives the default.
     // A value of the wrong form also gives the default and sets *broken, so a reader can reject the whole.
@@ -235,7 +249,12 @@ class GameData {
     int mn_DailyCountDo = 0;
     SVInt msv_GoldUp = 0;
     SVInt msv_TocReward = 0;
+    // A subscription runs: set by the login answer and by the subscription's own grant.
     bool mbln_DailyEffect = false;
+    // The one-time item generator is owned: its grant, or the shop's purchase record of it. The login's
+    // subscription state says nothing of it.
+    bool mbln_ItemGenerator = false;
+    bool itemGeneratorOn() const { return mbln_DailyEffect || mbln_ItemGenerator; }
     bool mbln_NomoreOptionWaning = false;
     SVFloat msv_ForceOverhit = 0.0f;
     SVFloat msv_ForceGold2X = 0.0f;

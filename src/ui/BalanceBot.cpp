@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "engine/platform/AdService.h"
 #include "engine/ui/UIDragDropItem.h"
+#include "net/NetworkManager.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
 #include "progression/StarManager.h"
@@ -210,6 +211,17 @@ int BalanceBot::optionsMounted() {
 }
 
 void BalanceBot::update() {
+    // A lost answer waits for the network popup's OK: the bot gives it after a moment, as a player would.
+    PopupManager* popup = PopupManager::getInstance();
+    NetworkManager* net = NetworkManager::getInstance();
+    if (popup && net && popup->isPinnedFor(net->gameObject())) {
+        mf_RetryWait += engine::Time::unscaledDeltaTime();
+        if (mf_RetryWait >= kRetryPause) {
+            mf_RetryWait = 0;
+            popup->cmd_OK();
+        }
+        return;
+    }
     countGems();
     if (openBoxes()) return;
     const float dt = engine::Time::deltaTime();

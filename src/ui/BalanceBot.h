@@ -20,6 +20,7 @@ class World;
 class BalanceBot : public engine::Component {
 public:
     static constexpr float kShopInterval = 5;  // seconds of battle between looks at the shop
+    static constexpr float kRetryPause = 1;    // seconds before the bot answers the network popup
 
     struct Row {
         int minute = 0;
@@ -72,4 +73,5 @@ private:
     float mf_LongestWait = 0;
     uint64_t mn_LastGems = 0, mn_GemsEarned = 0, mn_GemsSpent = 0;
     int mn_Boxes = 0, mn_BoxesTotal = 0;
+    float mf_RetryWait = 0;
 };

@@ -55,7 +55,8 @@ void UI_Ingame::start() {
 float UI_Ingame::overhitCooldown() const {
     SceneGame* scene = SceneGame::getInstance();
     Unit* player = scene ? scene->getPlayer() : nullptr;
-    return player ? player->msv_OverHit5xTimeMax.get() : 10.0f;
+    // As long as the 5x mode the item starts: a press while it still runs would take an item for nothing.
+    return player ? float(player->getArtefactAbility_Overhit5XTime()) : 10.0f;
 }
 
 void UI_Ingame::cmd_Refresh() {
@@ -163,7 +164,7 @@ void UI_Ingame::cmd_GoldUp_Refresh() {
 }
 
 void UI_Ingame::cmd_Refresh_DailyReward() {
-    if (mp_ItemGenerator) mp_ItemGenerator->setActive(GameData::getInstance().mbln_DailyEffect);
+    if (mp_ItemGenerator) mp_ItemGenerator->setActive(GameData::getInstance().itemGeneratorOn());
 }
 
 void UI_Ingame::update() {
@@ -179,7 +180,7 @@ void UI_Ingame::update() {
     showCooldown(mp_SpriteItemOverhit, mf_RemainTime_ItemOverhit, overhitCooldown());
 
     GameData& data = GameData::getInstance();
-    if (!data.mbln_DailyEffect) return;
+    if (!data.itemGeneratorOn()) return;
     msv_ItemGeneratorTime.add(-engine::Time::unscaledDeltaTime());
     if (msv_ItemGeneratorTime.get() < 0) {
         data.addItem_Bomb(1);

@@ -24,6 +24,7 @@
 #include "progression/StarManager.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/CannonOptionItem_Select.h"
+#include "ui/HeadlessAnswers.h"
 #include "ui/PopupManager.h"
 #include "ui/TavAdManager.h"
 #include "ui/UI_Artefact.h"
@@ -145,6 +146,7 @@ void BalanceBot::attach(engine::World& world, const std::string& report) {
 void BalanceBot::start() {
     GameData& data = GameData::getInstance();
     engine::AdService::instance().setLength(0);  // a bot watches its adverts in no time
+    HeadlessAnswers::leaveTo(UI_LevelUpReward::kName);
     mn_LastGems = data.getCash();
     data.setCanAutoPlay(1);
     data.setAutoPlayDo(1);

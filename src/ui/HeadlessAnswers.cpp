@@ -22,7 +22,10 @@ void HeadlessAnswers::count(std::string_view what) {
 
 int HeadlessAnswers::answered() { return smn_Answered; }
 
-void HeadlessAnswers::reset() { smn_Answered = 0; }
+void HeadlessAnswers::reset() {
+    smn_Answered = 0;
+    sset_Left.clear();
+}
 
 void HeadlessAnswers::start() { engine::Summary::set("answered", smn_Answered); }
 
@@ -37,7 +40,7 @@ void HeadlessAnswers::update() {
     engine::GameObject* top = ui ? ui->getLastUI() : nullptr;
     if (!top) return;
     const std::string name = top->name();
-    if (name == UI_VideoAd::kPanel) return;  // it ends by itself
+    if (name == UI_VideoAd::kPanel || sset_Left.contains(name)) return;  // it ends by itself, or its player ends it
     if (auto* over = top->getComponent<UI_GameOver>()) {
         if (over->mbln_ContinueSent || over->mf_AutoStartRemain > 0 || over->mf_AutoRestartRemain > 0) return;
         over->cmd_Restart();

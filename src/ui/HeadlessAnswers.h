@@ -1,4 +1,6 @@
 #pragma once
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -18,7 +20,9 @@ public:
     // One answer given by a headless player, logged and counted.
     static void count(std::string_view what);
     static int answered();
-    // Tests: the count starts again.
+    // A screen that another player drives (the balance bot's box screen) is left open to it.
+    static void leaveTo(std::string_view screen) { sset_Left.emplace(screen); }
+    // Tests: the count starts again and every screen is answered again.
     static void reset();
 
     void start() override;
@@ -26,4 +30,5 @@ public:
 
 private:
     static inline int smn_Answered = 0;
+    static inline std::set<std::string, std::less<>> sset_Left;
 };

@@ -4,16 +4,21 @@
 #include "battle/ItemManager.h"
 #include "battle/Unit.h"
 #include "ui/BalanceBot.h"
+#include "ui/HeadlessAnswers.h"
 #include "ui/UI_LevelUpReward.h"
 
 using engine::AdService;
 
 namespace {
 
-// The bot in a whole battle scene, with the level-up reward boxes paying gems only.
+// The bot in a whole battle scene beside the headless player's answers, as a balance run has it, with the
+// level-up reward boxes paying gems only.
 class BalanceBotTest : public BattleUITest {
 protected:
-    ~BalanceBotTest() override { ItemManager::getInstance().load(); }
+    ~BalanceBotTest() override {
+        ItemManager::getInstance().load();
+        HeadlessAnswers::reset();
+    }
 
     void begin(int boxes, float advertWait) {
         Item_LevelUpReward row;
@@ -30,6 +35,7 @@ protected:
         data.setVideoAdRemainTime(advertWait);
         data.setCash(0);
         start();
+        HeadlessAnswers::attach(world);
         BalanceBot::attach(world, "");
         frames(1);
         bot = world.find("BalanceBot")->getComponent<BalanceBot>();

@@ -27,6 +27,7 @@ struct HttpServer::Impl {
     HttpLimits m_Limits;
     HttpHandler m_Handler;
     std::atomic<size_t> mn_Connections{0};
+    std::atomic<uint64_t> mn_IdleTimeouts{0}, mn_HeaderTimeouts{0}, mn_BodyTimeouts{0}, mn_TooLarge{0}, mn_Refused{0};
     std::atomic<bool> mbln_Stopped{false};
     asio::io_context m_Io;
     tcp::acceptor m_Acceptor{m_Io};
@@ -65,6 +66,7 @@ private:
         if (m_Buffer.size() > 0) return readHeader();
         m_Stream.expires_after(mp_Server->m_Limits.m_IdleTimeout);
         m_Stream.async_read_some(m_Buffer.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
+            if (ec == beast::error::timeout) ++self->mp_Server->mn_IdleTimeouts;
             if (ec) return self->close();
             self->m_Buffer.commit(n);
             self->readHeader();
@@ -74,6 +76,7 @@ private:
     void readHeader() {
         m_Stream.expires_after(mp_Server->m_Limits.m_HeaderTimeout);
         http::async_read_header(m_Stream, m_Buffer, *mp_Parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec == beast::error::timeout) ++self->mp_Server->mn_HeaderTimeouts;
             if (ec) return self->refuse(ec);
             self->readBody();
         });
@@ -96,6 +99,7 @@ private:
 
     void readRest() {
         http::async_read(m_Stream, m_Buffer, *mp_Parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec == beast::error::timeout) ++self->mp_Server->mn_BodyTimeouts;
             if (ec) return self->refuse(ec);
             self->dispatch();
         });
@@ -138,6 +142,7 @@ private:
     // A request that could not be read: answer what can be answered, then close.
     void refuse(beast::error_code ec) {
         if (ec == http::error::body_limit || ec == http::error::header_limit) {
+            ++mp_Server->mn_TooLarge;
             mbln_KeepAlive = false;
             HttpResponse res;
             res.status = 413;
@@ -184,8 +189,10 @@ void HttpServer::Impl::accept() {
             });
             return;
         }
-        if (self->mn_Connections >= self->m_Limits.mn_MaxConnections) socket.close(ec);
-        else std::make_shared<Connection>(self, std::move(socket))->start();
+        if (self->mn_Connections >= self->m_Limits.mn_MaxConnections) {
+            ++self->mn_Refused;
+            socket.close(ec);
+        } else std::make_shared<Connection>(self, std::move(socket))->start();
         self->accept();
     });
 }
@@ -232,6 +239,11 @@ bool HttpServer::serve() {
 void HttpServer::stop() {
     mp_Impl->mbln_Stopped = true;
     mp_Impl->m_Io.stop();
+}
+
+HttpStats HttpServer::stats() const {
+    const Impl& i = *mp_Impl;
+    return {i.mn_Connections, i.mn_IdleTimeouts, i.mn_HeaderTimeouts, i.mn_BodyTimeouts, i.mn_TooLarge, i.mn_Refused};
 }
 
 }  // namespace server

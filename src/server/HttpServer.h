@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,14 @@ struct HttpLimits {
     size_t mn_MaxConnections = 20000;  // further connections are closed at once
 };
 
+// What the server has counted of its connections since it started.
+struct HttpStats {
+    size_t open = 0;  // connections open now
+    // Connections closed for missing a phase's deadline, for a request too large, and refused at
+    // the connection limit: the limits on slow or greedy clients.
+    uint64_t idleTimeouts = 0, headerTimeouts = 0, bodyTimeouts = 0, tooLarge = 0, refused = 0;
+};
+
 // Answers one request; may be called from any thread, exactly once.
 using HttpReply = std::function<void(HttpResponse)>;
 // Runs on an I/O thread: it either answers at once or hands the work elsewhere and answers later.
@@ -57,6 +66,8 @@ public:
     bool serve();
     // Safe from any thread, also before serve() has started.
     void stop();
+    // Safe from any thread.
+    HttpStats stats() const;
 
     struct Impl;  // shared with the connections in the source file
 

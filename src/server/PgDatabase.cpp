@@ -143,6 +143,7 @@ public:
                 try {
                     body(*conn);
                     conn->exec("COMMIT", {});
+                    if (mode == TxMode::WRITE) committed(1);
                     release(std::move(conn));
                     return true;
                 } catch (...) {

@@ -130,6 +130,16 @@ const std::vector<std::vector<const char*>> kSteps = {
         // Store purchases paid out, by their token (PurchaseTokens.h).
         "CREATE TABLE purchase_tokens (token TEXT PRIMARY KEY, seq BIGINT NOT NULL, at BIGINT NOT NULL)",
     },
+    {
+        // Every operator change, from the console or the command line: who, when, what, before and after.
+        R"(CREATE TABLE audit_log (
+            id {ID},
+            at BIGINT NOT NULL,
+            who TEXT NOT NULL,
+            what TEXT NOT NULL,
+            before_value TEXT NOT NULL,
+            after_value TEXT NOT NULL))",
+    },
 };
 
 std::string forDialect(std::string sql, DbDialect dialect) {

@@ -120,6 +120,8 @@ private:
         req.body = std::move(message.body());
         req.remote = mstr_Remote;
         req.realIp = std::string(message["X-Real-IP"]);
+        req.cookie = std::string(message[http::field::cookie]);
+        req.authorization = std::string(message[http::field::authorization]);
         auto strand = m_Stream.get_executor();
         mp_Server->m_Handler(std::move(req), [self = shared_from_this(), strand](HttpResponse res) {
             asio::post(strand, [self, res = std::move(res)]() mutable { self->write(std::move(res)); });
@@ -129,6 +131,7 @@ private:
     void write(HttpResponse res) {
         auto out = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(res.status), mn_Version);
         out->set(http::field::content_type, res.contentType);
+        for (const auto& [name, value] : res.headers) out->insert(name, value);
         out->body() = std::move(res.body);
         out->keep_alive(mbln_KeepAlive && !mp_Server->mbln_Stopped);
         out->prepare_payload();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // An event-driven HTTP/1.1 server: a few I/O threads serve every connection, so a connection
 // that is slow or idle costs a socket and a buffer, never a thread. Every phase of reading a
@@ -20,12 +22,15 @@ struct HttpRequest {
     std::string body;
     std::string remote;  // the peer's address
     std::string realIp;  // the "X-Real-IP" header, which only a trusted proxy's word makes true
+    std::string cookie;         // the "Cookie" header
+    std::string authorization;  // the "Authorization" header
 };
 
 struct HttpResponse {
     int status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // further header fields
 };
 
 struct HttpLimits {

@@ -20,6 +20,8 @@
 #include "server/GameServer.h"
 #include "server/GeneratedBases.h"
 #include "server/OperatorActions.h"
+#include "server/admin/AdminServer.h"
+#include "server/admin/AdminToken.h"
 #include "server/Schema.h"
 #include "server/Settings.h"
 
@@ -39,6 +41,8 @@ Usage:
   karbel-server setting [NAME [VALUE]] [options]   list the operator settings, or read or write one
   karbel-server history SEQ [options]              the account's save pushes, newest last
   karbel-server rollback SEQ HISTORY_ID [options]  put the account's save back to that history row
+  karbel-server admin-token                        print the operator console's token (made at first use,
+                                                   kept in <data folder>/admin-token, readable by its owner only)
   karbel-server seed-bases N [options]             add N generated bases that intrude into battles
                                                    (a new database starts with 48)
 
@@ -49,6 +53,8 @@ Options:
                        $KARBEL_HOME, else $XDG_DATA_HOME/karbel, else ~/.local/share/karbel
   --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one and
                        prints "listening on HOST:PORT")
+  --admin HOST:PORT    also serve the operator console and /metrics on this address (never the
+                       players' one; keep it on loopback or a private network)
   --threads N          requests in the database at once (default 64 on SQLite, whose writers share
                        commits; 16 on PostgreSQL, one connection each)
   --io-threads N       threads that read and write every connection (default 2)
@@ -79,7 +85,15 @@ struct Options {
     std::map<std::string, std::string> flags;
 };
 
-std::string defaultDatabase() {
+bool toInt(const std::string& s, int64_t& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && *end == '\0' && errno == 0;
+}
+
+// Where the default database and the operator's token live.
+std::filesystem::path dataFolder() {
     namespace fs = std::filesystem;
     fs::path dir;
     if (const char* home = std::getenv("KARBEL_HOME"); home && *home) dir = home;
@@ -88,14 +102,25 @@ std::string defaultDatabase() {
     else dir = ".";
     std::error_code ec;
     fs::create_directories(dir, ec);
-    return "sqlite:" + (dir / "karbel-server.db").string();
+    return dir;
+}
+
+std::string defaultDatabase() { return "sqlite:" + (dataFolder() / "karbel-server.db").string(); }
+
+// "HOST:PORT" (an IPv6 host in brackets) with a port from 0 to 65535.
+bool hostPort(const std::string& text, std::string& host, int64_t& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || !toInt(text.substr(colon + 1), port) || port < 0 || port > 65535) return false;
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    return !host.empty();
 }
 
 bool parse(int argc, char** argv, Options& o) {
     static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock", "--assets",
                                                     "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync",
                                                     "--io-threads", "--log-format", "--idle-timeout", "--header-timeout",
-                                                    "--body-timeout", "--trusted-proxy"};
+                                                    "--body-timeout", "--trusted-proxy", "--admin"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -118,13 +143,6 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-bool toInt(const std::string& s, int64_t& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0' && errno == 0;
-}
-
 // "+HH:MM" or "+H": a sign, then digits only; a stray sign or trailing text would move the day unseen.
 bool zoneOffset(const std::string& text, int64_t& seconds) {
     static const std::regex form(R"(([+-])(\d{1,2})(?::(\d{2}))?)");
@@ -138,10 +156,15 @@ bool zoneOffset(const std::string& text, int64_t& seconds) {
 
 int serve(Database& db, const Options& o) {
     std::string listen = o.flags.count("--listen") ? o.flags.at("--listen") : "127.0.0.1:8080";
-    const size_t colon = listen.rfind(':');
-    int64_t port = 0, threads = 0, ioThreads = 2, maxBody = 256 * 1024, zone = 9 * 3600;
-    if (colon == std::string::npos || !toInt(listen.substr(colon + 1), port) || port < 0 || port > 65535) {
+    std::string host, adminHost;
+    int64_t port = 0, adminPort = 0, threads = 0, ioThreads = 2, maxBody = 256 * 1024, zone = 9 * 3600;
+    if (!hostPort(listen, host, port)) {
         std::fprintf(stderr, "--listen wants HOST:PORT, got %s\n", listen.c_str());
+        return 2;
+    }
+    const bool admin = o.flags.count("--admin") != 0;
+    if (admin && !hostPort(o.flags.at("--admin"), adminHost, adminPort)) {
+        std::fprintf(stderr, "--admin wants HOST:PORT such as 127.0.0.1:8081, got %s\n", o.flags.at("--admin").c_str());
         return 2;
     }
     if ((o.flags.count("--threads") && (!toInt(o.flags.at("--threads"), threads) || threads < 1 || threads > 1024)) ||
@@ -156,8 +179,6 @@ int serve(Database& db, const Options& o) {
         std::fprintf(stderr, "--log-format is text or json\n");
         return 2;
     }
-    std::string host = listen.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     ServerLimits limits;
     limits.mn_Threads = static_cast<size_t>(threads);
     limits.mn_IoThreads = static_cast<size_t>(ioThreads);
@@ -194,7 +215,23 @@ int serve(Database& db, const Options& o) {
         std::fprintf(stderr, "cannot listen on %s\n", listen.c_str());
         return 1;
     }
+    std::unique_ptr<admin::AdminServer> console;
+    if (admin) {
+        std::string error;
+        const auto token = admin::operatorToken(dataFolder(), error);
+        if (!token) {
+            std::fprintf(stderr, "no operator console: %s\n", error.c_str());
+            return 1;
+        }
+        console = std::make_unique<admin::AdminServer>(db, server, ServerClock(zone, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : ""), *token);
+        adminPort = console->bind(adminHost, static_cast<int>(adminPort));
+        if (adminPort < 0 || (adminPort == bound && adminHost == host)) {
+            std::fprintf(stderr, "cannot serve the operator console on %s\n", o.flags.at("--admin").c_str());
+            return 1;
+        }
+    }
     std::printf("listening on %s:%d\n", host.c_str(), bound);
+    if (console) std::printf("operator console on http://%s:%lld/ (sign in with 'karbel-server admin-token')\n", adminHost.c_str(), static_cast<long long>(adminPort));
     std::fflush(stdout);
     // SIGINT and SIGTERM end the server in an orderly way: a thread waits for them (blocked in every
     // thread, so none is interrupted inside a request) and stops the HTTP loop.
@@ -208,9 +245,15 @@ int serve(Database& db, const Options& o) {
         sigwait(&stopSignals, &signal);
         server.stop();
     });
+    std::thread consoleThread;
+    if (console) consoleThread = std::thread([&] { console->serve(); });
     const bool ok = server.serve();
     pthread_kill(waiter.native_handle(), SIGTERM);  // wakes the waiter when serving ended by itself
     waiter.join();
+    if (console) {
+        console->stop();
+        consoleThread.join();
+    }
     return ok ? 0 : 1;
 }
 
@@ -369,6 +412,16 @@ int runServerCommand(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         for (const std::string_view name : Settings::names())
             std::printf("  %s = \"%s\"\n", std::string(name).c_str(), Settings::defaultOf(name).c_str());
+        return 0;
+    }
+    if (o.command == "admin-token") {
+        std::string error;
+        const auto token = admin::operatorToken(dataFolder(), error);
+        if (!token) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", token->c_str());
         return 0;
     }
     const std::string url = o.flags.count("--db") ? o.flags.at("--db") : defaultDatabase();

@@ -213,7 +213,7 @@ std::string GameServer::clientAddress(const HttpRequest& req) const {
 void GameServer::finished(const HttpRequest& req, std::string_view page, int result, std::chrono::steady_clock::time_point start) {
     const double seconds = secondsSince(start);
     // Malformed requests and server faults are answered ERROR; the promotion service's fault is -9.
-    m_Metrics.request(page, result, seconds, result == ResultCode::ERROR || result == -9 || result >= 500);
+    m_Metrics.request(page, result, seconds, result == ResultCode::ERROR || result == -9);
     if (m_Limits.m_Log == RequestLog::OFF) return;
     // Only the method, path, result and time of a request are logged: its body carries the login key.
     const std::string time = utcStamp(std::chrono::system_clock::now()), client = clientAddress(req);

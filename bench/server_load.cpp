@@ -35,7 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 #include "server/HttpServer.h"
 #include "server/LocalGameServer.h"
 #include "server/admin/AdminServer.h"

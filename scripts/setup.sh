@@ -10,7 +10,8 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev prometheus-cpp-dev libboost1.81-dev libdbus-1-dev fonts-nanum
 )
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev postgresql nginx xvfb xauth imagemagick chromium chromium-driver)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev postgresql nginx xvfb xauth imagemagick chromium chromium-driver
+            dpkg-dev debootstrap lintian desktop-file-utils appstream)
 else
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
 fi

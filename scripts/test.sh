@@ -10,6 +10,10 @@ ctest --preset debug "$@"
 
 cmake --preset release >/dev/null
 cmake --build --preset release
+# The Debian package, installed into a fresh Debian 12 root and run there; then the deploy guide,
+# followed line by line in another fresh root (PostgreSQL, three server processes, nginx).
+scripts/package-test.sh
+scripts/deploy-test.sh
 failed=0
 for bench in build/release/bench/bench_*; do
   [ -x "$bench" ] || continue

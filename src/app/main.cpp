@@ -9,6 +9,7 @@
 
 #include "app/EmbeddedServer.h"
 #include "battle/BattleScene.h"
+#include "core/AppVersion.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
@@ -71,6 +72,8 @@ constexpr const char* kBotUsage =
     "                player would, starting from a fresh player in a data folder of its own\n"
     "  --report FILE with --bot: a CSV row per minute of battle, and FILE's name with .svg as a chart\n";
 
+constexpr const char* kVersionUsage = "  --version     print the version and stop\n";
+
 constexpr const char* kServerUsage =
     "  --server URL  play against that karbel-server (default: the setting SERVER_URL, else a server\n"
     "                inside the game on 127.0.0.1 over the data folder's karbel-server.db)\n";
@@ -78,6 +81,12 @@ constexpr const char* kServerUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::cout << "karbel " << kAppVersion << "\n";
+            return 0;
+        }
+    }
     engine::MainLoopOptions options;
     std::string message, server;
     std::vector<char*> args;
@@ -86,7 +95,7 @@ int main(int argc, char** argv) {
     if (!takeServerOption(argc, argv, args, server, message) || !takeBotOptions(args, bot, report, message) ||
         !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp)) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n")
-                                             << (wantsHelp ? std::string(kServerUsage) + kBotUsage : "");
+                                             << (wantsHelp ? std::string(kServerUsage) + kBotUsage + kVersionUsage : "");
         return wantsHelp ? 0 : 2;
     }
     // Before anything opens the data folder: the settings, the save and our own server all live in it.

@@ -7,7 +7,7 @@
 #include "battle/ParticleRemover.h"
 #include "battle/ScreenCheck.h"
 #include "battle/UnitManager.h"
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "data/GameData.h"
 #include "engine/Random.h"
 #include "engine/Summary.h"

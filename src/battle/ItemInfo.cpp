@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "util/TavLocal.h"
 
 std::string ItemInfo::getItemImageName() const { return "img_Item_" + std::to_string(mn_Prefab); }

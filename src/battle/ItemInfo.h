@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 
 enum ITEMAPPLY_TYPE : int32_t {
     ITEMAPPLY_TYPE_BUFF = 0,

@@ -9,11 +9,11 @@
 #include "battle/ItemPrefabs.h"
 #include "battle/SceneGame.h"
 #include "battle/TavMath.h"
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "data/GameData.h"
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
@@ -23,15 +23,12 @@
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
 #include "ui/TavAdManager.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/TavLocal.h"
 #include "util/TavText.h"
 
 namespace {
-
-constexpr const char* kDailyPackage = "DAILYPACKAGE_x30Daysx15Cashx1Artefact";
-constexpr const char* kDailyGrant = "DAILYCASH|15|DAILYARTEFACT|1";
 
 void showMessage(const std::string& text) {
     if (UIManager* ui = UIManager::getInstance()) ui->cmd_UIMessage_Add(text, "");
@@ -56,11 +53,6 @@ std::optional<int> amount(const std::optional<std::string>& token) {
 ItemManager& ItemManager::getInstance() {
     static ItemManager instance;
     return instance;
-}
-
-std::optional<ItemManager::DailyPackage> ItemManager::getDailyPackage(std::string_view key) {
-    if (key != kDailyPackage) return std::nullopt;
-    return DailyPackage{kDailyGrant, kMaxDailyDays - 1};
 }
 
 ItemManager::ItemManager() { load(); }
@@ -144,7 +136,7 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
         TavAdManager::getInstance().Hide_Banner();
         return TavLocal::get("광고가 제거 되었습니다.");
     }
-    if (const auto package = getDailyPackage(key)) {
+    if (const auto package = DailyPackage::find(key)) {
         data.mstr_DailyReward = package->mstr_DailyReward;
         data.mn_DailyCount = package->mn_DailyCount;
         ApplyItemString(package->mstr_DailyReward);  // the first day at once; its messages are its own

@@ -8,6 +8,7 @@
 
 #include "battle/ItemInfo.h"
 #include "battle/Item_LevelUpReward.h"
+#include "shared/DailyPackage.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -27,21 +28,9 @@ public:
     static constexpr int kOptionCannon = 10;
     static constexpr int kGem = 11;
     static constexpr int kGoldPouch = 12;
-    // The daily package lasts 30 days; more days due than that is no answer a login can give.
-    static constexpr int kMaxDailyDays = 30;
-
-    // What the daily package's grant key buys: the grant string paid on each day, and the days
-    // still to come after the first (the purchase pays the first at once).
-    struct DailyPackage {
-        std::string mstr_DailyReward;
-        int mn_DailyCount = 0;
-        bool operator==(const DailyPackage&) const = default;
-    };
+    static constexpr int kMaxDailyDays = DailyPackage::kMaxDays;
 
     static ItemManager& getInstance();
-    // The package a grant key buys, nullopt for any other key. Needs no tables or scene: the game
-    // server reads the shop's subscription entry with it.
-    static std::optional<DailyPackage> getDailyPackage(std::string_view key);
 
     ItemManager();
     void load();

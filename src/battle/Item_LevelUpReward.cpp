@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UISprite.h"
 #include "progression/UIPicture.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 
 namespace {

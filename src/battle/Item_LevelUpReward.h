@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "data/MakeNumber.h"
 
 namespace engine {

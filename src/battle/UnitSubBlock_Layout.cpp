@@ -5,7 +5,7 @@
 
 #include "battle/Cannon.h"
 #include "battle/Unit.h"
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "battle/UnitSubBlock.h"
 #include "core/Saturating.h"
 #include "engine/GameObject.h"

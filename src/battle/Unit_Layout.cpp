@@ -3,11 +3,11 @@
 
 #include "battle/Rader.h"
 #include "battle/Unit.h"
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
 #include "progression/CannonArtefactInfo.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/World.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 namespace engine {
 

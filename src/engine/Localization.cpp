@@ -1,7 +1,7 @@
 #include "engine/Localization.h"
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "shared/Log.h"
+#include "shared/Resources.h"
 #include "engine/Settings.h"
 
 #include <nlohmann/json.hpp>

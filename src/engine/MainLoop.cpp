@@ -13,7 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/FrameStats.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Sha256.h"
@@ -189,12 +189,15 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     Application::reset();
     Input::reset();
 
-    bool headless = options.headless || !displayAvailable();
+    // Why a run that did not ask for it has no window: told in one line once its length is known.
+    std::string whyHeadless;
+    if (!options.headless && !displayAvailable()) whyHeadless = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    bool headless = options.headless || !whyHeadless.empty();
     std::unique_ptr<Window> window;
     if (!headless) {
         window = Window::open("카르벨", options.windowWidth, options.windowHeight);
         if (!window) {
-            logWarn("no window could be opened: running headless");
+            whyHeadless = "no window could be opened on this display";
             headless = true;
         }
     }
@@ -214,6 +217,10 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     int limit = options.frames;
     if (options.seconds > 0) limit = static_cast<int>(std::lround(options.seconds / kFixedStep));
     if (headless && limit <= 0) limit = kDefaultFrames;
+    if (!whyHeadless.empty())
+        logWarn(format("{}: playing {} frames headless, with no window and no sound. Start it in a desktop session "
+                       "to play in a window, or pass --headless to ask for a headless run.",
+                       whyHeadless, limit));
     const bool stepped = headless || limit > 0;
     SteppedClock steppedClock(kFixedStep);
     RealClock realClock;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Guarded.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/World.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Sha256.h"
 
 namespace engine {
@@ -220,22 +220,34 @@ const Settings::Entry* Settings::entry(std::string_view key) const {
     return it == m_Entries.end() ? nullptr : &it->second;
 }
 
-std::string Settings::getString(std::string_view key, std::string_view defaultValue) const {
+// A value of another kind than the reader expects is most likely a hand edit ("20" for 20): say so once
+// per key, with what was expected, and let the reader use its default.
+const Settings::Entry* Settings::typed(std::string_view key, Kind wanted, std::string_view fallback) const {
     const Entry* e = entry(key);
-    return e && e->kind == Kind::STRING ? e->text : std::string(defaultValue);
+    if (!e || e->kind == wanted || (wanted == Kind::FLOAT && e->kind == Kind::INT)) return e;
+    if (m_ReportedKinds.emplace(key).second) {
+        static constexpr const char* kKindNames[] = {"a string", "a whole number", "a number"};
+        logWarn(format("{}: \"{}\" should be {}, not {}; the default ({}) is used", file().string(), key,
+                       kKindNames[static_cast<int>(wanted)], kKindNames[static_cast<int>(e->kind)],
+                       fallback.empty() ? std::string_view("empty") : fallback));
+    }
+    return nullptr;
+}
+
+std::string Settings::getString(std::string_view key, std::string_view defaultValue) const {
+    const Entry* e = typed(key, Kind::STRING, defaultValue);
+    return e ? e->text : std::string(defaultValue);
 }
 
 int Settings::getInt(std::string_view key, int defaultValue) const {
-    const Entry* e = entry(key);
-    return e && e->kind == Kind::INT ? int(e->whole) : defaultValue;
+    const Entry* e = typed(key, Kind::INT, std::to_string(defaultValue));
+    return e ? int(e->whole) : defaultValue;
 }
 
 float Settings::getFloat(std::string_view key, float defaultValue) const {
-    const Entry* e = entry(key);
+    const Entry* e = typed(key, Kind::FLOAT, format("{}", defaultValue));
     if (!e) return defaultValue;
-    if (e->kind == Kind::FLOAT) return float(e->real);
-    if (e->kind == Kind::INT) return float(e->whole);
-    return defaultValue;
+    return e->kind == Kind::FLOAT ? float(e->real) : float(e->whole);
 }
 
 void Settings::setString(std::string_view key, std::string value) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -54,10 +55,14 @@ private:
     void load();
     Entry& put(std::string_view key);
     const Entry* entry(std::string_view key) const;
+    // The entry when it holds the kind wanted (a whole number serves for a float), else none, with a
+    // warning the first time for that key.
+    const Entry* typed(std::string_view key, Kind wanted, std::string_view fallback) const;
     // The per-install secret of the protected layer, made on first use.
     const std::string& secret();
 
     std::filesystem::path m_Folder;
+    mutable std::set<std::string, std::less<>> m_ReportedKinds;
     std::map<std::string, Entry, std::less<>> m_Entries;
     std::string mstr_Secret;
     bool mbln_Dirty = false;

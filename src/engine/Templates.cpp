@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/World.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/Commands.h"
 #include "engine/Guarded.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Sha256.h"
 #include "engine/Time.h"

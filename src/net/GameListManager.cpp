@@ -4,9 +4,9 @@
 
 #include "battle/SceneGame.h"
 #include "data/GameData.h"
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "engine/Commands.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/World.h"
 #include "net/NetworkManager.h"
 #include "ui/ServerSave.h"

@@ -4,7 +4,7 @@
 
 #include "core/AppVersion.h"
 #include "data/GameData.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/World.h"
 #include "engine/platform/Device.h"
 #include "net/NetworkManager.h"

@@ -1,6 +1,6 @@
 #include "progression/CannonArtefactInfo.h"
 
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "util/TavLocal.h"
 
 std::string CannonArtefactInfo::getExplain() const {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "data/DataLoader.h"
-#include "data/TavSave.h"
-#include "engine/Log.h"
+#include "shared/DataLoader.h"
+#include "shared/TavSave.h"
+#include "shared/Log.h"
 
 namespace {
 
@@ -69,23 +69,11 @@ void CannonManager::load() {
 void CannonManager::loadCannons() {
     std::vector<CannonInfo> rows;
     DataLoader::readTable("Datas/qark_cannon", rows);
-    // A kind's rows are one contiguous run in level order; a second run of a kind would
-    // silently renumber its levels, so it is left out.
-    bool skipping = false;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int32_t kind = rows[i].mn_Type;
-        if (i == 0 || kind != rows[i - 1].mn_Type) {
-            skipping = mdic_CannonGroups.count(kind) > 0;
-            if (skipping) {
-                engine::logError(engine::format("Datas/qark_cannon: kind {} appears again at row {}; that run is left out", kind, i));
-            } else {
-                mdic_CannonGroups[kind].mn_Group = kind;
-            }
-        }
-        if (!skipping) {
-            mdic_CannonGroups[kind].add(std::move(rows[i]));
-        }
-    }
+    splitCannonKinds(rows, [this](int32_t kind, CannonInfo& row) {
+        CannonInfoGroup& group = mdic_CannonGroups[kind];
+        group.mn_Group = kind;
+        group.add(std::move(row));
+    });
 }
 
 CannonInfoGroup* CannonManager::getCannonGroup(int32_t n) {

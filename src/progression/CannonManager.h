@@ -9,7 +9,7 @@
 
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonInfoGroup.h"
-#include "progression/CannonOptionAbilityItem.h"
+#include "shared/CannonOptionAbilityItem.h"
 #include "progression/CannonOptionInfoItem.h"
 #include "progression/CannonOptionItem.h"
 #include "progression/CannonRemodelingInfo.h"

@@ -2,10 +2,10 @@
 #include <set>
 
 #include "battle/TavMath.h"
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "data/GameData.h"
-#include "data/TavSave.h"
-#include "engine/Log.h"
+#include "shared/TavSave.h"
+#include "shared/Log.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"

@@ -1,7 +1,7 @@
 #include "progression/CannonOptionAbility.h"
 
 #include "engine/Random.h"
-#include "progression/CannonOptionAbilityItem.h"
+#include "shared/CannonOptionAbilityItem.h"
 
 void CannonOptionAbility::setItem(const CannonOptionAbilityItem* item) {
     mp_Item = item;

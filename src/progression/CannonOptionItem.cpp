@@ -7,16 +7,16 @@
 
 #include "battle/AbilityType.h"
 #include "data/GameData.h"
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "engine/Commands.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
-#include "progression/CannonOptionAbilityItem.h"
+#include "shared/CannonOptionAbilityItem.h"
 #include "progression/CannonOptionInfoItem.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "util/TavLocal.h"
 
 namespace {

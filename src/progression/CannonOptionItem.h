@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "core/SVInt.h"
 #include "core/SVULong.h"
 #include "progression/CannonOptionAbility.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/MakeNumber.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "util/TavLocal.h"
 #include "util/TavText.h"
 

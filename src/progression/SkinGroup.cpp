@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "engine/GameObject.h"
 #include "progression/UIPicture.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "util/TavLocal.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "progression/SkinItem.h"
 
 namespace engine {

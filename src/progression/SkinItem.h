@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/SVInt.h"
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "engine/Math.h"
 
 namespace engine {

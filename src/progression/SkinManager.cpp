@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "battle/TavMath.h"
-#include "battle/UnitLayout.h"
-#include "data/DataLoader.h"
-#include "data/TavSave.h"
-#include "engine/Log.h"
+#include "shared/UnitLayout.h"
+#include "shared/DataLoader.h"
+#include "shared/TavSave.h"
+#include "shared/Log.h"
 #include "progression/SkinPrefabs.h"
 #include "util/TavText.h"
 

@@ -1,6 +1,6 @@
 #include "progression/StarManager.h"
 
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "data/GameData.h"
 #include "engine/platform/LocalNotifications.h"
 #include "util/TavLocal.h"

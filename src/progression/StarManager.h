@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/SVInt.h"
-#include "progression/StarItem.h"
+#include "shared/StarItem.h"
 
 // The planet: its stages from "Datas/qark_stars", the stage the player has developed it to, and the
 // moment (server time) from which its gold accumulates. The server stamps that moment and owns the

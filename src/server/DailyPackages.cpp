@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/DataLoader.h"
-#include "data/TavSave.h"
-#include "engine/Resources.h"
-#include "ui/ShopItem.h"
+#include "shared/DataLoader.h"
+#include "shared/TavSave.h"
+#include "shared/Resources.h"
+#include "shared/ShopItemRow.h"
 
 namespace server {
 
 DailyPackages DailyPackages::load() {
     DailyPackages packages;
     for (const char* table : {"Datas\\qark_shop", "Datas\\qark_shopios"}) {
-        std::vector<ShopItem> rows;
+        std::vector<ShopItemRow> rows;
         if (!DataLoader::readTable(table, rows)) continue;
-        for (const ShopItem& row : rows) {
+        for (const ShopItemRow& row : rows) {
             if (!row.mbln_FlatSumSystem) continue;
             // The product's pairs as the purchase pays them: it stops at a pair without an amount.
             TavSave reader;
@@ -23,7 +23,7 @@ DailyPackages DailyPackages::load() {
             for (auto key = reader.getString(); key && !key->empty(); key = reader.getString()) {
                 const auto amount = reader.getInt();
                 if (!amount || *amount < 0) break;
-                const auto package = ItemManager::getDailyPackage(*key);
+                const auto package = DailyPackage::find(*key);
                 if (package && std::find(packages.mlst_Packages.begin(), packages.mlst_Packages.end(), *package) ==
                                    packages.mlst_Packages.end())
                     packages.mlst_Packages.push_back(*package);
@@ -37,7 +37,7 @@ DailyPackages DailyPackages::load() {
 }
 
 bool DailyPackages::sells(std::string_view grant, int64_t days) const {
-    return std::any_of(mlst_Packages.begin(), mlst_Packages.end(), [&](const ItemManager::DailyPackage& p) {
+    return std::any_of(mlst_Packages.begin(), mlst_Packages.end(), [&](const DailyPackage& p) {
         return p.mstr_DailyReward == grant && p.mn_DailyCount == days;
     });
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/ItemManager.h"
+#include "shared/DailyPackage.h"
 
 namespace server {
 
@@ -20,7 +20,7 @@ public:
     bool empty() const { return mlst_Packages.empty(); }
 
 private:
-    std::vector<ItemManager::DailyPackage> mlst_Packages;
+    std::vector<DailyPackage> mlst_Packages;
 };
 
 }  // namespace server

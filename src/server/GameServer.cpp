@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 #include "server/BattlePages.h"
 #include "server/CouponPage.h"
 #include "server/FormField.h"

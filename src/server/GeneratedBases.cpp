@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "battle/UnitLayout.h"
-#include "progression/CannonManager.h"
+#include "server/GameTables.h"
+#include "shared/UnitLayout.h"
 
 namespace server {
 namespace {
@@ -28,25 +28,25 @@ int levelNear(double tier, int top, std::mt19937& random) {
 
 GeneratedBase GeneratedBases::make(double tier, std::mt19937& random) {
     tier = std::clamp(tier, 0.0, 1.0);
-    CannonManager& tables = CannonManager::getInstance();
+    const CannonTables& tables = CannonTables::get();
     UnitLayout layout;
     layout.mn_Version = UnitLayout::kVersion;
     GeneratedBase base;
 
     // Main slots open one after another as a player buys them; option slots fill later.
     int mainSlots = 0, optionSlots = 0;
-    for (const CannonSlot& slot : tables.mlst_CannonSlots) (slot.mn_CannonType == CANNONTYPE_MAINCANNON ? mainSlots : optionSlots)++;
+    for (const CannonSlotRow& slot : tables.mlst_CannonSlots) (slot.mn_CannonType == CANNONTYPE_MAINCANNON ? mainSlots : optionSlots)++;
     const int mainsOpen = 1 + int(std::lround(tier * (mainSlots - 1)));
     const int optionsOpen = int(std::lround(std::max(tier - 0.2, 0.0) / 0.8 * optionSlots));
     int mains = 0, options = 0;
-    for (const CannonSlot& slot : tables.mlst_CannonSlots) {
+    for (const CannonSlotRow& slot : tables.mlst_CannonSlots) {
         UnitLayoutSlot entry;
         entry.mn_SlotIndex = slot.mn_Index;
         entry.mn_CannonType = slot.mn_CannonType == CANNONTYPE_MAINCANNON ? UnitLayoutSlot::kMainCannon : UnitLayoutSlot::kAddCannon;
         if (entry.mn_CannonType == UnitLayoutSlot::kMainCannon) {
-            const CannonInfoGroup* group = tables.getCannonGroup(slot.mn_CannonGroupIndex);
-            entry.mbln_Open = mains++ < mainsOpen && group && group->count() > 0;
-            if (entry.mbln_Open) entry.mn_Level = levelNear(tier, group->count() - 1, random);
+            const int32_t levels = tables.levels(slot.mn_CannonGroupIndex);
+            entry.mbln_Open = mains++ < mainsOpen && levels > 0;
+            if (entry.mbln_Open) entry.mn_Level = levelNear(tier, levels - 1, random);
             base.mn_SetLevel += entry.mn_Level + 1;  // closed main slots count as level 0, as the game counts them
         } else {
             entry.mbln_Open = options++ < optionsOpen && !tables.mlst_CannonOptionInfos.empty();
@@ -68,8 +68,8 @@ GeneratedBase GeneratedBases::make(double tier, std::mt19937& random) {
         layout.mlst_Slots.push_back(std::move(entry));
     }
     std::vector<int32_t> remodelling, artefacts;
-    for (const CannonRemodelingInfo& line : tables.mlst_CannonRemodelings) remodelling.push_back(levelNear(tier, line.mn_LevelMax - 1, random));
-    for (const CannonArtefactInfo& artefact : tables.mlst_CannonArtefacts) artefacts.push_back(levelNear(tier * 0.8, artefact.mn_LevelMax, random));
+    for (const CannonRemodelingRow& line : tables.mlst_CannonRemodelings) remodelling.push_back(levelNear(tier, line.mn_LevelMax - 1, random));
+    for (const CannonArtefactRow& artefact : tables.mlst_CannonArtefacts) artefacts.push_back(levelNear(tier * 0.8, artefact.mn_LevelMax, random));
     layout.mlst_RemodelingLevels = remodelling;
     layout.mlst_ArtefactLevels = artefacts;
 

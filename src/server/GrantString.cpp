@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "battle/ItemManager.h"
+#include "shared/DailyPackage.h"
 
 namespace server {
 namespace {
@@ -30,7 +30,7 @@ bool isGrantString(std::string_view grant) {
         const std::string_view key = grant.substr(at, bar - at);
         const size_t end = std::min(grant.find('|', bar + 1), grant.size());
         const std::string_view amount = grant.substr(bar + 1, end - bar - 1);
-        const bool knownKey = std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end() || ItemManager::getDailyPackage(key);
+        const bool knownKey = std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end() || DailyPackage::find(key);
         if (!knownKey || !isAmount(amount)) return false;
         if (end == grant.size()) return true;
         at = end + 1;

@@ -1,6 +1,6 @@
 #include "server/LayoutCheck.h"
 
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 
 namespace server {
 

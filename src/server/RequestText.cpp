@@ -1,6 +1,6 @@
 #include "server/RequestText.h"
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 #include "util/TavText.h"
 
 namespace server::RequestText {

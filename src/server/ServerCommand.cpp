@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Resources.h"
+#include "shared/Resources.h"
 #include "server/GameServer.h"
 #include "server/GeneratedBases.h"
 #include "server/OperatorActions.h"

@@ -12,7 +12,7 @@
 #include "data/GameData.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/UIDragDropItem.h"

@@ -17,7 +17,7 @@
 #include "ui/PanelTools.h"
 #include "ui/SaveAndPush.h"
 #include "ui/StarRow.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

@@ -10,7 +10,7 @@
 #include "ui/PanelTools.h"
 #include "ui/SaveAndPush.h"
 #include "ui/StarRow.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Upgrade.h"
 #include "util/SoundManager.h"

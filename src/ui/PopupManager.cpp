@@ -8,7 +8,7 @@
 #include "engine/ui/UILabel.h"
 #include "ui/PackageAD.h"
 #include "ui/SceneUI.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "data/GameData.h"
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "engine/Localization.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonManager.h"

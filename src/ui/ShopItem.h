@@ -1,32 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "data/DataLoader.h"
-
-enum SHOPITEMTYPE : int32_t {
-    SHOPITEMTYPE_CASH = 0,
-    SHOPITEMTYPE_PACKAGE = 1,
-    SHOPITEMTYPE_EVENT = 2,
-};
+#include "shared/ShopItemRow.h"
 
 // One shop entry: a row of "Datas\qark_shop" (or "Datas\qark_shopios") and its purchases.
-class ShopItem {
+class ShopItem : public ShopItemRow {
 public:
-    int32_t mn_Index = 0;
-    SHOPITEMTYPE m_Type = SHOPITEMTYPE_CASH;
-    int32_t mn_SubIndex = 0;
-    std::string mstr_Prefab;
-    std::string mstr_Name;
-    std::string mstr_Price;    // shown in Korean
-    std::string mstr_PriceEx;  // shown in every other language
-    std::string mstr_Purchase;
-    std::string mstr_PurchaseOnestore;
-    std::string mstr_Product;  // grant string of key and value pairs joined by "|"
-    bool mbln_FlatSumSystem = false;  // delivers day by day over a period
-    bool mbln_Repurchase = false;
     std::vector<std::string> mlst_Purchased;
 
     // Offered now: a subscription while none runs, any other entry while it may be bought again or never was.
@@ -35,20 +16,4 @@ public:
     std::string getPriceString() const;
     // Whether every artefact in the contents still takes the levels the contents add to it.
     bool checkArtefact() const;
-
-    template <class Io>
-    void table(Io& io) {
-        io.column("Index", mn_Index, {0});
-        io.column("Type", m_Type, {0, 2});
-        io.column("SubIndex", mn_SubIndex, {0});
-        io.column("Prefab", mstr_Prefab);
-        io.column("Name", mstr_Name);
-        io.column("Subscription", mbln_FlatSumSystem, DataLoader::Flag::NonZero);
-        io.column("Repurchase", mbln_Repurchase, DataLoader::Flag::NonZero);
-        io.column("Price", mstr_Price);
-        io.column("PriceEx", mstr_PriceEx);
-        io.column("Purchase", mstr_Purchase);
-        io.column("PurchaseOnestore", mstr_PurchaseOnestore);
-        io.column("Product", mstr_Product);
-    }
 };

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/ItemManager.h"
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "data/GameData.h"
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "engine/Commands.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/platform/Store.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/World.h"
 #include "engine/platform/WebView.h"
 #include "engine/ui/UIRoot.h"

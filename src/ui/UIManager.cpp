@@ -31,7 +31,7 @@
 #include "ui/UI_Ranking.h"
 #include "ui/UI_Shop.h"
 #include "ui/UI_Upgrade.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UI_Counter.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/UILabel.h"
 #include "net/NetworkManager.h"
 #include "ui/PopupManager.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

@@ -5,7 +5,7 @@
 #include "engine/World.h"
 #include "net/NetworkManager.h"
 #include "ui/PopupManager.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

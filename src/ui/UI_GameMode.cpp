@@ -15,7 +15,7 @@
 #include "ui/SceneLobby.h"
 #include "ui/StarPictures.h"
 #include "ui/ServerSave.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Stars.h"
 #include "util/SoundManager.h"

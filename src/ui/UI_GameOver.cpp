@@ -12,7 +12,7 @@
 #include "ui/PopupManager.h"
 #include "ui/ServerSave.h"
 #include "ui/TavAdManager.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

@@ -14,7 +14,7 @@
 #include "progression/RankingManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UI_GameOver.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

@@ -15,7 +15,7 @@
 #include "net/TavAnalytics.h"
 #include "ui/PopupManager.h"
 #include "ui/SaveAndPush.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

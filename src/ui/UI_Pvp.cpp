@@ -10,7 +10,7 @@
 #include "net/NetworkManager.h"
 #include "progression/PVPManager.h"
 #include "ui/PopupManager.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

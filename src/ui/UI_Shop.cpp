@@ -13,7 +13,7 @@
 #include "ui/PanelTools.h"
 #include "ui/PopupManager.h"
 #include "ui/ShopManager.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

@@ -11,7 +11,7 @@
 #include "ui/SaveAndPush.h"
 #include "ui/ServerSave.h"
 #include "ui/TavDrawEnable.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Artefact.h"
 #include "ui/UI_Shop.h"

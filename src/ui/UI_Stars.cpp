@@ -14,7 +14,7 @@
 #include "ui/SceneLobby.h"
 #include "ui/ServerSave.h"
 #include "ui/StarPictures.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"

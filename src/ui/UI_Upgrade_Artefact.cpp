@@ -14,7 +14,7 @@
 #include "ui/PanelTools.h"
 #include "ui/PopupManager.h"
 #include "ui/SaveAndPush.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Artefact.h"
 #include "ui/UI_Upgrade.h"

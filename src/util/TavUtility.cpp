@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Layer.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "engine/platform/LocalNotifications.h"
 #include "progression/StarManager.h"
 #include "battle/ScreenCheck.h"
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "engine/Application.h"
 #include "engine/Commands.h"
 #include "engine/Templates.h"

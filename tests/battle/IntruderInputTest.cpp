@@ -8,8 +8,8 @@
 #include "EnemyFixture.h"
 #include "battle/BattleScene.h"
 #include "battle/SceneGame.h"
-#include "battle/UnitLayout.h"
-#include "data/TavSave.h"
+#include "shared/UnitLayout.h"
+#include "shared/TavSave.h"
 #include "util/TavText.h"
 
 using engine::GameObject;

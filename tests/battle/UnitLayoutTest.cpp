@@ -1,4 +1,4 @@
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "BaseFixture.h"
 #include "battle/Unit.h"
 #include "battle/UnitSubBlock.h"
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "engine/Templates.h"
 #include "progression/CannonManager.h"
 #include "util/TavText.h"

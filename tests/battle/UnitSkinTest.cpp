@@ -8,7 +8,7 @@
 #include "BaseFixture.h"
 #include "battle/BattleScene.h"
 #include "battle/Unit.h"
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "battle/UnitSubBlock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenRenderer.h"

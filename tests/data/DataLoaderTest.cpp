@@ -1,4 +1,4 @@
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "shared/Log.h"
+#include "shared/Resources.h"
 
 namespace {
 

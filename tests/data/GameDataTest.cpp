@@ -1,7 +1,7 @@
 #include "data/GameData.h"
 
 #include "engine/Clock.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Random.h"
 #include "progression/CannonManager.h"
 #include "engine/Settings.h"

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "EngineFixture.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Templates.h"
 
 using namespace engine;

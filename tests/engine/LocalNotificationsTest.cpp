@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/platform/LocalNotifications.h"
 
 using engine::LocalNotifications;

@@ -1,11 +1,11 @@
-#include "engine/Resources.h"
+#include "shared/Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "TempDir.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 using namespace engine;
 
@@ -38,4 +38,18 @@ TEST_F(ResourcesTest, PathsOutsideTheRootAreRefused) {
     for (const char* p : {"../outside", "Datas/../../outside", "/etc/passwd", ""})
         EXPECT_FALSE(Resources::loadBytes(p)) << p;
     std::filesystem::remove(dir.path().parent_path() / "outside.bytes");
+}
+
+// KARBEL_DATA_DIR names the data folder of an installed game run from elsewhere; it wins over the
+// tests' own KARBEL_ASSETS, and without either the build's folder (or the installed one) is used.
+TEST(ResourcesRoot, TheDataDirectorySettingWins) {
+    Resources::useRoot({});
+    const char* before = std::getenv("KARBEL_ASSETS");
+    const std::string assets = before ? before : "";
+    ::setenv("KARBEL_DATA_DIR", "/opt/karbel-data", 1);
+    EXPECT_EQ(Resources::root(), std::filesystem::path("/opt/karbel-data"));
+    ::unsetenv("KARBEL_DATA_DIR");
+    ::setenv("KARBEL_ASSETS", "/srv/assets", 1);
+    EXPECT_EQ(Resources::root(), std::filesystem::path("/srv/assets"));
+    if (before) ::setenv("KARBEL_ASSETS", assets.c_str(), 1); else ::unsetenv("KARBEL_ASSETS");
 }

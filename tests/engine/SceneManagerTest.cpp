@@ -4,7 +4,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Application.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "TempDir.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -142,4 +142,22 @@ TEST_F(SettingsTest, ValueFromAnotherInstallReadsAsEmpty) {
     replaceIn(s().file(), "\"A\": \"", "\"B\": \"");  // its check
     Settings::useFolder(dir.path());
     EXPECT_EQ(ProtectedSettings::getString("B"), "");
+}
+
+// A hand-edited value of the wrong kind ("20" for a number) is named once, with the kind expected, and
+// the reader's default is used; a whole number still serves where a real one is read.
+TEST_F(SettingsTest, AValueOfTheWrongKindIsReportedOnceAndTheDefaultUsed) {
+    writeAll(dir.path() / "settings.json",
+             R"({"values":{"NETWORK_TIMEOUT":"20","SERVER_URL":5,"BGMVOLUME":-12}})");
+    Settings::useFolder(dir.path());
+    LogCapture log;
+    EXPECT_EQ(s().getInt("NETWORK_TIMEOUT", 7), 7);
+    EXPECT_EQ(s().getInt("NETWORK_TIMEOUT", 7), 7);
+    EXPECT_EQ(s().getString("SERVER_URL", "none"), "none");
+    EXPECT_FLOAT_EQ(s().getFloat("BGMVOLUME", 0), -12.f);
+    ASSERT_EQ(log.lines().size(), 2u) << "one line per wrong key, none for a whole number read as real";
+    EXPECT_NE(log.lines()[0].find("\"NETWORK_TIMEOUT\" should be a whole number, not a string; the default (7)"),
+              std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[1].find("\"SERVER_URL\" should be a string, not a whole number"), std::string::npos)
+        << log.lines()[1];
 }

@@ -3,9 +3,9 @@
 
 #include "NetFixture.h"
 #include "ServerProcess.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/platform/LinkOpener.h"
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "progression/SkinManager.h"
 
 using Json = nlohmann::ordered_json;

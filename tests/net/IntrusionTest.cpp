@@ -6,7 +6,7 @@
 #include "battle/BattleScene.h"
 #include "support/Tutorials.h"
 #include "battle/SceneGame.h"
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "battle/UnitManager.h"
 #include "battle/UnitSubBlock.h"
 #include "battle/Unit_AI.h"

@@ -23,7 +23,7 @@
 #include "engine/ui/UILabel.h"
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 #include "progression/CannonManager.h"
 #include "ui/PopupManager.h"
 #include "util/TavText.h"

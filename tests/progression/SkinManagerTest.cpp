@@ -5,9 +5,9 @@
 #include <string>
 
 #include "battle/CannonPrefabs.h"
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "data/GameData.h"
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/World.h"

@@ -1,6 +1,6 @@
 #include "ServerFixture.h"
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 
 using Account = ServerFixture;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 #include "progression/CannonManager.h"
 #include "server/GeneratedBases.h"
 

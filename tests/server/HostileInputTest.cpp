@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 #include "server/Database.h"
 
 // Requests an attacker would send: text the backends could store differently, values the rules

@@ -63,7 +63,7 @@ public:
             if (at != std::string::npos) conf.replace(at, from.size(), to);
             return at != std::string::npos;
         };
-        bool ok = replace("listen 8080;", "listen 127.0.0.1:" + std::to_string(mn_Port) + ";");
+        bool ok = replace("listen 127.0.0.1:8080;", "listen 127.0.0.1:" + std::to_string(mn_Port) + ";");
         for (size_t i = 0; i < upstreams.size(); ++i)
             ok = replace("127.0.0.1:" + std::to_string(8081 + i), "127.0.0.1:" + std::to_string(upstreams[i])) && ok;
         // Its files under the test's folder rather than the system's.

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "ServerFixture.h"
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 
 namespace {
 

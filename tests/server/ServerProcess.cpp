@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 #include "util/TavText.h"
 
 TEST(WireFormat, WrapsTheReferenceExample) {

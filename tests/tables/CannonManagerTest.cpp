@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Templates.h"
 
 namespace {

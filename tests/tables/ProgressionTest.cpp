@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "battle/EnemyInfo.h"
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "data/MakeNumber.h"
 #include "progression/CannonManager.h"
 

@@ -8,11 +8,11 @@
 #include "battle/EnemyInfo.h"
 #include "battle/ItemInfo.h"
 #include "battle/Item_LevelUpReward.h"
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinGroup.h"
 #include "progression/SkinItem.h"
-#include "progression/StarItem.h"
+#include "shared/StarItem.h"
 #include "ui/ShopItem.h"
 
 namespace {

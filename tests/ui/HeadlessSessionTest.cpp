@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "battle/BattleScene.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/MainLoop.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"

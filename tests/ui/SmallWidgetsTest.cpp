@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineFixture.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/WebView.h"
 #include "engine/render/Camera.h"

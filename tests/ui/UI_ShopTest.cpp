@@ -8,7 +8,7 @@
 #include "progression/SkinManager.h"
 #include "ui/ServerSave.h"
 #include "ui/ShopManager.h"
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 #include "ui/UI_Artefact.h"
 #include "ui/UI_Shop.h"
 

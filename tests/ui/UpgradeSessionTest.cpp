@@ -9,7 +9,7 @@
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Summary.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 
 // Collects the column names a record lists.
 struct ColumnNames {

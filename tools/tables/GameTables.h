@@ -9,13 +9,13 @@
 #include "battle/Item_LevelUpReward.h"
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonInfo.h"
-#include "progression/CannonOptionAbilityItem.h"
+#include "shared/CannonOptionAbilityItem.h"
 #include "progression/CannonOptionInfoItem.h"
 #include "progression/CannonRemodelingInfo.h"
 #include "progression/CannonSlot.h"
 #include "progression/SkinGroup.h"
 #include "progression/SkinItem.h"
-#include "progression/StarItem.h"
+#include "shared/StarItem.h"
 #include "ui/ShopItem.h"
 
 // The rows of one table and where each came from (a source line, or a row number of a built file).

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Diagnostics.h"
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 
 // Parses one source row's cells into a record, checking every number against its column's bounds.
 class RowParser {

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 
 // Turns a record back into source cells, as the table's author wrote them.
 class RowPrinter {

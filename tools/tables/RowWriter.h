@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 
 // Appends records in the table files' binary layout (little-endian integers, length-prefixed text).
 class RowWriter {

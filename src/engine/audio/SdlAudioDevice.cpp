@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/audio/SoundBank.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "engine/Application.h"
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Settings.h"
 
 namespace engine {

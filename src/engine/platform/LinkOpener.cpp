@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/platform/InstalledApps.h"
 
 extern char** environ;

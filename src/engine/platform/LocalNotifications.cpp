@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/Settings.h"
 
 namespace engine {

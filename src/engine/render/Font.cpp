@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 namespace engine {
 

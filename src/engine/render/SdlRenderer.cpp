@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/window/Screen.h"
 
 namespace engine {

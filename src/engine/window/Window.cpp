@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 #include "engine/window/Input.h"
 #include "engine/window/Screen.h"
 

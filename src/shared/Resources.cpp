@@ -1,10 +1,10 @@
-#include "engine/Resources.h"
+#include "shared/Resources.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 #ifndef KARBEL_DEFAULT_ASSETS
 #define KARBEL_DEFAULT_ASSETS "assets"
@@ -31,12 +31,22 @@ std::optional<fs::path> relativePath(std::string_view path) {
         if (part == "..") return std::nullopt;
     return rel;
 }
+// The data installed with the program: <prefix>/share/karbel beside the <prefix>/bin it runs from.
+fs::path installedData() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    fs::path dir = exe.parent_path().parent_path() / "share" / "karbel";
+    return fs::is_directory(dir / "Datas", ec) ? dir : fs::path();
+}
 }  // namespace
 
 fs::path Resources::root() {
     if (!overrideRoot().empty()) return overrideRoot();
-    if (const char* env = std::getenv("KARBEL_ASSETS"); env && *env) return env;
-    return KARBEL_DEFAULT_ASSETS;
+    for (const char* name : {"KARBEL_DATA_DIR", "KARBEL_ASSETS"})
+        if (const char* env = std::getenv(name); env && *env) return env;
+    static const fs::path installed = installedData();
+    return installed.empty() ? fs::path(KARBEL_DEFAULT_ASSETS) : installed;
 }
 
 void Resources::useRoot(fs::path root) { overrideRoot() = std::move(root); }

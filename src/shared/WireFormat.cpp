@@ -1,4 +1,4 @@
-#include "net/WireFormat.h"
+#include "shared/WireFormat.h"
 
 #include "util/TavText.h"
 

@@ -1,8 +1,8 @@
-#include "battle/UnitLayout.h"
+#include "shared/UnitLayout.h"
 
 #include <algorithm>
 
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 #include "util/TavText.h"
 
 namespace {

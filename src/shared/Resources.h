@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// Raw assets by path without extension ("Datas/qark_cannon"), under the asset root: $KARBEL_ASSETS,
-// else the build's asset folder. The file on disk may carry ".bytes", ".txt" or ".json", or no
+// Raw assets by path without extension ("Datas/qark_cannon"), under the asset root: $KARBEL_DATA_DIR
+// (or $KARBEL_ASSETS), else the installed data (<prefix>/share/karbel beside <prefix>/bin), else the
+// build's asset folder. The file on disk may carry ".bytes", ".txt" or ".json", or no
 // extension. Backslashes count as separators; absolute paths and ".." steps are refused.
 class Resources {
 public:

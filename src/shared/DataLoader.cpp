@@ -1,12 +1,12 @@
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 
 #include <bit>
 #include <charconv>
 #include <cstring>
 #include <random>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "shared/Log.h"
+#include "shared/Resources.h"
 
 static_assert(std::endian::native == std::endian::little, "table values are read in place as little-endian");
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/SVULong.h"
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 
 // One planet stage: a row of "Datas/qark_stars".
 class StarItem {

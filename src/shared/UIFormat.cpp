@@ -1,4 +1,4 @@
-#include "ui/UIFormat.h"
+#include "shared/UIFormat.h"
 
 std::string fillFormat(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/DataLoader.h"
+#include "shared/DataLoader.h"
 
 // One option ability an option cannon can roll: a row of "Datas/qark_optionability".
 class CannonOptionAbilityItem {

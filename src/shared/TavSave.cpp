@@ -1,4 +1,4 @@
-#include "data/TavSave.h"
+#include "shared/TavSave.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "engine/Log.h"
+#include "shared/Log.h"
 
 #include <cstdio>
 

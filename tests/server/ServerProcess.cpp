@@ -1,6 +1,8 @@
 #include "ServerProcess.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,6 +115,20 @@ nlohmann::json ServerProcess::get(const std::string& pathAndQuery) const {
     const auto res = client.Get(pathAndQuery);
     if (!res) return nullptr;
     return nlohmann::json::parse(res->body, nullptr, false);
+}
+
+int freeLoopbackPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    close(s);
+    return port;
 }
 
 int runServerTool(const std::vector<std::string>& args, const std::string& dbUrl, std::string* out, const std::string& clockFile,

@@ -48,3 +48,6 @@ nlohmann::json postWrapped(int port, const std::string& path, const nlohmann::js
 // stdout and `err` with its stderr.
 int runServerTool(const std::vector<std::string>& args, const std::string& dbUrl, std::string* out = nullptr,
                   const std::string& clockFile = "", std::string* err = nullptr);
+
+// A port on 127.0.0.1 that nothing listened on a moment ago.
+int freeLoopbackPort();

@@ -1,9 +1,9 @@
 #include "WebDriver.h"
 
+#include "ServerProcess.h"
+
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,19 +19,6 @@ constexpr const char* kDriver = "/usr/bin/chromedriver";
 constexpr const char* kBrowser = "/usr/bin/chromium";
 // The key under which WebDriver names an element.
 constexpr const char* kElement = "element-6066-11e4-a52e-4f735466cecf";
-
-int freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
-}
 
 std::string decodeBase64(const std::string& in) {
     std::string out;
@@ -61,7 +48,7 @@ WebDriver::WebDriver() {
         mstr_WhyNot = std::string(kDriver) + " or " + kBrowser + " is not installed (scripts/setup.sh test)";
         return;
     }
-    const int port = freePort();
+    const int port = freeLoopbackPort();
     mn_Driver = fork();
     if (mn_Driver == 0) {
         const int quiet = open("/dev/null", O_WRONLY);

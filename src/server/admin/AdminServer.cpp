@@ -58,6 +58,23 @@ std::string loginPage(const std::string& notice) {
            "</button></form></main></body></html>";
 }
 
+// The pages that list one kind of thing and take no argument but the query.
+struct ListPage {
+    std::string_view path, korean, english;
+    std::string (*render)(PageInput&);
+};
+
+const ListPage* listPage(std::string_view path) {
+    static const ListPage pages[] = {
+        {"/accounts", "계정", "Accounts", accountsPage},      {"/coupons", "쿠폰", "Coupons", couponsPage},
+        {"/promos", "추천 게임", "Promoted games", promosPage}, {"/settings", "설정", "Settings", settingsPage},
+        {"/bases", "생성 기지", "Generated bases", basesPage}, {"/audit", "감사 기록", "Audit log", auditPage},
+    };
+    for (const ListPage& p : pages)
+        if (p.path == path) return &p;
+    return nullptr;
+}
+
 bool toInt(const std::string& s, int64_t& out) {
     char* end = nullptr;
     errno = 0;
@@ -194,29 +211,14 @@ HttpResponse AdminServer::showPage(const HttpRequest& req, const std::string&, S
         if (req.path == "/" || req.path == "/live") {
             title = label("현황", "Live figures");
             body = livePage(in, {mr_Game.metrics(), mr_Game.httpStats()});
-        } else if (req.path == "/accounts") {
-            title = label("계정", "Accounts");
-            body = accountsPage(in);
         } else if (req.path == "/account") {
             int64_t seq = 0;
             found = toInt(fieldOf(query, "seq"), seq);
             if (found) body = accountPage(in, seq, found);
             title = label("계정", "Account") + " " + fieldOf(query, "seq");
-        } else if (req.path == "/coupons") {
-            title = label("쿠폰", "Coupons");
-            body = couponsPage(in);
-        } else if (req.path == "/promos") {
-            title = label("추천 게임", "Promoted games");
-            body = promosPage(in);
-        } else if (req.path == "/settings") {
-            title = label("설정", "Settings");
-            body = settingsPage(in);
-        } else if (req.path == "/bases") {
-            title = label("생성 기지", "Generated bases");
-            body = basesPage(in);
-        } else if (req.path == "/audit") {
-            title = label("감사 기록", "Audit log");
-            body = auditPage(in);
+        } else if (const auto* page = listPage(req.path)) {
+            title = label(page->korean, page->english);
+            body = page->render(in);
         } else {
             found = false;
         }

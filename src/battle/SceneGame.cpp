@@ -202,8 +202,17 @@ void SceneGame::Update_Steering() {
     if (!player) return;
     engine::Camera* camera = mp_MainCamera ? mp_MainCamera->getComponent<engine::Camera>() : nullptr;
     if (!camera) camera = engine::Camera::main();
-    if (!engine::Input::pointerHeld() || mbln_Pause || !mbln_TouchEnable || !camera) {
+    // The held pointer steers; without it the keys or a stick do, towards a point ahead in their direction.
+    const bool touch = engine::Input::pointerHeld() && mbln_TouchEnable && camera;
+    const Vec2 steering = engine::Input::steering();
+    if (mbln_Pause || (!touch && steering.x == 0 && steering.y == 0)) {
         player->setEngineOff();
+        return;
+    }
+    if (!touch) {
+        PlayerControl_Move(mp_PlayerUnit->position() + steering * kSteeringReach);
+        if (GameData::getInstance().getAutoPlayDo() == 1) player->AI_Hold(1.0f);
+        player->setEngineOn();
         return;
     }
     Vec2 pos = camera->screenToWorldPoint(engine::Input::pointerPosition());

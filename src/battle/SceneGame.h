@@ -27,6 +27,9 @@ enum RESUMEMODE : int32_t { RESUMEMODE_NORMAL = 0, RESUMEMODE_TOCGAME = 1, RESUM
 class SceneGame : public engine::Component {
 public:
     static constexpr int kNumberPoolSize = 100;
+    // How far ahead of the base the keys and the stick aim it, in world units: far enough that the base
+    // never reaches the point it steers to within a frame.
+    static constexpr float kSteeringReach = 5.0f;
 
     static SceneGame* getInstance() { return pInstance; }
 

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/net/Http.h"
 #include "engine/platform/LinkOpener.h"
+#include "shared/BoundedJson.h"
 #include "shared/WireFormat.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -136,7 +137,7 @@ bool NetworkManager::waitMain() {
         return false;
     }
     const auto json = WireFormat::unwrap(request->body());
-    nlohmann::ordered_json parsed = json ? nlohmann::ordered_json::parse(*json, nullptr, false) : nlohmann::ordered_json();
+    nlohmann::ordered_json parsed = json ? BoundedJson::parseOrdered(*json) : nlohmann::ordered_json();
     if (!json || parsed.is_discarded()) {
         if (mbln_Debug) engine::logInfo("RECV DATA = " + request->body());
         showRetry(kDataBroken);
@@ -226,7 +227,7 @@ void NetworkManager::sendOtherUser(const nlohmann::ordered_json& data, engine::G
         if (request->pending()) return true;
         engine::GameObject* target = mp_OtherUserReceiver.get();
         const auto json = request->failed() ? std::nullopt : WireFormat::unwrap(request->body());
-        nlohmann::ordered_json parsed = json ? nlohmann::ordered_json::parse(*json, nullptr, false) : nlohmann::ordered_json();
+        nlohmann::ordered_json parsed = json ? BoundedJson::parseOrdered(*json) : nlohmann::ordered_json();
         if (!json || parsed.is_discarded()) {
             if (target && !mstr_OtherUserFail.empty()) engine::sendCommand(target, mstr_OtherUserFail);
             return false;

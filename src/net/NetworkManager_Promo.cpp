@@ -2,6 +2,7 @@
 // with plain JSON answers (no wrapping).
 #include "data/GameData.h"
 #include "engine/Settings.h"
+#include "shared/BoundedJson.h"
 #include "net/GameListManager.h"
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
@@ -19,8 +20,9 @@ std::string promoId() {
     return engine::Settings::instance().getString(NetworkManager::kPromoIdSetting, NetworkManager::kDefaultPromoId);
 }
 
+// The promotion answer is plain JSON straight from the wire: its nesting is bounded like a wrapped one's.
 Json parseAnswer(const std::string& text) {
-    Json answer = Json::parse(text, nullptr, false);
+    Json answer = BoundedJson::parseOrdered(text);
     return answer.is_object() ? answer : Json::object();
 }
 

@@ -134,11 +134,10 @@ void GameServer::handle(HttpRequest&& req, HttpReply reply) {
 void GameServer::wrappedPage(std::shared_ptr<Pending> pending, const Page& page) {
     const HttpRequest& req = pending->req;
     const auto field = FormField::find(req.contentType, req.body, WireFormat::FORM_FIELD);
-    const auto text = field && field->size() <= m_Limits.mn_MaxBody ? RequestText::unwrap(*field) : RequestText::Unwrapped{{}, RequestText::Fault::MALFORMED};
-    pending->request = text.fault == RequestText::Fault::NONE ? nlohmann::json::parse(text.text, nullptr, false) : nlohmann::json();
-    const RequestText::Fault fault = text.fault != RequestText::Fault::NONE ? text.fault : RequestText::textFault(pending->request);
-    if (fault != RequestText::Fault::NONE || !pending->request.is_object()) {
-        pending->answer = makeAnswer(ResultCode::ERROR, RequestText::faultMessage(fault));
+    auto read = field && field->size() <= m_Limits.mn_MaxBody ? RequestText::read(*field) : RequestText::Read{{}, RequestText::Fault::MALFORMED};
+    pending->request = std::move(read.request);
+    if (read.fault != RequestText::Fault::NONE || !pending->request.is_object()) {
+        pending->answer = makeAnswer(ResultCode::ERROR, RequestText::faultMessage(read.fault));
         return answerPage(*pending);
     }
     PageBody body;

@@ -1,5 +1,6 @@
 #include "server/RequestText.h"
 
+#include "shared/BoundedJson.h"
 #include "shared/WireFormat.h"
 #include "util/TavText.h"
 
@@ -78,10 +79,22 @@ Fault walk(const nlohmann::json& v, bool freeText, bool top) {
 
 Fault textFault(const nlohmann::json& request) { return walk(request, false, true); }
 
+Read read(std::string_view field) {
+    const Unwrapped text = unwrap(field);
+    if (text.fault != Fault::NONE) return {{}, text.fault};
+    nlohmann::json request = BoundedJson::parse(text.text);
+    // Not JSON is refused by the page as malformed; only the nesting has its own message.
+    if (request.is_discarded()) return {{}, BoundedJson::withinDepth(text.text) ? Fault::MALFORMED : Fault::DEPTH};
+    const Fault fault = textFault(request);
+    if (fault != Fault::NONE) return {{}, fault};
+    return {std::move(request), Fault::NONE};
+}
+
 const char* faultMessage(Fault fault) {
     switch (fault) {
     case Fault::CONTROL: return "허용되지 않는 제어 문자가 들어 있습니다.";
     case Fault::UTF8: return "글자 인코딩(UTF-8)이 올바르지 않습니다.";
+    case Fault::DEPTH: return "요청의 중첩이 너무 깊습니다.";
     default: return "잘못된 요청입니다.";
     }
 }

@@ -15,6 +15,7 @@ enum class Fault {
     MALFORMED,  // not a wrapped body, or a digest that does not match
     CONTROL,    // a NUL or another control character
     UTF8,       // bytes that are not valid UTF-8 (a lone 0xFF, an overlong or surrogate sequence)
+    DEPTH,      // arrays or objects nested deeper than any request needs
 };
 
 struct Unwrapped {
@@ -24,6 +25,14 @@ struct Unwrapped {
 
 // Unwraps a request and refuses bytes that the shared decoder would have had to replace.
 Unwrapped unwrap(std::string_view field);
+
+struct Read {
+    nlohmann::json request;  // null unless fault is NONE; may still be other than an object
+    Fault fault = Fault::NONE;
+};
+
+// The request a wrapped field holds: unwrapped, parsed within the nesting bound, its text checked.
+Read read(std::string_view field);
 
 bool isValidUtf8(std::string_view bytes);
 

@@ -23,6 +23,10 @@ namespace {
 
 Color c(uint32_t rgb, float a = 1) { return UIKit::color(rgb, a); }
 
+constexpr const char* kControlsText =
+    "기지 이동: 마우스 왼쪽 버튼을 누른 채로,\n방향키 또는 WASD, 게임패드 왼쪽 스틱\n뒤로: Esc, 게임패드 B\n"
+    "옵션: 게임패드 Start\n전체 화면: F11 또는 Alt+Enter\n프레임 수: F3";
+
 // The rating panel opens over the options: its own drawing depth, above the other screens.
 constexpr int kRatingDepth = 60;
 
@@ -88,6 +92,13 @@ GameObject* optionPanel(GameObject* layer, UIManager* ui, GameObject* battleScen
     });
     option->mpt_ButtonsForAndroid.push_back(Handle<GameObject>::of(quit->gameObject()));
     option->placePlatformButtons();
+    // The keys and controller buttons of the desktop build, in the grid's last cell.
+    UIButton* controls = UIKit::button(gridObject, "btnControls", {}, {250, 96}, TavLocal::get("조작법"), UIKit::kBlue, 5);
+    controls->addOnClick([] {
+        if (PopupManager* popup = PopupManager::getInstance())
+            popup->show(POPUPTYPE_OK, TavLocal::get("조작법"), TavLocal::get(kControlsText), nullptr, "", "");
+    });
+    grid->reposition();
 
     UIKit::label(p, "lblLanguage", {0, -210}, TavLocal::get("언어"), 30, c(UIKit::kTextDim), 4);
     // Each language is named in its own words, whatever the language in use.

@@ -10,6 +10,7 @@
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/window/Input.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "net/TavAnalytics.h"
@@ -166,6 +167,10 @@ void UI_Ingame::cmd_Refresh_DailyReward() {
 }
 
 void UI_Ingame::update() {
+    // A controller's Start opens the options over a battle that nothing else covers, as the ‖ button does.
+    if (engine::Input::pauseKeyReleased())
+        if (UIManager* ui = UIManager::getInstance(); ui && ui->showUICount() == 0 && !ui->isPopupShown())
+            ui->cmd_Option_Open();
     float dt = engine::Time::deltaTime();
     for (float* remain : {&mf_RemainTime_ItemBomb, &mf_RemainTime_ItemElectro, &mf_RemainTime_ItemOverhit})
         *remain = std::max(0.0f, *remain - dt);

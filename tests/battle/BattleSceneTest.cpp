@@ -77,6 +77,33 @@ TEST_F(BattleSceneTest, TheFingerFliesTheBaseAndTheCameraFollows) {
     EXPECT_FALSE(marker->activeSelf());
 }
 
+// The keys and the stick steer as the finger does, without the finger's marker; a held pointer wins.
+TEST_F(BattleSceneTest, KeysSteerTheBaseAndAHeldPointerWins) {
+    GameObject* base = scene->getPlayerUnit();
+    Unit* unit = scene->getPlayer();
+    ASSERT_NE(base, nullptr);
+    const Vec2 start = base->position();
+    Input::steer({1, 0});
+    frames(60);
+    EXPECT_NEAR(base->rotation(), -90, 1) << "nose to the right";
+    EXPECT_GT(base->position().x, start.x + 3.0f);
+    EXPECT_NEAR(base->position().y, start.y, 0.5f);
+    EXPECT_TRUE(unit->mbln_Engine);
+    EXPECT_FALSE(scene->mp_PlayerIndicate.get()->activeSelf()) << "no finger, no marker";
+
+    // The pointer, held above the base, takes over while the keys still say right.
+    Input::pressPointer({270, 900});
+    const Vec2 before = base->position();
+    frames(60);
+    EXPECT_NEAR(base->rotation(), 0, 10) << "nose up, towards the pointer (the camera trails a little)";
+    EXPECT_GT(base->position().y, before.y + 2.0f);
+    Input::releasePointer({270, 900});
+
+    Input::steer({});
+    frames(30);
+    EXPECT_FALSE(unit->mbln_Engine) << "nothing steers: the engine is off";
+}
+
 TEST_F(BattleSceneTest, PauseComesFirstInTheFrameSoAnOpenScreenStopsTheSteeringAtOnce) {
     struct OneScreen : PauseSource {
         int showUICount() const override { return 1; }

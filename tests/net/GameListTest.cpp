@@ -98,6 +98,18 @@ TEST_F(GameListTest, AnEmptyListEndsTheCheckAtOnce) {
     EXPECT_EQ(journal, std::vector<std::string>{"ok"});
 }
 
+TEST_F(GameListTest, AnAnswerNestedThousandsDeepReadsAsNoAnswer) {
+    const std::string deep = std::string(80000, '[') + std::string(80000, ']');
+    games->cmd_TocList_Request(caller, "cmd_OK");
+    net->recv_GetTocList(R"({"list":[{"AppName":"A","Package":"com.example.a"},)" + deep + "]}");
+    EXPECT_EQ(games->countTocList(), 0);
+    EXPECT_EQ(games->getState(), GAMELIST_STATE_WAIT);
+    EXPECT_EQ(journal, std::vector<std::string>{"ok"});
+    journal.clear();
+    net->recv_TocReceive(R"({"Result":0,"X":)" + deep + "}");
+    EXPECT_TRUE(journal.empty()) << "no result read";
+}
+
 // A promoted game installed from the store pays 20 gems once, also after the game restarts from its local
 // save or from the server's copy.
 class PromotedGameTest : public BattleServerTest {

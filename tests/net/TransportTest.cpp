@@ -73,6 +73,8 @@ TEST_F(TransportTest, UnusableAnswersShowTheRetryPopupAndOKResendsTheSameBody) {
         {"bar at 40", std::string(40, 'a') + "|" + payload, "데이터에 오류가 있습니다. 다시 시도합니다."},
         {"digest mismatch", TavText::getMD5("other") + "|" + payload, "데이터에 오류가 있습니다. 다시 시도합니다."},
         {"wrapped text that is not JSON", WireFormat::wrap("{not json"), "데이터에 오류가 있습니다. 다시 시도합니다."},
+        {"an answer nested 80,000 deep", WireFormat::wrap(R"({"RESULT":0,"LIST":)" + std::string(80000, '[') + std::string(80000, ']') + "}"),
+         "데이터에 오류가 있습니다. 다시 시도합니다."},
     };
     for (const Case& c : cases) {
         journal.clear();
@@ -200,11 +202,13 @@ TEST_F(TransportTest, TheOtherBaseChannelIsQuietAndRunsBesideTheMainOne) {
     EXPECT_EQ(tap->answers.size(), 1u);
     EXPECT_EQ(journal, std::vector<std::string>{R"(ok:{"RESULT":0,"USERINFO":[{"NAME":""}]})"});
 
-    journal.clear();
-    server.script = [](const std::string&, const std::string&) { return std::string("broken"); };
-    net->sendOtherUser(Json{{"LEVEL", 3}}, caller, "cmd_OK", "cmd_Fail");
-    frames(2);
-    EXPECT_EQ(journal, std::vector<std::string>{"fail"});
+    for (const std::string& broken : {std::string("broken"), WireFormat::wrap(std::string(80000, '[') + std::string(80000, ']'))}) {
+        journal.clear();
+        server.script = [&](const std::string&, const std::string&) { return broken; };
+        net->sendOtherUser(Json{{"LEVEL", 3}}, caller, "cmd_OK", "cmd_Fail");
+        frames(2);
+        EXPECT_EQ(journal, std::vector<std::string>{"fail"});
+    }
     EXPECT_FALSE(popup->isShow()) << "no popup on the other-base channel";
     EXPECT_FALSE(net->mbln_NetworkError);
 }

@@ -83,7 +83,12 @@ TEST_P(Hostile, TextTheBackendsCouldStoreDifferentlyIsRefusedAndNothingStored) {
     }
     const json coupon = {{"USERSEQ", victim.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", "victim"}, {"CODE", "A" + kNul + "B"}};
     EXPECT_EQ(mp_Server->post("/coupon/v2/coupon.php", coupon).value("RESULT", -1), 99);
-    EXPECT_EQ(mp_Server->get("/promo/GetList.php?Type=GetList_V2&ID=palomint&MyPackage=x&User=victimid%00x")["Result"], -9);
+    // The promotion query: a player id of bytes that are not UTF-8 is refused as a whole (a real one
+    // is listed), whether or not the backend would have refused it too.
+    const std::string promo = "/promo/GetList.php?Type=GetList_V2&ID=palomint&MyPackage=x&User=";
+    EXPECT_EQ(mp_Server->get(promo + "%EC%9D%B4%EB%A6%84")["Result"], 1);
+    for (const char* user : {"victimid%00x", "%C0%AF", "%E0%80%AF", "%F0%80%80%AF", "%ED%A0%80", "%F4%90%80%80", "a%80", "%E3%81", "%FF"})
+        EXPECT_EQ(mp_Server->get(promo + user)["Result"], -9) << user;
 
     // The victim's session was not taken over and its save is whole; free text keeps tabs and line feeds.
     const json got = fetch(victim, {"CANNON_DATA", "GOLD"});
@@ -96,6 +101,30 @@ TEST_P(Hostile, TextTheBackendsCouldStoreDifferentlyIsRefusedAndNothingStored) {
     std::string history;
     ASSERT_EQ(tool({"history", std::to_string(victim.seq)}, &history), 0);
     EXPECT_NE(history.find("줄 하나\n\t줄 둘"), std::string::npos);
+}
+
+TEST_P(Hostile, ARequestNestedThousandsDeepIsRefusedOnEveryPageAndTheServerStaysUp) {
+    const Session s = newPlayer("player-1", "alpha");
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const std::string auth = "\"SEQ\":" + std::to_string(s.seq) + ",\"LOGINKEY\":" + std::to_string(s.key);
+    const std::string bodies[] = {
+        "{" + auth + ",\"PUSHDATA\":{\"GOLD\":" + deep + "}}",  // valid JSON, deep inside a page's own field
+        std::string(20000, '{'),                                      // deep and never closed
+    };
+    const char* pages[] = {"/qar/v4/login.php", "/qar/v4/nicknameregist.php", "/qar/v4/executedata.php",
+                           "/qar/v4/ranking.php", "/qar/v4/pvp_ready.php", "/qar/v4/pvp_start.php",
+                           "/qar/v4/pvp_finish.php", "/qar/v4/pvp_reward.php", "/qar/v4/getotheruser.php",
+                           "/coupon/v2/coupon.php", "/qar/v4/nosuchpage.php"};
+    for (const char* page : pages)
+        for (const std::string& body : bodies) {
+            const auto [status, a] = mp_Server->postRaw(page, WireFormat::wrap(body));
+            EXPECT_EQ(status, 200) << page;
+            EXPECT_EQ(a.value("RESULT", -1), 99) << page;
+            if (std::string(page) != "/qar/v4/nosuchpage.php") {
+                EXPECT_EQ(a.value("MESSAGE", ""), "요청의 중첩이 너무 깊습니다.") << page;
+            }
+        }
+    EXPECT_EQ(fetch(s, {"GOLD"}).value("RESULT", -1), 0) << "the server still serves";
 }
 
 TEST_P(Hostile, TheStorageLayerItselfRefusesANulByte) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shared/BoundedJson.h"
 #include "shared/WireFormat.h"
 #include "util/TavText.h"
 
@@ -34,4 +35,35 @@ TEST(WireFormat, NullsReadAsEmptyStringsAndTextsKeepTheirNull) {
     auto answer = nlohmann::ordered_json::parse(R"({"NAME":null,"A":[1,null],"B":{"C":null},"T":"x\":null"})");
     WireFormat::nullsToEmpty(answer);
     EXPECT_EQ(answer.dump(), R"({"NAME":"","A":[1,""],"B":{"C":""},"T":"x\":null"})");
+}
+
+namespace {
+std::string nested(int depth, const std::string& inside = "") {
+    return std::string(static_cast<size_t>(depth), '[') + inside + std::string(static_cast<size_t>(depth), ']');
+}
+}  // namespace
+
+TEST(BoundedJson, RefusesNestingPastTheBoundAndCountsOnlyBracketsOutsideStrings) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool parsed;
+    } cases[] = {
+        {"at the bound", nested(64), true},
+        {"one past it", nested(65), false},
+        {"objects count as arrays do", std::string(32, '[') + R"({"a":)" + nested(30, R"({"b":1})") + "}" + std::string(32, ']'), true},
+        {"objects past the bound", nested(40, R"({"a":)" + nested(24) + "}"), false},
+        {"brackets in a string", "[\"" + std::string(100, '[') + "\"]", true},
+        {"an escaped quote keeps the string open", R"(["\")" + std::string(100, '{') + "\"]", true},
+        {"an escaped backslash closes it", R"(["\\",)" + nested(64) + "]", false},
+        {"closes first do not earn depth", "]]]]" + nested(65), false},
+        {"deep and never closed", std::string(80000, '{'), false},
+        {"within the bound but not JSON", "[[1,]]", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(!BoundedJson::parse(c.text).is_discarded(), c.parsed) << c.what;
+        EXPECT_EQ(!BoundedJson::parseOrdered(c.text).is_discarded(), c.parsed) << c.what;
+    }
+    EXPECT_TRUE(BoundedJson::withinDepth("[[1,]]"));
+    EXPECT_FALSE(BoundedJson::withinDepth(nested(3), 2));
 }

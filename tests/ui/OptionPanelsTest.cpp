@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/UIGrid.h"
+#include "engine/window/Input.h"
 #include "net/NetworkManager.h"
 #include "ui/UI_Evaluation.h"
 #include "ui/UI_Option.h"
@@ -99,7 +100,7 @@ TEST_F(OptionPanelsTest, TheDesktopLaysOutTheAndroidButtonsInTheGrid) {
     GameObject* grid = option->find("Grid");
     GameObject* quitButton = grid->find("btnQuit");
     ASSERT_NE(quitButton, nullptr);
-    EXPECT_EQ(grid->childCount(), 5);
+    EXPECT_EQ(grid->childCount(), 6) << "four entries, the quit button and the controls";
     press(grid, "btnQuit");
     ASSERT_TRUE(popup->isShow());
     popup->cmd_YES();
@@ -251,3 +252,26 @@ TEST_F(OptionPanelsTest, TheLanguageChoiceChangesTheShownTextsAtOnce) {
 }
 
 }  // namespace
+
+// A controller's Start opens the options over a bare battle, as the ‖ button does, and only then; the
+// panel's controls button lists every key and controller button.
+TEST_F(OptionPanelsTest, StartOpensTheOptionsWhichListTheControls) {
+    engine::Input::releasePauseKey();
+    frames(1);
+    EXPECT_TRUE(option->activeSelf());
+    ui->hideUI("UI_Option");
+    ASSERT_FALSE(option->activeSelf());
+
+    popup->show(POPUPTYPE_OK, "골드 부족", "골드가 부족합니다.", nullptr, "", "");
+    engine::Input::releasePauseKey();
+    frames(1);
+    EXPECT_FALSE(option->activeSelf()) << "a popup is up: Start does not open another screen over it";
+    popup->cmd_OK();
+
+    ui->showUI("UI_Option");
+    press(option, "Grid/btnControls");
+    ASSERT_TRUE(popup->isShow());
+    const std::string list = text(popup->mp_PopupOK, "lblContents");
+    for (const char* key : {"방향키", "WASD", "왼쪽 스틱", "Esc", "B", "Start", "F11", "Alt+Enter", "F3"})
+        EXPECT_NE(list.find(key), std::string::npos) << key << " in: " << list;
+}

@@ -2,18 +2,24 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/window/WindowState.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_GameController;
 
 namespace engine {
 
 // The desktop window: portrait, resizable, showing the Screen letterboxed at its aspect whatever the
-// window's size. The mouse is the primary pointer and Esc is the back key.
+// window's size. The mouse is the primary pointer and Esc is the back key; the arrow keys, WASD and a
+// game controller's left stick steer, the controller's B is the back key and Start the pause key.
+// F11 and Alt+Enter switch borderless full screen; size, place and full screen are kept for the next run.
 class Window {
   public:
     // nullptr (with the reason logged) when there is no display to open a window on. Without a size the
-    // window takes the screen's, shrunk to fit the display.
+    // window takes the one kept from the last run, else the screen's, shrunk to fit the display.
     static std::unique_ptr<Window> open(const std::string& title, int width = 0, int height = 0);
     ~Window();
 
@@ -31,9 +37,15 @@ class Window {
 
   private:
     Window() = default;
+    void toggleFullscreen();
+    void keepPlace();
+    void steer() const;
+
     SDL_Window* mp_Window = nullptr;
     SDL_Renderer* mp_Renderer = nullptr;
     bool mbln_TextInput = false;
+    WindowState m_State;
+    std::vector<_SDL_GameController*> mlst_Controllers;
 };
 
 }  // namespace engine

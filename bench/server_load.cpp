@@ -256,6 +256,12 @@ double threadCpuSeconds(const std::string& name) {
 
 enum class Kind { HELLO, LOGIN, PUSH };
 
+// Set by a case whose "/metrics" count differs from its requests: the run then fails.
+bool& metricsDiffer() {
+    static bool differ = false;
+    return differ;
+}
+
 std::map<int, double>& helloRates() {
     static std::map<int, double> rates;
     return rates;
@@ -318,7 +324,10 @@ void runLoad(benchmark::State& state, Kind kind, const std::string& backend) {
         // Every request is counted before it is answered, so once the clients are done the count is whole.
         const double counted = game->console->requests(page) - countedBefore;
         state.counters["metrics_requests"] = counted;
-        if (scrapes == 0 || counted != static_cast<double>(all.size())) state.SkipWithError("/metrics counts differ from the requests made");
+        if (scrapes == 0 || counted != static_cast<double>(all.size())) {
+            state.SkipWithError("/metrics counts differ from the requests made");
+            metricsDiffer() = true;
+        }
     }
     std::sort(all.begin(), all.end());
     const double rate = static_cast<double>(all.size()) / benchSeconds();
@@ -359,5 +368,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    if (metricsDiffer()) std::fprintf(stderr, "/metrics counted other numbers of requests than the clients made\n");
+    return metricsDiffer() ? 1 : 0;
 }

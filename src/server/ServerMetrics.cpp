@@ -7,6 +7,7 @@
 #include <prometheus/text_serializer.h>
 
 #include <chrono>
+#include <map>
 #include <mutex>
 
 #include "server/HttpServer.h"
@@ -25,6 +26,13 @@ struct ServerMetrics::Families {
     // The connection figures are the HTTP server's own totals, moved into the counters at each scrape.
     std::mutex mx_Scrape{};
     HttpStats m_Scraped{};
+    // Each page's series, found without building their labels again at every request.
+    struct PageSeries {
+        pm::Histogram* latency;
+        std::map<int, pm::Counter*> byResult;
+    };
+    std::mutex mx_Series{};
+    std::map<std::string, PageSeries, std::less<>> mdic_Series{};
 };
 
 namespace {
@@ -56,9 +64,25 @@ ServerMetrics::ServerMetrics() : mp_Registry(std::make_shared<pm::Registry>()) {
 ServerMetrics::~ServerMetrics() = default;
 
 void ServerMetrics::request(std::string_view page, int result, double seconds, bool fault) {
-    const std::string name(page);
-    mp_Families->requests.Add({{"page", name}, {"code", std::to_string(result)}}).Increment();
-    mp_Families->latency.Add({{"page", name}}, kSeconds).Observe(seconds);
+    Families& f = *mp_Families;
+    pm::Counter* count = nullptr;
+    pm::Histogram* latency = nullptr;
+    {
+        std::lock_guard lock(f.mx_Series);
+        auto series = f.mdic_Series.find(page);
+        if (series == f.mdic_Series.end()) {
+            const std::string name(page);
+            series = f.mdic_Series.emplace(name, Families::PageSeries{&f.latency.Add({{"page", name}}, kSeconds), {}}).first;
+        }
+        auto& byResult = series->second.byResult;
+        auto counter = byResult.find(result);
+        if (counter == byResult.end())
+            counter = byResult.emplace(result, &f.requests.Add({{"page", series->first}, {"code", std::to_string(result)}})).first;
+        count = counter->second;
+        latency = series->second.latency;
+    }
+    count->Increment();
+    latency->Observe(seconds);
     if (fault) ++mn_Faults;
     m_Live.record(page, steadySecond(), seconds * 1000, fault);
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Set up, build with the sanitizers and run every test; then build every target of the optimised build
-# and run each benchmark once, briefly (a smoke run: no figures are judged), so no program rots unseen.
+# Set up, check that every include points down a layer, build with the sanitizers and run every test; then
+# build every target of the optimised build and run each benchmark once, briefly (a smoke run: no figures
+# are judged), so no program rots unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
+scripts/check-layers.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug "$@"

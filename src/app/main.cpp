@@ -9,7 +9,7 @@
 
 #include "app/EmbeddedServer.h"
 #include "battle/BattleScene.h"
-#include "core/AppVersion.h"
+#include "shared/AppVersion.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
@@ -18,6 +18,7 @@
 #include "engine/platform/LocalNotifications.h"
 #include "net/NetworkManager.h"
 #include "ui/BalanceBot.h"
+#include "ui/IngameUIBuilder.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
 #include "ui/UI_Tutorial.h"
@@ -129,7 +130,9 @@ int main(int argc, char** argv) {
     // With a window the player may leave the game in the background: notifications come at their time.
     engine::LocalNotifications::instance().setLive(!headless);
 
-    // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle.
+    // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle,
+    // which builds its head-up display and screens from the UI.
+    IngameUIBuilder::connect();
     engine::SceneManager::add("SceneLobby", SceneLobby::build);
     engine::SceneManager::add("SceneLoading", SceneLoading::build);
     engine::SceneManager::add("SceneGame", [bot, report](engine::World& world) {

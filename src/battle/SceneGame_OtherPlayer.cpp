@@ -13,7 +13,7 @@
 #include "engine/World.h"
 #include "net/NetworkManager.h"
 #include "net/TavAnalytics.h"
-#include "ui/UIManager.h"
+#include "battle/BattleHud.h"
 
 using engine::GameObject;
 
@@ -99,7 +99,7 @@ bool SceneGame::spawnOtherPlayer(const OtherUserInfo& info) {
     unit->AI_Active(true);
     if (EnemyManager* field = EnemyManager::getInstance()) base->setPosition(field->getMakePosition());
     unit->setName(info.mstr_Name + " Lv." + std::to_string(info.mn_Level + 1));
-    if (UIManager* ui = UIManager::getInstance()) ui->cmd_OtherPlayerJoin(unit->getName());
+    if (BattleHud* ui = BattleHud::get()) ui->cmd_OtherPlayerJoin(unit->getName());
     units->countIntruderMade();
 
     const int present = units->countOtherPlayer();

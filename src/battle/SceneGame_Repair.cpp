@@ -3,9 +3,9 @@
 #include "battle/SceneGame.h"
 #include "battle/UnitManager.h"
 #include "data/GameData.h"
-#include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
-#include "ui/UIManager.h"
+#include "core/Popups.h"
+#include "net/ServerSave.h"
+#include "battle/BattleHud.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
 
@@ -14,12 +14,12 @@ namespace {
 constexpr int kIntruderMax = 8;
 
 void popup(POPUPTYPE type, const char* header, const char* text, engine::GameObject* receiver, const char* yes) {
-    if (PopupManager* p = PopupManager::getInstance())
+    if (Popups* p = Popups::get())
         p->show(type, TavLocal::get(header), TavLocal::get(text), receiver, yes, "");
 }
 
 void message(const char* text) {
-    if (UIManager* ui = UIManager::getInstance()) ui->cmd_UIMessage_Add(TavLocal::get(text), "");
+    if (BattleHud* ui = BattleHud::get()) ui->cmd_UIMessage_Add(TavLocal::get(text), "");
 }
 
 int intruders() {
@@ -32,10 +32,10 @@ void payGem(engine::GameObject* scene, const char* header, const char* logName, 
     GameData& data = GameData::getInstance();
     if (data.getCash() == 0) {
         playEffect("NEGATIVE");
-        UIManager* ui = UIManager::getInstance();
+        BattleHud* ui = BattleHud::get();
         popup(POPUPTYPE_YESNO, header,
               "보석이 부족합니다.\n상점으로 이동해서 구입하겠습니까?\n\nTIP. 상점에서 무료 보석을 획득할 수도 있습니다.",
-              ui ? ui->gameObject() : nullptr, "cmd_Shop_Open");  // without the package offer
+              ui ? ui->hudObject() : nullptr, "cmd_Shop_Open");  // without the package offer
         return;
     }
     data.spendCash(1);

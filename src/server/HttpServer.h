@@ -42,7 +42,14 @@ struct HttpLimits {
     // From the end of the header to the end of the body; also bounds writing the answer.
     std::chrono::milliseconds m_BodyTimeout{30000};
     size_t mn_IoThreads = 2;
-    size_t mn_MaxConnections = 20000;  // further connections are closed at once
+    // At this many open connections the idle ones make room, oldest first; when none is idle, a
+    // further connection is closed at once.
+    size_t mn_MaxConnections = 20000;
+    // The same for the connections of one client address, so that one peer cannot take them all.
+    size_t mn_MaxPerAddress = 256;
+    // Peers (a load balancer) that hold connections for many players: theirs are counted under the
+    // "X-Real-IP" of the request they carry, and only while they carry one.
+    std::vector<std::string> mlst_TrustedProxies;
 };
 
 // What the server has counted of its connections since it started.
@@ -71,6 +78,10 @@ public:
     bool serve();
     // Safe from any thread, also before serve() has started.
     void stop();
+    // An orderly stop, safe from any thread: no new connection is accepted and idle ones are
+    // closed; the requests already under way are answered (with "Connection: close"), then serve()
+    // returns. Those not answered within `bound` are cut off.
+    void shutdown(std::chrono::milliseconds bound);
     // Safe from any thread.
     HttpStats stats() const;
 

@@ -9,7 +9,7 @@
 #include "ui/PanelTools.h"
 #include "ui/PopupManager.h"
 #include "ui/SaveAndPush.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/TavDrawEnable.h"
 #include "shared/UIFormat.h"
 #include "ui/UIManager.h"

@@ -40,7 +40,7 @@ protected:
     }
 
     json redeem(const Session& s, const std::string& name, const std::string& code) const {
-        return mp_Server->post("/coupon/v2/coupon.php", {{"USERSEQ", s.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", name}, {"CODE", code}});
+        return mp_Server->post("/coupon/v2/coupon.php", couponRequest(s, name, code));
     }
 
     // A screenshot of the console under the build folder, for the operator's eye.

@@ -1,6 +1,7 @@
 // The request log: one line per request with its UTC time, the client's address, page, result and duration.
 #include <httplib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -59,8 +60,8 @@ TEST_P(RequestLog, LinesCarryTimeClientPageResultAndDurationButNoSecret) {
         ASSERT_EQ(postFrom("203.0.113.9", "executedata.php", push).value("RESULT", -1), 0);
         mp_Server.reset();  // the line is written before the answer leaves; stopping flushes nothing more
         const auto logged = lines(path);
-        ASSERT_FALSE(logged.empty()) << path;
-        EXPECT_TRUE(std::regex_search(logged.back(), c.form)) << logged.back();
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(), [&](const std::string& line) { return std::regex_search(line, c.form); }), 1)
+            << path;
         for (const std::string& line : logged) EXPECT_EQ(line.find(key), std::string::npos) << "the login key was logged: " << line;
     }
 }

@@ -20,7 +20,10 @@ public:
     int port() const { return mn_Port; }
     // The operator console's port, when it was started with "--admin"; else 0.
     int adminPort() const { return mn_AdminPort; }
-    void kill(int signal);  // and wait for it
+    // Sends `signal` and waits for the process to end: its exit code, or 128 + the signal that ended it.
+    int kill(int signal);
+    void signal(int signal);  // without waiting
+    int wait();               // its end, as kill() gives it
     void start();
 
     // POSTs a wrapped JSON request to a page path ("/qar/v4/login.php") and unwraps the answer.

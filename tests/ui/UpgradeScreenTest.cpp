@@ -19,7 +19,7 @@
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/CannonOptionItem_Select.h"
 #include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/UIManager.h"
 #include "ui/UI_AutoSell.h"
 #include "ui/UI_Counter.h"

@@ -44,6 +44,7 @@
 #include "Nginx.h"
 #include "ServerProcess.h"
 #include "shared/WireFormat.h"
+#include "server/Database.h"
 #include "server/HttpServer.h"
 #include "server/LocalGameServer.h"
 #include "server/admin/AdminServer.h"
@@ -222,9 +223,18 @@ struct Deployment {
     explicit Deployment(int processes) {
         char pattern[] = "/tmp/karbel-bench-XXXXXX";
         dir = mkdtemp(pattern);
+        // Each process with the workers it would choose itself (ServerProcess otherwise gives a test's few).
+        std::string error;
+        const auto db = server::openDatabase(pgUrl(), error);
+        if (!db) {
+            std::fprintf(stderr, "bench database: %s\n", error.c_str());
+            std::exit(1);
+        }
+        const std::string threads = std::to_string(db->concurrency());
         std::vector<int> ports;
         for (int i = 0; i < processes; ++i) {
-            servers.push_back(std::make_unique<ServerProcess>(pgUrl(), dir + "/no-clock", std::vector<std::string>{"--quiet", "--trusted-proxy", "127.0.0.1", "--threads", "16"}));
+            servers.push_back(std::make_unique<ServerProcess>(pgUrl(), dir + "/no-clock",
+                                                              std::vector<std::string>{"--quiet", "--trusted-proxy", "127.0.0.1", "--threads", threads}));
             if (!servers.back()->running()) {
                 std::fprintf(stderr, "bench: karbel-server did not start on %s\n", pgUrl().c_str());
                 std::exit(1);

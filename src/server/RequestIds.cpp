@@ -24,7 +24,7 @@ void prune(DbTx& tx, int64_t now) {
         "DELETE FROM request_ids WHERE (seq, reqid) IN (SELECT seq, reqid FROM request_ids WHERE at < ? ORDER BY at LIMIT ?)";
     static const std::string pg = "DELETE FROM request_ids WHERE (seq, reqid) IN "
                                   "(SELECT seq, reqid FROM request_ids WHERE at < ? ORDER BY at LIMIT ? FOR UPDATE SKIP LOCKED)";
-    tx.exec(tx.dialect() == DbDialect::POSTGRESQL ? pg : sqlite, {now - kKeepSeconds, kPruneBatch});
+    tx.send(tx.dialect() == DbDialect::POSTGRESQL ? pg : sqlite, {now - kKeepSeconds, kPruneBatch});
 }
 
 }  // namespace

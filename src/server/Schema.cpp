@@ -154,8 +154,9 @@ const std::vector<std::vector<const char*>> kSteps = {
     },
 };
 
-// The step after which the rank counts are counted afresh from the accounts already there.
-constexpr int64_t kRankCountsStep = 5;
+// The step that makes the sharded rank counts (the last one naming rank_counts), after which they
+// are counted afresh from the accounts already there.
+constexpr int64_t kRankCountsStep = 6;
 
 std::string forDialect(std::string sql, DbDialect dialect) {
     const std::string id = dialect == DbDialect::SQLITE ? "INTEGER PRIMARY KEY"

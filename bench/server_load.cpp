@@ -169,7 +169,7 @@ struct Console {
     // The requests "/metrics" counts for one page, whatever their result; -1 when it cannot be read.
     double requests(const std::string& page) const {
         httplib::Client client("127.0.0.1", port);
-        const auto res = client.Get("/metrics", {{"Authorization", "Bearer " + token}});
+        const auto res = client.Get("/metrics");
         if (!res || res->status != 200) return -1;
         double total = 0;
         std::istringstream lines(res->body);

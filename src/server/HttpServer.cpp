@@ -189,7 +189,6 @@ private:
         req.remote = mstr_Remote;
         req.realIp = std::string(message["X-Real-IP"]);
         req.cookie = std::string(message[http::field::cookie]);
-        req.authorization = std::string(message[http::field::authorization]);
         auto strand = m_Stream.get_executor();
         mp_Server->m_Handler(std::move(req), [self = shared_from_this(), strand](HttpResponse res) {
             asio::post(strand, [self, res = std::move(res)]() mutable { self->write(std::move(res)); });

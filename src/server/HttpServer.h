@@ -22,8 +22,7 @@ struct HttpRequest {
     std::string body;
     std::string remote;  // the peer's address
     std::string realIp;  // the "X-Real-IP" header, which only a trusted proxy's word makes true
-    std::string cookie;         // the "Cookie" header
-    std::string authorization;  // the "Authorization" header
+    std::string cookie;  // the "Cookie" header
 };
 
 struct HttpResponse {

@@ -66,13 +66,11 @@ TEST_P(Console, SignInTakesTheOperatorTokenAndNothingElse) {
     EXPECT_EQ(browser.url(), mstr_Base + "/accounts");
     EXPECT_EQ(browser.run("return document.cookie;"), "");  // the session cookie is out of the page's reach
 
-    // Without a session nothing changes and nothing is shown; /metrics also takes the token as a bearer.
+    // Without a session nothing changes and nothing is shown but the figures for a scraper.
     httplib::Client plain("127.0.0.1", mp_Server->adminPort());
     EXPECT_EQ(plain.Post("/coupons", "code=FREE&reward=CASH%7C1&csrf=x", "application/x-www-form-urlencoded")->status, 403);
     EXPECT_EQ(plain.Get("/coupons")->status, 303);
-    EXPECT_EQ(plain.Get("/metrics")->status, 401);
-    EXPECT_EQ(plain.Get("/metrics", {{"Authorization", "Bearer " + std::string(64, 'f')}})->status, 401);
-    EXPECT_EQ(plain.Get("/metrics", {{"Authorization", "Bearer " + mstr_Token}})->status, 200);
+    EXPECT_EQ(plain.Get("/metrics")->status, 200);
     EXPECT_EQ(redeem(newPlayer("p", "alpha"), "alpha", "FREE").value("RESULT", -1), 1);
     // Nor does the players' address serve the console.
     EXPECT_EQ(httplib::Client("127.0.0.1", mp_Server->port()).Get("/login")->status, 404);

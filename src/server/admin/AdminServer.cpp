@@ -155,22 +155,15 @@ HttpResponse AdminServer::route(const HttpRequest& req) {
         return res;
     }
     if (req.path == "/login") return req.method == "POST" ? signIn(req) : html(200, loginPage(""));
-    std::string key;
-    Session* s = session(req, key);
+    // The figures carry no player's data: a scraper on the operator's network reads them as they are.
     if (req.method == "GET" && req.path == "/metrics") {
-        // A scraper shows the token as a bearer; a signed-in operator needs nothing more.
-        const bool bearer = req.authorization.rfind("Bearer ", 0) == 0 && sameSecret(req.authorization.substr(7), mstr_Token);
-        if (!s && !bearer) {
-            HttpResponse res;
-            res.status = 401;
-            res.body = "sign in or send the operator token as a bearer\n";
-            return res;
-        }
         HttpResponse res;
         res.contentType = "text/plain; version=0.0.4; charset=utf-8";
         res.body = mr_Game.metrics().text(mr_Game.httpStats());
         return res;
     }
+    std::string key;
+    Session* s = session(req, key);
     if (!s) {
         if (req.method == "GET") return redirect("/login");
         return html(403, loginPage(label("로그인이 필요합니다", "Sign in first")));

@@ -12,6 +12,7 @@ packages=(
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev postgresql nginx xvfb xauth imagemagick
             dpkg-dev debootstrap lintian desktop-file-utils appstream)
+  packages+=(clang-14 libclang-rt-14-dev)  # scripts/fuzz.sh: libFuzzer with the sanitizers
 else
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
 fi

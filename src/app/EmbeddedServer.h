@@ -17,14 +17,18 @@ public:
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;
 
-    // False, with the reason, when the database cannot be opened or no port bound.
+    // False, with the reason, when the database cannot be opened or no port bound. A database that
+    // SQLite finds damaged is kept aside (with its log) and a fresh one takes its place.
     bool start(const std::filesystem::path& folder, std::string& error);
     // The server's root address, "http://127.0.0.1:PORT/".
     const std::string& root() const { return mstr_Root; }
+    // Where the damaged database was kept when start() put a fresh one in its place; empty otherwise.
+    const std::filesystem::path& keptDatabase() const { return mpath_KeptDatabase; }
 
     static constexpr const char* kDatabaseFile = "karbel-server.db";
 
 private:
     std::unique_ptr<server::LocalGameServer> mp_Server;
     std::string mstr_Root;
+    std::filesystem::path mpath_KeptDatabase;
 };

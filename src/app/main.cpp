@@ -18,6 +18,7 @@
 #include "engine/platform/LocalNotifications.h"
 #include "net/NetworkManager.h"
 #include "ui/BalanceBot.h"
+#include "ui/HeadlessAnswers.h"
 #include "ui/IngameUIBuilder.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
@@ -73,6 +74,9 @@ constexpr const char* kBotUsage =
     "                player would, starting from a fresh player in a data folder of its own\n"
     "  --report FILE with --bot: a CSV row per minute of battle, and FILE's name with .svg as a chart\n";
 
+// The game's own options on the usage line, after the main loop's.
+constexpr const char* kGameSynopsis = "[--server URL] [--bot [--report FILE]] [--version]";
+
 constexpr const char* kVersionUsage = "  --version     print the version and stop\n";
 
 constexpr const char* kServerUsage =
@@ -94,7 +98,8 @@ int main(int argc, char** argv) {
     bool wantsHelp = false, bot = false;
     std::string report;
     if (!takeServerOption(argc, argv, args, server, message) || !takeBotOptions(args, bot, report, message) ||
-        !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp)) {
+        !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp,
+                                        kGameSynopsis)) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n")
                                              << (wantsHelp ? std::string(kServerUsage) + kBotUsage + kVersionUsage : "");
         return wantsHelp ? 0 : 2;
@@ -121,6 +126,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         server = embedded->root();
+        if (!embedded->keptDatabase().empty()) {
+            std::cerr << "the game's own server database was damaged; kept as " << embedded->keptDatabase().string()
+                      << ", playing on a fresh one\n";
+            SceneLobby::mlst_StartNotices.push_back(
+                {"게임 서버", "게임 서버의 데이터 파일이 손상되어 따로 보관하고 새 파일로 시작합니다.",
+                 "(" + embedded->keptDatabase().filename().string() + ")"});
+        }
     }
     NetworkManager::useServer(server);
     NetworkManager::configure();
@@ -135,13 +147,17 @@ int main(int argc, char** argv) {
     IngameUIBuilder::connect();
     engine::SceneManager::add("SceneLobby", SceneLobby::build);
     engine::SceneManager::add("SceneLoading", SceneLoading::build);
-    engine::SceneManager::add("SceneGame", [bot, report](engine::World& world) {
+    // Nobody presses a popup's or a screen's buttons in a battle without a window either: each is declined.
+    engine::SceneManager::add("SceneGame", [bot, report, headless](engine::World& world) {
         BattleScene::build(world);
         if (bot) BalanceBot::attach(world, report);
+        if (headless || bot) HeadlessAnswers::attach(world);
     });
     // Without a window nobody presses the lobby's buttons: it plays itself through as a new player would
     // (so does a balance run, window or not).
     SceneLobby::mbln_AutoPlay = headless || bot;
+    // --seconds counts the battle's time: the lobby and the loading screen lead into it.
+    options.playScene = "SceneGame";
     const int code = engine::MainLoop::run(options, "SceneLobby", std::cout);
     engine::Http::closeConnections();  // our own server stops at once, with no connection left to wait for
     embedded.reset();

@@ -6,6 +6,7 @@
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
 #include "progression/StarManager.h"
+#include "engine/FileStore.h"
 #include "shared/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -255,12 +256,20 @@ void GameData::save() {
     mf_SaveTime = kSaveInterval;
 }
 
-void GameData::load() {
-    const std::string stored = engine::ProtectedSettings::getString(kSaveKey);
-    if (stored.empty()) return;
-    const auto document = TavText::Base64Decode(stored);
-    if (!document || !load_string(*document))
-        engine::logWarn("GameData: the local save is broken; not loaded");
+GameData::LoadState GameData::load() {
+    using State = engine::ProtectedSettings::State;
+    const engine::ProtectedSettings::Read stored = engine::ProtectedSettings::read(kSaveKey);
+    if (stored.state == State::DAMAGED) return LoadState::DAMAGED;
+    if (stored.value.empty()) return LoadState::NONE;
+    const auto document = TavText::Base64Decode(stored.value);
+    if (!document || !load_string(*document)) {
+        // It passed its check, so this game wrote it: kept as it is before the next save replaces it.
+        const auto kept = engine::FileStore::keepAside(engine::Settings::instance().file(), "damaged",
+                                                       engine::FileStore::Keep::COPY);
+        engine::logWarn("GameData: the local save is broken; not loaded (kept as " + kept.string() + ")");
+        return LoadState::DAMAGED;
+    }
+    return stored.state == State::RESTORED ? LoadState::RESTORED : LoadState::LOADED;
 }
 
 std::string GameData::save_string() const {
@@ -309,7 +318,7 @@ std::string GameData::save_string() const {
 
 bool GameData::load_string(std::string_view value) {
     if (value.empty()) return true;
-    const Json doc = Json::parse(value, nullptr, false);
+    const Json doc = BoundedJson::parseOrdered(value, kMaxDocumentDepth);
     if (doc.is_discarded() || !doc.is_object()) return false;
 
     // Everything is read first and applied only when the whole document is sound.

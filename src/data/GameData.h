@@ -4,6 +4,7 @@
 #include "core/SVInt.h"
 #include "core/SVULong.h"
 #include "data/MakeNumber.h"
+#include "shared/BoundedJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -174,10 +175,17 @@ class GameData {
 
     // ---- Local save ----
     void save();
-    void load();
+    // What load() found of the local save: none (a new player), loaded as stored, restored from the save
+    // before the last (the current one was damaged), or damaged with no good copy left (nothing loaded;
+    // the damaged store is kept aside and the server's copy is the way back).
+    enum class LoadState { NONE, LOADED, RESTORED, DAMAGED };
+    LoadState load();
     std::string save_string() const;
-    // False, with nothing applied, for text that is not a JSON object or holds a malformed value.
+    // False, with nothing applied, for text that is not a JSON object, holds a malformed value or nests
+    // deeper than kMaxDocumentDepth.
     bool load_string(std::string_view value);
+    // The document nests two levels; reading a value walks it recursively, so deeper text is refused.
+    static constexpr int kMaxDocumentDepth = BoundedJson::MAX_DEPTH;
 
     // Readers of one member of a parsed object; a missing member (or a non-object) gives the default.
     // A value of the wrong form also gives the default and sets *broken, so a reader can reject the whole.

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/FileStore.h"
 #include "shared/Log.h"
 #include "engine/Sha256.h"
 
@@ -38,48 +39,6 @@ bool readFile(const fs::path& path, std::string& out) {
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
-    return true;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-// Replaces `path` with `data` so that a reader sees either the old whole file or the new whole file.
-bool writeAtomically(const fs::path& path, const std::string& data) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    // The temporary name carries the process id: two processes saving into one folder never share it.
-    fs::path tmp = path;
-    tmp += ".tmp." + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        logError(format("cannot write {}: {}", tmp.string(), std::strerror(errno)));
-        return false;
-    }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        logError(format("cannot write {}: {}", path.string(), std::strerror(errno)));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk too.
-    int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
     return true;
 }
 
@@ -124,6 +83,44 @@ bool sameCheck(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < a.size(); ++i) diff |= unsigned(uint8_t(a[i]) ^ uint8_t(b[i]));
     return diff == 0;
 }
+
+// A store file's values and checks; false, with `out` untouched, for text that is not a store.
+template <class Entries, class Entry, class Kind>
+bool readDocument(const std::string& text, Entries& out) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) return false;
+    const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json& checks = doc.contains("checks") && doc["checks"].is_object() ? doc["checks"] : empty;
+    Entries entries;
+    for (auto it = doc["values"].begin(); it != doc["values"].end(); ++it) {
+        Entry e;
+        const auto& v = it.value();
+        if (v.is_string()) {
+            e.kind = Kind::STRING;
+            e.text = v.get<std::string>();
+        } else if (v.is_number_integer()) {
+            e.kind = Kind::INT;
+            e.whole = v.get<int64_t>();
+        } else if (v.is_number()) {
+            e.kind = Kind::FLOAT;
+            e.real = v.get<double>();
+        } else {
+            continue;
+        }
+        if (auto c = checks.find(it.key()); c != checks.end() && c->is_string()) e.check = c->get<std::string>();
+        entries[it.key()] = std::move(e);
+    }
+    out = std::move(entries);
+    return true;
+}
+
+// The secret in its file, trimmed; empty when there is none or it is malformed.
+std::string readSecret(const fs::path& path) {
+    std::string text;
+    if (!readFile(path, text)) return {};
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    return validSecret(text) ? text : std::string();
+}
 }  // namespace
 
 fs::path Settings::defaultFolder() {
@@ -152,39 +149,91 @@ void Settings::load() {
             // There but unreadable (permissions, I/O): saving over it would lose the player's state.
             mbln_Unreadable = true;
             logError(format("settings file {} cannot be read; it will not be written this run", file().string()));
+            return;
         }
+        // No store, but the one before it: the current file was lost between two runs.
+        std::string previous;
+        if (readFile(previousFile(), previous) && readDocument<Entries, Entry, Kind>(previous, m_Entries)) {
+            m_Damage.mbln_FromPrevious = true;
+            logError(format("settings file {} is missing; read the previous one", file().string()));
+        }
+        checkProtected();
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
-        // Keep the unreadable file for a human to look at rather than overwrite it on the next save.
+    if (!readDocument<Entries, Entry, Kind>(text, m_Entries)) {
+        // Kept for a human to look at (or to restore from) rather than written over on the next save.
+        m_Damage.mbln_FileBroken = true;
+        m_Damage.mpath_Kept = FileStore::keepAside(file(), "broken", FileStore::Keep::MOVE);
+        std::string previous;
+        m_Damage.mbln_FromPrevious =
+            readFile(previousFile(), previous) && readDocument<Entries, Entry, Kind>(previous, m_Entries);
+        logError(format("settings file {} is unreadable; kept as {}{}", file().string(), m_Damage.mpath_Kept.string(),
+                        m_Damage.mbln_FromPrevious ? "; read the previous one" : ""));
+    }
+    checkProtected();
+}
+
+void Settings::checkProtected() {
+    std::vector<std::string> failed;
+    for (const auto& [key, e] : m_Entries)
+        if (!e.check.empty()) failed.push_back(key);
+    if (failed.empty()) return;
+    const bool wholeFromPrevious = m_Damage.mbln_FromPrevious;
+
+    const fs::path secretFile = m_Folder / "secret.key";
+    mstr_Secret = readSecret(secretFile);
+    if (mstr_Secret.empty()) {
+        // Every protected value is lost with its secret; a malformed secret is kept as well.
+        m_Damage.mbln_SecretLost = true;
         std::error_code ec;
-        fs::path aside = file();
-        aside += ".broken";
-        fs::rename(file(), aside, ec);
-        logError(format("settings file {} is unreadable; set aside as {}", file().string(), aside.string()));
-        return;
+        if (fs::exists(secretFile, ec)) FileStore::keepAside(secretFile, "broken", FileStore::Keep::MOVE);
+        logError(format("{} is missing or malformed: the protected values cannot be checked", secretFile.string()));
+    } else {
+        std::erase_if(failed, [this, wholeFromPrevious](const std::string& key) {
+            if (!verified(key, m_Entries.find(key)->second)) return false;
+            if (wholeFromPrevious) mset_Restored.insert(key);
+            return true;
+        });
     }
-    const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json& checks = doc.contains("checks") && doc["checks"].is_object() ? doc["checks"] : empty;
-    for (auto it = doc["values"].begin(); it != doc["values"].end(); ++it) {
-        Entry e;
-        const auto& v = it.value();
-        if (v.is_string()) {
-            e.kind = Kind::STRING;
-            e.text = v.get<std::string>();
-        } else if (v.is_number_integer()) {
-            e.kind = Kind::INT;
-            e.whole = v.get<int64_t>();
-        } else if (v.is_number()) {
-            e.kind = Kind::FLOAT;
-            e.real = v.get<double>();
+    if (failed.empty()) return;
+
+    mbln_KeepPrevious = true;
+    std::error_code ec;
+    if (m_Damage.mpath_Kept.empty() && fs::exists(file(), ec))
+        m_Damage.mpath_Kept = FileStore::keepAside(file(), "damaged", FileStore::Keep::COPY);
+    // The previous store, checked with the same secret (nothing to take when the secret is lost, or when
+    // the values came from it already).
+    Entries previous;
+    std::string text;
+    if (!mstr_Secret.empty() && !wholeFromPrevious && readFile(previousFile(), text))
+        readDocument<Entries, Entry, Kind>(text, previous);
+    for (const std::string& key : failed) {
+        auto old = previous.find(key);
+        if (old != previous.end() && verified(key, old->second)) {
+            m_Entries[key] = std::move(old->second);
+            mset_Restored.insert(key);
+            m_Damage.mbln_FromPrevious = true;
         } else {
-            continue;
+            mset_Damaged.insert(key);
         }
-        if (auto c = checks.find(it.key()); c != checks.end() && c->is_string()) e.check = c->get<std::string>();
-        m_Entries[it.key()] = std::move(e);
     }
+    logError(format("settings file {}: {} protected value(s) failed their check, {} restored from the previous "
+                    "store; the damaged store is kept as {}",
+                    file().string(), failed.size(), mset_Restored.size(), m_Damage.mpath_Kept.string()));
+}
+
+bool Settings::verified(std::string_view key, const Entry& e) {
+    return e.kind == Kind::STRING && !e.check.empty() && sameCheck(e.check, checkOf(secret(), key, e.text));
+}
+
+void Settings::rotate() {
+    // A hard link keeps the file as it is without copying it; where links are not to be had, a copy.
+    fs::path tmp = previousFile();
+    tmp += ".tmp." + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    if (::link(file().c_str(), tmp.c_str()) != 0 && !fs::copy_file(file(), tmp, ec)) return;
+    if (::rename(tmp.c_str(), previousFile().c_str()) != 0) fs::remove(tmp, ec);
 }
 
 bool Settings::save() {
@@ -202,8 +251,11 @@ bool Settings::save() {
         if (!e.check.empty()) checks[key] = e.check;
     }
     nlohmann::json doc = {{"version", 1}, {"values", values}, {"checks", checks}};
-    if (!writeAtomically(file(), doc.dump(1))) return false;
+    std::error_code ec;
+    if (!mbln_KeepPrevious && fs::is_regular_file(file(), ec)) rotate();
+    if (!FileStore::writeWhole(file(), doc.dump(1))) return false;
     mbln_Dirty = false;
+    mbln_KeepPrevious = false;  // what stands there now was written whole by this run
     return true;
 }
 
@@ -285,15 +337,16 @@ void Settings::deleteAll() {
 const std::string& Settings::secret() {
     if (!mstr_Secret.empty()) return mstr_Secret;
     fs::path path = m_Folder / "secret.key";
-    std::string text;
-    if (readFile(path, text)) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-        if (validSecret(text)) return mstr_Secret = text;
+    mstr_Secret = readSecret(path);
+    if (!mstr_Secret.empty()) return mstr_Secret;
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
         logWarn(format("{} is malformed; making a new secret (protected values written before read as empty)",
                        path.string()));
+        FileStore::keepAside(path, "broken", FileStore::Keep::MOVE);
     }
     mstr_Secret = randomSecret();
-    if (!writeAtomically(path, mstr_Secret + "\n"))
+    if (!FileStore::writeWhole(path, mstr_Secret + "\n"))
         logWarn("the protected settings secret could not be stored; protected values last for this run only");
     return mstr_Secret;
 }
@@ -303,15 +356,22 @@ bool ProtectedSettings::setString(std::string_view key, std::string value) {
     std::string check = checkOf(s.secret(), key, value);
     s.setString(key, std::move(value));
     s.m_Entries.find(key)->second.check = std::move(check);
+    if (auto it = s.mset_Damaged.find(key); it != s.mset_Damaged.end()) s.mset_Damaged.erase(it);
+    if (auto it = s.mset_Restored.find(key); it != s.mset_Restored.end()) s.mset_Restored.erase(it);
     return s.save();
 }
 
-std::string ProtectedSettings::getString(std::string_view key) {
+ProtectedSettings::Read ProtectedSettings::read(std::string_view key) {
     Settings& s = Settings::instance();
+    if (s.mset_Damaged.count(key)) return {{}, State::DAMAGED};
     const Settings::Entry* e = s.entry(key);
-    if (!e || e->kind != Settings::Kind::STRING || e->check.empty()) return {};
-    return sameCheck(e->check, checkOf(s.secret(), key, e->text)) ? e->text : std::string();
+    // A store that did not read may have held it.
+    if (!e) return {{}, s.m_Damage.mbln_FileBroken ? State::DAMAGED : State::MISSING};
+    if (!s.verified(key, *e)) return {{}, State::DAMAGED};
+    return {e->text, s.mset_Restored.count(key) ? State::RESTORED : State::GOOD};
 }
+
+std::string ProtectedSettings::getString(std::string_view key) { return read(key).value; }
 
 bool ProtectedSettings::hasKey(std::string_view key) { return Settings::instance().hasKey(key); }
 

@@ -6,7 +6,6 @@
 #include "engine/World.h"
 #include "engine/net/Http.h"
 #include "engine/platform/LinkOpener.h"
-#include "shared/BoundedJson.h"
 #include "shared/WireFormat.h"
 #include "core/Popups.h"
 #include "net/LoadingCover.h"
@@ -136,18 +135,14 @@ bool NetworkManager::waitMain() {
         answerMain(mp_WorkItem.mstr_RecvMethod, request->body());
         return false;
     }
-    const auto json = WireFormat::unwrap(request->body());
-    nlohmann::ordered_json parsed = json ? BoundedJson::parseOrdered(*json) : nlohmann::ordered_json();
-    if (!json || parsed.is_discarded()) {
+    const auto text = WireFormat::readAnswer(request->body());
+    if (!text) {
         if (mbln_Debug) engine::logInfo("RECV DATA = " + request->body());
         showRetry(kDataBroken);
         return false;
     }
-    // Nulls become empty strings on the parsed answer, so a text that merely holds ":null" stays as sent.
-    WireFormat::nullsToEmpty(parsed);
-    const std::string text = parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (mbln_Debug) engine::logInfo("RECV DATA = " + forLog(text));
-    answerMain(mp_WorkItem.mstr_RecvMethod, text);
+    if (mbln_Debug) engine::logInfo("RECV DATA = " + forLog(*text));
+    answerMain(mp_WorkItem.mstr_RecvMethod, *text);
     return false;
 }
 
@@ -224,16 +219,12 @@ void NetworkManager::sendOtherUser(const nlohmann::ordered_json& data, engine::G
         engine::Http::poll();
         if (request->pending()) return true;
         engine::GameObject* target = mp_OtherUserReceiver.get();
-        const auto json = request->failed() ? std::nullopt : WireFormat::unwrap(request->body());
-        nlohmann::ordered_json parsed = json ? BoundedJson::parseOrdered(*json) : nlohmann::ordered_json();
-        if (!json || parsed.is_discarded()) {
+        const auto text = request->failed() ? std::nullopt : WireFormat::readAnswer(request->body());
+        if (!text) {
             if (target && !mstr_OtherUserFail.empty()) engine::sendCommand(target, mstr_OtherUserFail);
             return false;
         }
-        WireFormat::nullsToEmpty(parsed);
-        if (target && !mstr_OtherUserSuccess.empty())
-            engine::sendCommand(target, mstr_OtherUserSuccess,
-                                parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        if (target && !mstr_OtherUserSuccess.empty()) engine::sendCommand(target, mstr_OtherUserSuccess, *text);
         return false;
     });
 }

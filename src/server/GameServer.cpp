@@ -106,7 +106,7 @@ void GameServer::handle(HttpRequest&& req, HttpReply reply) {
         return;
     }
     mp_Workers->post([this, req = std::move(req), reply = std::move(reply), known, p = known ? page->second : Page{}, start]() mutable {
-        if (known) return wrappedPage(std::make_shared<Pending>(std::move(req), std::move(reply), start), p);
+        if (known) return wrappedPage(std::make_shared<Pending>(Pending{std::move(req), std::move(reply), start}), p);
         int result = 0;
         HttpResponse res = promoPage(req, result);
         logLine(req, result, start);

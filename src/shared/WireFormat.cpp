@@ -1,5 +1,6 @@
 #include "shared/WireFormat.h"
 
+#include "shared/BoundedJson.h"
 #include "util/TavText.h"
 
 namespace WireFormat {
@@ -26,6 +27,16 @@ void nullsToEmpty(nlohmann::ordered_json& value) {
     }
     if (value.is_structured())
         for (auto& member : value) nullsToEmpty(member);
+}
+
+std::optional<std::string> readAnswer(std::string_view body) {
+    const auto json = unwrap(body);
+    if (!json) return std::nullopt;
+    // Nulls become empty strings on the parsed answer, so a text that merely holds ":null" stays as sent.
+    nlohmann::ordered_json parsed = BoundedJson::parseOrdered(*json);
+    if (parsed.is_discarded()) return std::nullopt;
+    nullsToEmpty(parsed);
+    return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace WireFormat

@@ -25,6 +25,11 @@ std::optional<std::string> unwrap(std::string_view body);
 // Every null value inside a parsed answer becomes an empty string, as the client's handlers read them.
 void nullsToEmpty(nlohmann::ordered_json& value);
 
+// A wrapped answer as the client's handlers get it: unwrapped, parsed within the nesting bound, its
+// nulls made empty strings and printed again (text that is not UTF-8 replaced); null when the body is
+// malformed, its digest does not match, or it is not JSON within the bound.
+std::optional<std::string> readAnswer(std::string_view body);
+
 }  // namespace WireFormat
 
 // Key names shared by every page.

@@ -1,6 +1,7 @@
 #include "ui/IngameUIBuilder.h"
 
 #include "battle/BattleScene.h"
+#include "battle/EdgeMarker.h"
 #include "battle/ItemEffect.h"
 #include "battle/SceneGame.h"
 #include "engine/Commands.h"
@@ -358,6 +359,9 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     modeObjects(hud, battleScene);
     // Markers of what flies off screen (the boss: its template comes with the enemies).
     ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
+    // Between the top bar's buttons and the bottom's item effects and overhit gauge, with room for the
+    // marker's arrow above it and its two-line label below and beside it.
+    EdgeMarker::setFieldArea({-255, -300, 255, 385});
     ui->mp_UIOtherPLayerName = UIKit::object(hud, "UIOtherPlayerName");
     ui->mPrefab_BossPositionItem = kBossPositionTemplate;
     ui->mPrefab_OtherPlayerPositionItem = kOtherPlayerPositionTemplate;

@@ -62,7 +62,7 @@ void SceneLobby::onDestroy() {
 void SceneLobby::onApplicationQuit() { engine::Summary::set("scene", "SceneLobby"); }
 
 void SceneLobby::start() {
-    GameData::getInstance().load();
+    tellStartNotices(GameData::getInstance().load());
     engine::Time::setTargetFrameRate(30);
     TavAnalytics::getInstance().Ready();
     if (mlbl_Version) mlbl_Version->setText(std::string("v") + kAppVersion);
@@ -71,6 +71,36 @@ void SceneLobby::start() {
         sound->ApplySoundState();
         sound->PlayBGM("TITLE");
     }
+}
+
+void SceneLobby::tellStartNotices(GameData::LoadState save) {
+    PopupManager* popup = PopupManager::getInstance();
+    if (!popup) return;
+    // The damaged file's name, for whoever helps the player get it back.
+    const std::string kept = engine::Settings::instance().damage().mpath_Kept.filename().string();
+    const std::string keptLine =
+        kept.empty() ? "" : "\n" + TavLocal::get("손상된 파일은 따로 보관했습니다.") + "\n(" + kept + ")";
+    if (save == GameData::LoadState::RESTORED) {
+        popup->showPinned(POPUPTYPE_OK, TavLocal::get("저장 데이터"),
+                          TavLocal::get("저장 데이터가 손상되어 그 전에 저장된 데이터로 되돌렸습니다.") + keptLine,
+                          nullptr, "", "");
+    } else if (save == GameData::LoadState::DAMAGED) {
+        popup->showPinned(POPUPTYPE_YESNO, TavLocal::get("저장 데이터 손상"),
+                          TavLocal::get("기기의 저장 데이터가 손상되었습니다.") + keptLine + "\n" +
+                              TavLocal::get("서버에 저장된 데이터로 복구하시겠습니까?"),
+                          gameObject(), "cmd_RestoreFromServer", "");
+    }
+    // The popup opened last is shown first and those open before it wait: the notices come first, in order.
+    for (auto it = mlst_StartNotices.rbegin(); it != mlst_StartNotices.rend(); ++it)
+        popup->showPinned(POPUPTYPE_OK, TavLocal::get(it->mstr_Header),
+                          TavLocal::get(it->mstr_Content) + (it->mstr_Detail.empty() ? "" : "\n" + it->mstr_Detail),
+                          nullptr, "", "");
+    mlst_StartNotices.clear();
+}
+
+void SceneLobby::cmd_RestoreFromServer() {
+    playEffect("BUTTON");
+    loginWhenSignedIn();
 }
 
 void SceneLobby::cmd_Loading_On() { showUI("UI_Loading"); }
@@ -256,6 +286,7 @@ const engine::CommandMap* SceneLobby::commands() const {
         {"cmd_Login_Fail", &SceneLobby::cmd_Login_Fail},
         {"cmd_getAllData_Success", &SceneLobby::cmd_getAllData_Success},
         {"cmd_getAllData_Fail", &SceneLobby::cmd_getAllData_Fail},
+        {"cmd_RestoreFromServer", &SceneLobby::cmd_RestoreFromServer},
         {"cmd_ShowTerms", &SceneLobby::cmd_ShowTerms},
         {"cmd_StoryStart", &SceneLobby::cmd_StoryStart},
         {"cmd_StoryEnd", &SceneLobby::cmd_StoryEnd},

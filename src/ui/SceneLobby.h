@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameData.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -23,6 +24,15 @@ public:
     static void build(engine::World& world);
     // Headless runs: the lobby plays itself through (LobbyAutoPlay).
     static inline bool mbln_AutoPlay = false;
+    // Told to the player in OK popups when the lobby starts, before the save's own notice (the program
+    // adds what it found while starting, such as a damaged server database). Korean texts, localised
+    // when shown.
+    struct StartNotice {
+        std::string mstr_Header;
+        std::string mstr_Content;
+        std::string mstr_Detail;  // shown below the text as it is (a file name)
+    };
+    static inline std::vector<StartNotice> mlst_StartNotices;
 
     engine::UIInput* mlbl_Nickname = nullptr;  // the base-name field
     engine::UILabel* mlbl_Version = nullptr;
@@ -57,6 +67,8 @@ public:
     void cmd_Login_Fail();
     void cmd_getAllData_Success();
     void cmd_getAllData_Fail();
+    // The damaged-save popup's YES: the login takes the server's copy, the device having none.
+    void cmd_RestoreFromServer();
     void cmd_ShowTerms();
     void cmd_StoryStart();
     void cmd_StoryEnd();
@@ -83,6 +95,8 @@ private:
     // The login of the start button and of the login after a registration: while the game service is
     // busy nothing happens, without a sign-in the player is asked to sign in.
     void loginWhenSignedIn();
+    // Tells the player what the start found: the notices above, then what became of the local save.
+    void tellStartNotices(GameData::LoadState save);
 
     bool mbln_TitleReady = false;
     static inline SceneLobby* pInstance = nullptr;

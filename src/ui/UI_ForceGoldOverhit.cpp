@@ -104,7 +104,7 @@ void confirm(const Boost& b, engine::GameObject* self, void (UI_ForceGoldOverhit
             p->cmd_showAD(0);
         return;
     }
-    ads.show_VideoAds(self, b.completeAd, b.failAd);
+    if (!ads.show_VideoAds(self, b.completeAd, b.failAd)) engine::sendCommand(self, b.failAd);  // it did not start
 }
 
 void grant(const Boost& b, engine::GameObject* self) {

@@ -170,6 +170,7 @@ void UI_Shop::buyBlocks(int count, int price, const char* retry) {
     std::string log;
     if (UI_Artefact* viewer = mp_SkinResult ? mp_SkinResult->getComponent<UI_Artefact>() : nullptr) {
         viewer->reset();
+        viewer->mp_Upgrade = nullptr;  // the upgrade screen behind the shared viewer is none of a skin draw's
         viewer->setBuy();
         viewer->setRetry(gameObject(), retry, retryPrice);
         for (const SkinItem* item : drawn)

@@ -309,6 +309,21 @@ TEST_F(GameDataTest, BrokenDocumentIsNotApplied) {
     EXPECT_EQ(data.getGold(), 10u);
 }
 
+// A string value read as text prints whatever JSON stands there, and printing recurses: a document
+// nested tens of thousands deep is refused before anything walks it; the deepest that is allowed reads.
+TEST_F(GameDataTest, DeeplyNestedDocumentIsRefused) {
+    const auto nested = [](int depth) {
+        return R"({"GOLD":"7","CANNON_DATA":)" + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') + "}";
+    };
+    data.setGold(10);
+    for (const std::string& deep : {nested(100'000), nested(GameData::kMaxDocumentDepth)}) {
+        EXPECT_FALSE(data.load_string(deep));
+        EXPECT_EQ(data.getGold(), 10u);
+    }
+    EXPECT_TRUE(data.load_string(nested(GameData::kMaxDocumentDepth - 1)));
+    EXPECT_EQ(data.getGold(), 7u);
+}
+
 TEST_F(GameDataTest, LoadIgnoresMissingOrTamperedSetting) {
     data.load();  // fresh install
     EXPECT_EQ(data.getSaveCnt(), 0);

@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <set>
+#include <vector>
 
 #include "TempDir.h"
 #include "shared/Log.h"
@@ -20,6 +22,13 @@ std::string readAll(const fs::path& p) {
     return ss.str();
 }
 void writeAll(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+// The files of `dir` whose names begin with `prefix`.
+std::vector<fs::path> keptFiles(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(prefix)) found.push_back(e.path());
+    return found;
+}
 void replaceIn(const fs::path& p, const std::string& from, const std::string& to) {
     std::string text = readAll(p);
     size_t at = text.find(from);
@@ -87,7 +96,7 @@ TEST_F(SettingsTest, UnreadableFileIsSetAsideNotOverwritten) {
     LogCapture log;
     Settings::useFolder(dir.path());
     EXPECT_FALSE(s().hasKey("DATA"));
-    EXPECT_TRUE(fs::exists(dir.path() / "settings.json.broken"));
+    EXPECT_EQ(keptFiles(dir.path(), "settings.json.broken-").size(), 1u);
     EXPECT_TRUE(log.contains("unreadable"));
 }
 
@@ -118,6 +127,8 @@ TEST_F(SettingsTest, TamperedValueReadsAsEmpty) {
     ASSERT_TRUE(ProtectedSettings::setString("DATA", "gold=100"));
     ASSERT_TRUE(ProtectedSettings::setString("OTHER", "gold=999999"));
     replaceIn(s().file(), "gold=100", "gold=900");
+    fs::remove(s().previousFile());  // nothing to fall back on
+    LogCapture log;
     Settings::useFolder(dir.path());
     EXPECT_EQ(ProtectedSettings::getString("DATA"), "") << "edited by hand";
     EXPECT_EQ(s().getString("DATA"), "gold=900") << "the raw store still holds it";
@@ -142,6 +153,82 @@ TEST_F(SettingsTest, ValueFromAnotherInstallReadsAsEmpty) {
     replaceIn(s().file(), "\"A\": \"", "\"B\": \"");  // its check
     Settings::useFolder(dir.path());
     EXPECT_EQ(ProtectedSettings::getString("B"), "");
+}
+
+// Each save keeps the file it replaces as the previous store. A current store that is damaged between
+// two runs is kept aside under a time-stamped name (never written over), and the protected value
+// comes back from the previous store where it is whole there; without the secret nothing can be
+// checked, so nothing comes back, but the store is kept all the same.
+TEST_F(SettingsTest, DamagedStoreIsKeptAndTheValueComesFromThePreviousOne) {
+    using State = ProtectedSettings::State;
+    struct Case {
+        const char* name;
+        void (*damage)(const fs::path& dir);
+        const char* keptPrefix;  // "" when nothing is left to keep
+        State state;
+        const char* value;
+        bool secretLost;
+    };
+    const Case cases[] = {
+        {"one edited byte", [](const fs::path& dir) { replaceIn(dir / "settings.json", "gold=200", "gold=900"); },
+         "settings.json.damaged-", State::RESTORED, "gold=100", false},
+        {"unreadable file", [](const fs::path& dir) { writeAll(dir / "settings.json", "{\"values\": {\"DA"); },
+         "settings.json.broken-", State::RESTORED, "gold=100", false},
+        {"file gone", [](const fs::path& dir) { fs::remove(dir / "settings.json"); }, "", State::RESTORED, "gold=100",
+         false},
+        {"secret gone", [](const fs::path& dir) { fs::remove(dir / "secret.key"); }, "settings.json.damaged-",
+         State::DAMAGED, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home;
+        Settings::useFolder(home.path());
+        ASSERT_TRUE(ProtectedSettings::setString("DATA", "gold=100"));
+        ASSERT_TRUE(ProtectedSettings::setString("DATA", "gold=200"));
+        ASSERT_NE(readAll(s().previousFile()).find("gold=100"), std::string::npos) << "the previous store";
+        const std::string damagedText = (c.damage(home.path()), readAll(s().file()));
+
+        LogCapture log;
+        Settings::useFolder(home.path());
+        const ProtectedSettings::Read read = ProtectedSettings::read("DATA");
+        EXPECT_EQ(read.state, c.state);
+        EXPECT_EQ(read.value, c.value);
+        EXPECT_EQ(s().damage().mbln_SecretLost, c.secretLost);
+        const auto kept = std::string(c.keptPrefix).empty() ? std::vector<fs::path>{}
+                                                             : keptFiles(home.path(), c.keptPrefix);
+        ASSERT_EQ(kept.size(), std::string(c.keptPrefix).empty() ? 0u : 1u);
+        if (!kept.empty()) {
+            EXPECT_EQ(s().damage().mpath_Kept, kept[0]);
+            EXPECT_EQ(readAll(kept[0]), damagedText) << "kept as it was found";
+        }
+
+        // Saving again keeps both the kept file and the last good store.
+        ASSERT_TRUE(ProtectedSettings::setString("DATA", "gold=300"));
+        if (!kept.empty()) {
+            EXPECT_EQ(readAll(kept[0]), damagedText);
+        }
+        if (c.state == State::RESTORED && std::string(c.name) == "one edited byte") {
+            EXPECT_NE(readAll(s().previousFile()).find("gold=100"), std::string::npos)
+                << "the damaged file never becomes the previous store";
+        }
+        Settings::useFolder(home.path());
+        EXPECT_EQ(ProtectedSettings::read("DATA").value, "gold=300");
+        EXPECT_EQ(ProtectedSettings::read("DATA").state, State::GOOD);
+        Settings::useFolder(other.path());
+    }
+}
+
+TEST_F(SettingsTest, KeptFilesNeverReplaceEachOther) {
+    for (int i = 0; i < 3; ++i) {
+        writeAll(s().file(), "broken " + std::to_string(i));
+        LogCapture log;
+        Settings::useFolder(dir.path());
+    }
+    const auto kept = keptFiles(dir.path(), "settings.json.broken-");
+    ASSERT_EQ(kept.size(), 3u);  // all within a second or two: the later ones carry "-2", "-3"
+    std::set<std::string> texts;
+    for (const auto& k : kept) texts.insert(readAll(k));
+    EXPECT_EQ(texts, (std::set<std::string>{"broken 0", "broken 1", "broken 2"}));
 }
 
 // A hand-edited value of the wrong kind ("20" for a number) is named once, with the kind expected, and

@@ -204,7 +204,7 @@ TEST_F(AccountTest, FieldSetsLeaveUnknownKeysOutAndAnEmptySetSendsOnlyTheSession
 TEST_F(AccountTest, ServerRefusalsShowTheirPopupAndRunTheFailureHandler) {
     newPlayer("중복이름");
     // The same name for a second player.
-    engine::Settings::instance().deleteKey(engine::GameService::kPlayerIdKey);
+    engine::GameService::forgetPlayer();
     freshDevice();
     login();
     net->send_NicknameRegist("중복이름", caller, "cmd_OK", "cmd_Fail");

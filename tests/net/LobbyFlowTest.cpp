@@ -2,12 +2,15 @@
 // terms and the story, the game-mode screen with attendance, and on into the battle.
 #include <signal.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "NetFixture.h"
 #include "ServerProcess.h"
 #include "battle/BattleScene.h"
 #include "engine/Application.h"
+#include "shared/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/LocalNotifications.h"
@@ -66,6 +69,12 @@ protected:
     }
     std::string popupText() const {
         return popup->mp_PopupOK->find("lblContents")->getComponent<engine::UILabel>()->text();
+    }
+    // The header and text of the popup that is open, of the kind it is.
+    std::pair<std::string, std::string> openPopup() const {
+        engine::GameObject* shown = popup->m_PopupType == POPUPTYPE_YESNO ? popup->mp_PopupYESNO : popup->mp_PopupOK;
+        return {shown->find("lblTitle")->getComponent<engine::UILabel>()->text(),
+                shown->find("lblContents")->getComponent<engine::UILabel>()->text()};
     }
     void typeName(const std::string& name) {
         lobby->mlbl_Nickname->setValue(name);
@@ -404,3 +413,118 @@ TEST_F(LobbyTest, ThePlanetPaysTheServersHoursOnceAndEveryLoginReadsItsStampAndS
 }
 
 }  // namespace
+
+namespace {
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The files of the data folder kept aside (damaged or unreadable stores, a malformed secret).
+std::vector<std::filesystem::path> keptFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".damaged-") != std::string::npos || name.find(".broken-") != std::string::npos)
+            kept.push_back(e.path());
+    }
+    return kept;
+}
+
+// One character of the stored save's Base64 text changed, as a stray write or an edit by hand leaves it.
+void editOneByte(const std::filesystem::path& dir) {
+    std::string text = readAll(dir / "settings.json");
+    const size_t at = text.find("\"DATA\": \"") + 20;
+    text[at] = text[at] == 'A' ? 'B' : 'A';
+    std::ofstream(dir / "settings.json", std::ios::binary) << text;
+}
+
+}  // namespace
+
+// A save that is damaged between two starts is never lost in silence: the damaged store is kept aside
+// as it was found, the player is told, and the game comes back from the save before the last where
+// that one is whole, else (after the player agrees) from the server's copy: the same account, as the
+// player id lives apart from the settings.
+TEST_F(LobbyTest, ADamagedSaveIsKeptToldAndRecovered) {
+    namespace fs = std::filesystem;
+    newPlayer("복구기지");
+    const int account = GameData::getInstance().getUserSeq();
+    const std::string playerId = SocialManager::getInstance().getUserID();
+    const fs::path store = engine::Settings::instance().file();
+
+    struct Case {
+        const char* name;
+        void (*damage)(const fs::path& dir);
+        bool restoredLocally;  // from the save before the last; else offered from the server
+    };
+    const Case cases[] = {
+        {"one edited byte", editOneByte, true},
+        {"one edited byte, no earlier save",
+         [](const fs::path& dir) {
+             editOneByte(dir);
+             fs::remove(dir / "settings.json.prev");
+         },
+         false},
+        {"secret key gone", [](const fs::path& dir) { fs::remove(dir / "secret.key"); }, false},
+        {"settings unreadable", [](const fs::path& dir) { std::ofstream(dir / "settings.json") << "{\"values\":"; },
+         true},
+        {"settings unreadable, no earlier save",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "settings.json") << "{\"values\":";
+             fs::remove(dir / "settings.json.prev");
+         },
+         false},
+    };
+    uint64_t gold = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& old : keptFiles(home.path())) fs::remove(old);
+        // The server gets one amount; the device saves on past it; then the store is damaged.
+        GameData::getInstance().setGold(++gold);
+        GameData::getInstance().save();
+        openLobby();
+        lobby->cmd_GameMode_Open();
+        frames(3);
+        ASSERT_TRUE(shown("UI_GameMode"));
+        const uint64_t pushed = gold;
+        GameData::getInstance().setGold(++gold);
+        GameData::getInstance().save();
+        c.damage(home.path());
+        const std::string damaged = readAll(store);
+
+        // The next start of the game.
+        engine::LogCapture log;
+        engine::Settings::useFolder(home.path());
+        GameData::getInstance() = GameData();
+        openLobby();
+        const auto kept = keptFiles(home.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(readAll(kept[0]), damaged) << "kept as it was found";
+        ASSERT_TRUE(popup->isShow());
+        const auto [header, text] = openPopup();
+        EXPECT_NE(text.find(kept[0].filename().string()), std::string::npos) << text;
+        if (c.restoredLocally) {
+            EXPECT_EQ(header, "저장 데이터");
+            EXPECT_NE(text.find("그 전에 저장된 데이터로 되돌렸습니다"), std::string::npos) << text;
+            EXPECT_EQ(GameData::getInstance().getGold(), pushed) << "the save before the last";
+            popup->cmd_OK();
+            lobby->cmd_GameMode_Open();
+        } else {
+            EXPECT_EQ(header, "저장 데이터 손상");
+            EXPECT_EQ(popup->m_PopupType, POPUPTYPE_YESNO);
+            EXPECT_NE(text.find("서버에 저장된 데이터로 복구하시겠습니까?"), std::string::npos) << text;
+            EXPECT_EQ(GameData::getInstance().getGold(), 0u) << "nothing of the damaged save is taken";
+            popup->cmd_YES();
+        }
+        frames(3);
+        ASSERT_TRUE(shown("UI_GameMode"));
+        EXPECT_EQ(GameData::getInstance().getGold(), pushed);
+        EXPECT_EQ(GameData::getInstance().getUserSeq(), account) << "the same account";
+        EXPECT_EQ(SocialManager::getInstance().getUserID(), playerId);
+        EXPECT_EQ(GameData::getInstance().mstr_Name, "복구기지");
+        EXPECT_EQ(readAll(kept[0]), damaged) << "never written over";
+    }
+}

@@ -151,7 +151,7 @@ protected:
     // A new platform account on a fresh device: logged in, named `name` and logged in again, as the lobby
     // does for a first start.
     void registerNewPlayer(const std::string& name) {
-        engine::Settings::instance().deleteKey(engine::GameService::kPlayerIdKey);
+        engine::GameService::forgetPlayer();
         GameData::getInstance() = GameData();
         net->send_Login(caller, "cmd_OK", "cmd_Fail");
         settle();

@@ -232,10 +232,16 @@ TEST_P(Hostile, AFloodOfConnectionsFromOneAddressLeavesRoomForEveryoneElse) {
         const json a = RawConnection::unwrapped(answer);
         return a.is_object() && a.value("RESULT", -1) == 777;
     };
-    auto stillOpen = [](std::vector<std::unique_ptr<RawConnection>>& cs) {
-        std::this_thread::sleep_for(300ms);  // closing is the server's own work
+    // How many of `cs` are open once the server has had time to close what it closes: until no more
+    // than `expected` are, or 5 s.
+    auto stillOpen = [](std::vector<std::unique_ptr<RawConnection>>& cs, int expected) {
+        const auto until = std::chrono::steady_clock::now() + 5s;
         int open = 0;
-        for (auto& c : cs) open += !c->closedWithin(1ms);
+        do {
+            std::this_thread::sleep_for(300ms);
+            open = 0;
+            for (auto& c : cs) open += !c->closedWithin(1ms);
+        } while (open > expected && std::chrono::steady_clock::now() < until);
         return open;
     };
     // Closed before the server, so that its stop need not wait for them.
@@ -243,7 +249,7 @@ TEST_P(Hostile, AFloodOfConnectionsFromOneAddressLeavesRoomForEveryoneElse) {
 
     // Idle connections: each one past the limit closes the oldest of its own address.
     for (int i = 0; i < 200; ++i) idleFlood.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.1"));
-    EXPECT_EQ(stillOpen(idleFlood), 16);
+    EXPECT_EQ(stillOpen(idleFlood, 16), 16);
     EXPECT_TRUE(idleFlood.front()->closedWithin(1ms));
     EXPECT_FALSE(idleFlood.back()->closedWithin(1ms));
     EXPECT_TRUE(served("127.0.0.2"));
@@ -253,11 +259,11 @@ TEST_P(Hostile, AFloodOfConnectionsFromOneAddressLeavesRoomForEveryoneElse) {
     for (int i = 0; i < 17; ++i) {
         busyFlood.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.3"));
         busyFlood.back()->send("POST /qar/v4/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-        if (i == 15) std::this_thread::sleep_for(200ms);
+        if (i == 15) std::this_thread::sleep_for(500ms);  // the 16 have begun their requests
     }
     EXPECT_TRUE(busyFlood.back()->closedWithin(2s));
     busyFlood.pop_back();
-    EXPECT_EQ(stillOpen(busyFlood), 16);
+    EXPECT_EQ(stillOpen(busyFlood, 16), 16);
     EXPECT_TRUE(served("127.0.0.2"));
 
     // Behind the trusted proxy, the player's address is counted, not the proxy's.
@@ -266,6 +272,7 @@ TEST_P(Hostile, AFloodOfConnectionsFromOneAddressLeavesRoomForEveryoneElse) {
         proxied.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.9"));
         proxied.back()->send(half.substr(0, half.size() - 10));
     }
+    std::this_thread::sleep_for(500ms);  // their headers are read
     RawConnection oneMore(server.port(), "127.0.0.9");
     oneMore.send(RawConnection::post("/qar/v4/login.php", hello, "X-Real-IP: 10.0.0.1\r\n"));
     EXPECT_EQ(oneMore.answer(5s).rfind("HTTP/1.1 503", 0), 0u);
@@ -275,9 +282,9 @@ TEST_P(Hostile, AFloodOfConnectionsFromOneAddressLeavesRoomForEveryoneElse) {
     // has a request under way is closed.
     for (int i = 0; i < 24; ++i) crowd.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0." + std::to_string(10 + i % 3)));
     EXPECT_TRUE(served("127.0.0.20"));
-    EXPECT_EQ(stillOpen(busyFlood), 16);
-    EXPECT_EQ(stillOpen(proxied), 16);
-    EXPECT_LT(stillOpen(idleFlood), 15) << "the oldest idle ones were closed";
+    EXPECT_EQ(stillOpen(busyFlood, 16), 16);
+    EXPECT_EQ(stillOpen(proxied, 16), 16);
+    EXPECT_LT(stillOpen(idleFlood, 14), 15) << "the oldest idle ones were closed";
     EXPECT_FALSE(crowd.back()->closedWithin(1ms));
 }
 

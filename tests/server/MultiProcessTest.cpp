@@ -37,7 +37,7 @@ TEST_P(MultiProcess, CapsHoldAcrossServerProcesses) {
         });
     for (int i = 0; i < 8; ++i)
         load.emplace_back([&, i] {
-            const json req = {{"USERSEQ", redeemers[i].seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", "r" + std::to_string(i)}, {"LOGINKEY", redeemers[i].key}, {"CODE", "FEW"}};
+            const json req = couponRequest(redeemers[i], "r" + std::to_string(i), "FEW");
             if (servers[i % 2]->post("/coupon/v2/coupon.php", req).value("RESULT", -1) == 0) ++redeemed;
         });
     for (std::thread& t : load) t.join();
@@ -120,8 +120,7 @@ TEST_P(BehindNginx, OneProcessDiesMidLoadAndNothingAcknowledgedIsLostOrDoubled) 
                 }
             }
             if (round % 10 == 5) {
-                const json c = post("/coupon/v2/coupon.php",
-                                    {{"USERSEQ", p.s.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", p.name}, {"LOGINKEY", p.s.key}, {"CODE", "CAP"}});
+                const json c = post("/coupon/v2/coupon.php", couponRequest(p.s, p.name, "CAP"));
                 if (counted(c) && c.value("RESULT", -1) == 0) ++p.coupons;
             }
             if (round % 10 == 0) relogin();

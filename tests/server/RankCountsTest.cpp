@@ -53,7 +53,7 @@ TEST_P(RankCountsExact, RanksMatchACountOverThePlayersAfterAnyMoves) {
                 break;
             }
             case 2: {
-                if (barred) break;
+                if (barred) break;  // a barred player is refused on every page: no fight to score
                 const int64_t score = figure();
                 const server::DbResult before = tx.exec("SELECT score FROM pvp_scores WHERE day = ? AND seq = ?", {kDay, seq});
                 server::RankCounts::move(tx, seq, battle, before.empty() ? std::nullopt : std::optional(before.rows[0].getInt(0)), score);
@@ -71,7 +71,8 @@ TEST_P(RankCountsExact, RanksMatchACountOverThePlayersAfterAnyMoves) {
         const std::pair<std::string, std::string> measures[] = {
             {"KILL", "SELECT COUNT(*) FROM accounts WHERE barred = 0 AND user_kill > ?"},
             {"LEVEL", "SELECT COUNT(*) FROM accounts WHERE barred = 0 AND user_level > ?"},
-            {battle, "SELECT COUNT(*) FROM pvp_scores p JOIN accounts a ON a.seq = p.seq WHERE a.barred = 0 AND p.day = 20000 AND p.score > ?"}};
+            {battle, "SELECT COUNT(*) FROM pvp_scores p JOIN accounts a ON a.seq = p.seq "
+                     "WHERE a.barred = 0 AND p.day = 20000 AND p.score > ?"}};
         for (const auto& [measure, count] : measures) {
             SCOPED_TRACE(measure);
             EXPECT_EQ(server::RankCounts::total(tx, measure), tx.exec(count, {int64_t(-1)}).rows[0].getInt(0));

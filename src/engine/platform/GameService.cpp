@@ -1,5 +1,11 @@
 #include "engine/platform/GameService.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/FileStore.h"
 #include "engine/Settings.h"
 #include "engine/platform/Device.h"
 
@@ -7,11 +13,40 @@ namespace engine {
 
 namespace {
 constexpr int kRefusedCode = 13;  // what the desktop profile reports for a refused sign-in
+constexpr size_t kPlayerIdLength = 16;
+
+bool validId(const std::string& id) {
+    return id.size() == kPlayerIdLength &&
+           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
+}  // namespace
 
 GameService& GameService::instance() {
     static GameService service;
     return service;
+}
+
+std::string GameService::storedPlayerId() {
+    Settings& settings = Settings::instance();
+    const std::filesystem::path file = settings.folder() / kPlayerIdFile;
+    std::string id;
+    if (std::ifstream in(file); in) std::getline(in, id);
+    if (!validId(id)) id = settings.getString(kPlayerIdKey);
+    if (!validId(id)) id = Device::randomHex(kPlayerIdLength);
+    std::string stored;
+    if (std::ifstream in(file); in) std::getline(in, stored);
+    if (stored != id) FileStore::writeWhole(file, id + "\n");
+    if (settings.getString(kPlayerIdKey) != id) {
+        settings.setString(kPlayerIdKey, id);
+        settings.save();
+    }
+    return id;
+}
+
+void GameService::forgetPlayer() {
+    std::error_code ec;
+    std::filesystem::remove(Settings::instance().folder() / kPlayerIdFile, ec);
+    Settings::instance().deleteKey(kPlayerIdKey);
 }
 
 std::string GameService::storedId(const char* key, size_t length) {
@@ -32,7 +67,7 @@ void GameService::connect() {
         if (onDisconnected) onDisconnected();
         return;
     }
-    storedId(kPlayerIdKey, 16);
+    storedPlayerId();
     m_State = STATE_CONNECTED;
     mn_LastResult = 0;
     if (onConnected) onConnected();
@@ -47,7 +82,7 @@ void GameService::dropConnection() {
 }
 
 std::string GameService::playerId() const {
-    return m_State == STATE_CONNECTED ? storedId(kPlayerIdKey, 16) : std::string();
+    return m_State == STATE_CONNECTED ? storedPlayerId() : std::string();
 }
 
 void GameService::requestPushId(const std::function<void(bool, const std::string&)>& answer) {

@@ -40,10 +40,16 @@ public:
 
     static constexpr const char* kPlayerIdKey = "PLATFORM_PLAYER_ID";
     static constexpr const char* kPushIdKey = "PLATFORM_PUSH_ID";
+    // The player id is the way back to the player's account on the server, so it also lives in a file of
+    // its own in the data folder, apart from the settings it could be lost with; the file wins.
+    static constexpr const char* kPlayerIdFile = "player-id";
+    // Tests: the next sign-in is a new player of this machine.
+    static void forgetPlayer();
 
 private:
     // The stored id of that key, made on first use.
     static std::string storedId(const char* key, size_t length);
+    static std::string storedPlayerId();
 
     State m_State = STATE_UNDEFINED;
     int mn_LastResult = 0;

@@ -21,6 +21,7 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Input.h"
+#include "ui/IngameUIBuilder.h"
 #include "ui/UI_Tutorial.h"
 
 using namespace engine;
@@ -46,6 +47,7 @@ struct HeadlessBattle {
         // As in `karbel --headless`: nobody reads the tutorial pages, so none holds the battle.
         UI_Tutorial::setReader(false);
         GameData::getInstance() = GameData();
+        IngameUIBuilder::connect();  // the battle with its HUD, as the game plays it
         SceneManager::add("SceneGame", BattleScene::build);
         SceneManager::loadNow(world, "SceneGame");
         for (int i = 0; i < warmUpSeconds * 30; ++i) frame();

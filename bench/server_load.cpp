@@ -8,8 +8,13 @@
 // at 64 clients the rate as a share of the hello rate at 64 ("vs_hello"), and on SQLite the CPU
 // time its one committer thread spends per request ("committer_us"), which bounds the write rate
 // whatever the machine's load. The game server runs on
-// a fresh SQLite file with every commit synced to the disk, and on PostgreSQL when
-// KARBEL_BENCH_PG_URL names an empty database.
+// a fresh SQLite file with every commit synced to the disk, and on PostgreSQL when --pg=URL (or
+// KARBEL_BENCH_PG_URL) names a database, side by side in one run.
+//
+// With PostgreSQL, the deployed layout too: --processes=N (default 3) karbel-server processes behind
+// nginx (deploy/nginx.conf) over that database, against one process behind the same nginx, the slow
+// connections held by nginx; the N-process push rate as a share of the one-process rate is
+// "vs_one_process".
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -27,12 +32,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "Nginx.h"
+#include "ServerProcess.h"
 #include "shared/WireFormat.h"
+#include "server/Database.h"
 #include "server/HttpServer.h"
 #include "server/LocalGameServer.h"
 
@@ -41,6 +50,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSlowConnections = 1000;
+
+std::string& pgUrl() {
+    static std::string url = [] {
+        const char* pg = std::getenv("KARBEL_BENCH_PG_URL");
+        return std::string(pg ? pg : "");
+    }();
+    return url;
+}
 
 double& benchSeconds() {
     static double seconds = [] {
@@ -104,8 +121,17 @@ private:
     std::thread m_Thread;
 };
 
+// The slow connections and the clients stand for many players, though all come from loopback.
+constexpr size_t kAnyPerAddress = 1000000;
+
+server::HttpLimits helloLimits() {
+    server::HttpLimits limits;
+    limits.mn_MaxPerAddress = kAnyPerAddress;
+    return limits;
+}
+
 struct HelloServer {
-    server::HttpServer http{server::HttpLimits{}, [](server::HttpRequest&&, server::HttpReply reply) {
+    server::HttpServer http{helloLimits(), [](server::HttpRequest&&, server::HttpReply reply) {
                                 server::HttpResponse res;
                                 res.body = "hello";
                                 reply(std::move(res));
@@ -128,10 +154,10 @@ struct GameBackend {
     explicit GameBackend(const std::string& backend) {
         char pattern[] = "/tmp/karbel-bench-XXXXXX";
         dir = mkdtemp(pattern);
-        const char* pg = std::getenv("KARBEL_BENCH_PG_URL");
-        const std::string url = backend == "postgresql" ? std::string(pg ? pg : "") : "sqlite:" + dir + "/bench.db";
+        const std::string url = backend == "postgresql" ? pgUrl() : "sqlite:" + dir + "/bench.db";
         server::ServerLimits limits;
         limits.m_Log = server::RequestLog::OFF;
+        limits.mn_MaxPerAddress = kAnyPerAddress;
         server::DbOptions options;
         options.mbln_SqliteFullSync = backend != "sqlite-normal";
         std::string error;
@@ -145,6 +171,50 @@ struct GameBackend {
     ~GameBackend() {
         slow.reset();
         server.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// `processes` karbel-server processes on the PostgreSQL database behind nginx, as deployed.
+struct Deployment {
+    std::string dir;
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+    std::unique_ptr<Nginx> nginx;
+    std::unique_ptr<SlowClients> slow;
+
+    explicit Deployment(int processes) {
+        char pattern[] = "/tmp/karbel-bench-XXXXXX";
+        dir = mkdtemp(pattern);
+        // Each process with the workers it would choose itself (ServerProcess otherwise gives a test's few).
+        std::string error;
+        const auto db = server::openDatabase(pgUrl(), error);
+        if (!db) {
+            std::fprintf(stderr, "bench database: %s\n", error.c_str());
+            std::exit(1);
+        }
+        const std::string threads = std::to_string(db->concurrency());
+        std::vector<int> ports;
+        for (int i = 0; i < processes; ++i) {
+            servers.push_back(std::make_unique<ServerProcess>(pgUrl(), dir + "/no-clock",
+                                                              std::vector<std::string>{"--quiet", "--trusted-proxy", "127.0.0.1", "--threads", threads}));
+            if (!servers.back()->running()) {
+                std::fprintf(stderr, "bench: karbel-server did not start on %s\n", pgUrl().c_str());
+                std::exit(1);
+            }
+            ports.push_back(servers.back()->port());
+        }
+        nginx = std::make_unique<Nginx>(dir, ports);
+        if (!nginx->ready()) {
+            std::fprintf(stderr, "bench: nginx did not start (%s/nginx.log)\n", dir.c_str());
+            std::exit(1);
+        }
+        slow = std::make_unique<SlowClients>(nginx->port());
+    }
+    ~Deployment() {
+        slow.reset();
+        nginx.reset();
+        servers.clear();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -219,22 +289,47 @@ double threadCpuSeconds(const std::string& name) {
 
 enum class Kind { HELLO, LOGIN, PUSH };
 
+// A base name of eight letters and digits at most, unique to this run and player: several runs
+// may share one PostgreSQL database.
+std::string baseName(int player) {
+    auto base36 = [](long v, size_t width) {
+        std::string out(width, '0');
+        for (size_t i = width; i-- > 0 && v > 0; v /= 36) out[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[v % 36];
+        return out;
+    };
+    return base36(getpid(), 5) + base36(player, 3);
+}
+
 std::map<int, double>& helloRates() {
     static std::map<int, double> rates;
     return rates;
 }
 
+// Push rates of the deployed layout by its process count.
+std::map<int, double>& deployedRates() {
+    static std::map<int, double> rates;
+    return rates;
+}
+
+// Where the load goes: the hello server, an in-process game server on `backend` ("sqlite",
+// "sqlite-normal", "postgresql"), or with `processes` > 0 the deployed layout of that many processes.
+int targetPort(Kind kind, const std::string& backend, int processes) {
+    if (kind == Kind::HELLO) return shared<HelloServer>("hello").port;
+    if (processes > 0) return shared<Deployment>("deployed-" + std::to_string(processes), processes).nginx->port();
+    return shared<GameBackend>(backend, backend).server->port();
+}
+
 // `clients` threads, each with its own keep-alive connection, call as fast as answers come for
 // the set time; every latency goes into one list.
-void runLoad(benchmark::State& state, Kind kind, const std::string& backend) {
+void runLoad(benchmark::State& state, Kind kind, const std::string& backend, int processes) {
     const int clients = static_cast<int>(state.range(0));
-    const int port = kind == Kind::HELLO ? shared<HelloServer>("hello").port : shared<GameBackend>(backend, backend).server->port();
+    const int port = targetPort(kind, backend, processes);
     static std::atomic<int> players{0};
     std::vector<std::unique_ptr<Client>> made;
     for (int i = 0; i < clients; ++i) {
         const int id = players++;
         made.push_back(std::make_unique<Client>(port, "bench-" + std::to_string(getpid()) + "-" + std::to_string(id)));
-        if (kind != Kind::HELLO && !made.back()->signIn("b" + std::to_string(id))) {
+        if (kind != Kind::HELLO && !made.back()->signIn(baseName(id))) {
             state.SkipWithError("sign-in failed");
             return;
         }
@@ -272,10 +367,28 @@ void runLoad(benchmark::State& state, Kind kind, const std::string& backend) {
     state.counters["req_per_s"] = rate;
     state.counters["p50_ms"] = all.empty() ? 0 : all[all.size() / 2];
     state.counters["p99_ms"] = all.empty() ? 0 : all[all.size() * 99 / 100];
-    if (kind != Kind::HELLO && backend != "postgresql" && !all.empty())
+    if (kind != Kind::HELLO && backend.rfind("sqlite", 0) == 0 && !all.empty())
         state.counters["committer_us"] = (threadCpuSeconds("db-committer") - committerBefore) * 1e6 / static_cast<double>(all.size());
     if (kind == Kind::HELLO) helloRates()[clients] = rate;
     else if (helloRates().count(clients)) state.counters["vs_hello"] = rate / helloRates()[clients];
+    if (processes > 0) {
+        deployedRates()[processes] = rate;
+        if (processes > 1 && deployedRates().count(1)) state.counters["vs_one_process"] = rate / deployedRates()[1];
+    }
+}
+
+// Takes "--NAME=VALUE" out of the arguments, before the benchmark library reads them.
+std::optional<std::string> takeFlag(int& argc, char** argv, const std::string& name) {
+    std::optional<std::string> value;
+    const std::string prefix = "--" + name + "=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind(prefix, 0) == 0) value = a.substr(prefix.size());
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return value;
 }
 
 }  // namespace
@@ -291,17 +404,28 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (const std::string a = argv[i]; a.rfind("--benchmark_min_time=", 0) == 0 && std::atof(a.c_str() + 21) < 1) benchSeconds() = 0.2;
 
+    if (auto url = takeFlag(argc, argv, "pg")) pgUrl() = *url;
+    int processes = 3;
+    if (auto n = takeFlag(argc, argv, "processes")) processes = std::max(1, std::atoi(n->c_str()));
+
     std::vector<std::string> backends = {"sqlite"};
     if (std::getenv("KARBEL_BENCH_SQLITE_NORMAL")) backends.push_back("sqlite-normal");
-    if (const char* pg = std::getenv("KARBEL_BENCH_PG_URL"); pg && *pg) backends.push_back("postgresql");
-    auto add = [](const std::string& name, Kind kind, const std::string& backend) {
-        benchmark::RegisterBenchmark(name.c_str(), runLoad, kind, backend)
-            ->ArgName("clients")->Arg(1)->Arg(8)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    if (!pgUrl().empty()) backends.push_back("postgresql");
+    auto add = [](const std::string& name, Kind kind, const std::string& backend, int processes, std::vector<int64_t> clients) {
+        auto* b = benchmark::RegisterBenchmark(name.c_str(), runLoad, kind, backend, processes);
+        b->ArgName("clients")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+        for (int64_t n : clients) b->Arg(n);
     };
-    add("BM_Hello", Kind::HELLO, "");
+    add("BM_Hello", Kind::HELLO, "", 0, {1, 8, 64});
     for (const std::string& b : backends) {
-        add("BM_Login/" + b, Kind::LOGIN, b);
-        add("BM_SavePush/" + b, Kind::PUSH, b);
+        add("BM_Login/" + b, Kind::LOGIN, b, 0, {1, 8, 64});
+        add("BM_SavePush/" + b, Kind::PUSH, b, 0, {1, 8, 64});
+    }
+    if (!pgUrl().empty()) {
+        // The layout's figure is the push at 64 clients; one process first, for the share.
+        add("BM_SavePush/postgresql-nginx-processes:1", Kind::PUSH, "postgresql", 1, {64});
+        if (processes > 1)
+            add("BM_SavePush/postgresql-nginx-processes:" + std::to_string(processes), Kind::PUSH, "postgresql", processes, {64});
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -9,7 +9,7 @@
 #include "progression/SkinGroup.h"
 #include "progression/SkinItem.h"
 #include "shared/StarItem.h"
-#include "ui/ShopItem.h"
+#include "shared/ShopItemRow.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void BM_LoadEveryTable(benchmark::State& state) {
         rows += load<SkinGroup>("Datas/qark_skinlist");
         rows += load<SkinItem>("Datas/qark_skindata");
         rows += load<StarItem>("Datas/qark_stars");
-        rows += load<ShopItem>("Datas\\qark_shop");
+        rows += load<ShopItemRow>("Datas\\qark_shop");
         benchmark::DoNotOptimize(rows);
     }
     if (rows < 20) {

@@ -71,7 +71,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum, passwd")
 include(CPack)
 
 # The version the programs print and send to the server is the package's.
-file(READ "${PROJECT_SOURCE_DIR}/src/core/AppVersion.h" app_version_header)
+file(READ "${PROJECT_SOURCE_DIR}/src/shared/AppVersion.h" app_version_header)
 if(NOT app_version_header MATCHES "kAppVersion = \"${PROJECT_VERSION}\"")
-  message(FATAL_ERROR "src/core/AppVersion.h must give the project's version ${PROJECT_VERSION}")
+  message(FATAL_ERROR "src/shared/AppVersion.h must give the project's version ${PROJECT_VERSION}")
 endif()

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Set up, build with the sanitizers and run every test; fuzz each reader of outside input briefly; then
-# build every target of the optimised build and run each benchmark once, briefly (a smoke run: no
-# figures are judged), so no program rots unseen.
+# Set up, check that every include points down a layer, build with the sanitizers and run every test;
+# fuzz each reader of outside input briefly; then build every target of the optimised build, try the
+# Debian package and the deploy guide, each in a fresh Debian 12 root, and run each benchmark once,
+# briefly (a smoke run: no figures are judged), so no program rots unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
+scripts/check-layers.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug "$@"

@@ -9,7 +9,7 @@
 
 #include "app/EmbeddedServer.h"
 #include "battle/BattleScene.h"
-#include "core/AppVersion.h"
+#include "shared/AppVersion.h"
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
@@ -18,6 +18,8 @@
 #include "engine/platform/LocalNotifications.h"
 #include "net/NetworkManager.h"
 #include "ui/BalanceBot.h"
+#include "ui/HeadlessAnswers.h"
+#include "ui/IngameUIBuilder.h"
 #include "ui/SceneLoading.h"
 #include "ui/SceneLobby.h"
 #include "ui/UI_Tutorial.h"
@@ -72,6 +74,9 @@ constexpr const char* kBotUsage =
     "                player would, starting from a fresh player in a data folder of its own\n"
     "  --report FILE with --bot: a CSV row per minute of battle, and FILE's name with .svg as a chart\n";
 
+// The game's own options on the usage line, after the main loop's.
+constexpr const char* kGameSynopsis = "[--server URL] [--bot [--report FILE]] [--version]";
+
 constexpr const char* kVersionUsage = "  --version     print the version and stop\n";
 
 constexpr const char* kServerUsage =
@@ -93,7 +98,8 @@ int main(int argc, char** argv) {
     bool wantsHelp = false, bot = false;
     std::string report;
     if (!takeServerOption(argc, argv, args, server, message) || !takeBotOptions(args, bot, report, message) ||
-        !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp)) {
+        !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp,
+                                        kGameSynopsis)) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n")
                                              << (wantsHelp ? std::string(kServerUsage) + kBotUsage + kVersionUsage : "");
         return wantsHelp ? 0 : 2;
@@ -136,16 +142,22 @@ int main(int argc, char** argv) {
     // With a window the player may leave the game in the background: notifications come at their time.
     engine::LocalNotifications::instance().setLive(!headless);
 
-    // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle.
+    // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle,
+    // which builds its head-up display and screens from the UI.
+    IngameUIBuilder::connect();
     engine::SceneManager::add("SceneLobby", SceneLobby::build);
     engine::SceneManager::add("SceneLoading", SceneLoading::build);
-    engine::SceneManager::add("SceneGame", [bot, report](engine::World& world) {
+    // Nobody presses a popup's or a screen's buttons in a battle without a window either: each is declined.
+    engine::SceneManager::add("SceneGame", [bot, report, headless](engine::World& world) {
         BattleScene::build(world);
         if (bot) BalanceBot::attach(world, report);
+        if (headless || bot) HeadlessAnswers::attach(world);
     });
     // Without a window nobody presses the lobby's buttons: it plays itself through as a new player would
     // (so does a balance run, window or not).
     SceneLobby::mbln_AutoPlay = headless || bot;
+    // --seconds counts the battle's time: the lobby and the loading screen lead into it.
+    options.playScene = "SceneGame";
     const int code = engine::MainLoop::run(options, "SceneLobby", std::cout);
     engine::Http::closeConnections();  // our own server stops at once, with no connection left to wait for
     embedded.reset();

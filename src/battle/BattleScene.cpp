@@ -27,7 +27,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "ui/IngameUIBuilder.h"
 #include "util/SoundManager.h"
 
 using engine::Color;
@@ -186,7 +185,7 @@ void BattleScene::build(World& world) {
     marker->addComponent<PlayerIndicate>();
     game->mp_PlayerIndicate = marker;
 
-    IngameUIBuilder::build(world, sceneObject);
+    if (sp_HudBuilder) sp_HudBuilder(world, sceneObject);
 
     game->cmd_Player_Make();
 }

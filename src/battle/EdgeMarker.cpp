@@ -1,5 +1,7 @@
 #include "battle/EdgeMarker.h"
 
+#include <algorithm>
+
 #include "battle/SceneGame.h"
 #include "battle/ScreenCheck.h"
 #include "battle/TavMath.h"
@@ -11,7 +13,10 @@
 namespace {
 constexpr float kRayLength = 1000;  // far past any view edge
 constexpr float kMetresPerUnit = 5;
+engine::UIRect gFieldArea;
 }  // namespace
+
+void EdgeMarker::setFieldArea(const engine::UIRect& area) { gFieldArea = area; }
 
 std::optional<float> EdgeMarker::place(engine::World& world, engine::GameObject& marker,
                                        engine::GameObject* arrow, engine::Vec2 target) {
@@ -31,7 +36,12 @@ std::optional<float> EdgeMarker::place(engine::World& world, engine::GameObject&
     if (camera && root)
         if (auto hit = engine::PhysicsWorld::of(world).raycast(from, u, kRayLength,
                                                              engine::maskOf(engine::Layer::CAMERA_BOUND)))
-            marker.setPosition(root->canvas().screenToCanvas(camera->worldToScreenPoint(hit->point)));
+        {
+            engine::Vec2 at = root->canvas().screenToCanvas(camera->worldToScreenPoint(hit->point));
+            if (!gFieldArea.empty())
+                at = {std::clamp(at.x, gFieldArea.xMin, gFieldArea.xMax), std::clamp(at.y, gFieldArea.yMin, gFieldArea.yMax)};
+            marker.setPosition(at);
+        }
     if (arrow) arrow->setLocalRotation(TavMath::getAngle({}, u) - 90);
     return d.length() * kMetresPerUnit;
 }

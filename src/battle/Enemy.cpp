@@ -29,7 +29,7 @@
 #include "engine/ui/UIRoot.h"
 #include "progression/CannonInfo.h"
 #include "progression/SkinGroup.h"
-#include "ui/UIManager.h"
+#include "battle/BattleHud.h"
 #include "util/SoundManager.h"
 
 using engine::GameObject;
@@ -75,7 +75,7 @@ void Enemy::setEnemy(const EnemyInfo* info, int nRatingScore) {
     gameObject()->setLocalScale({info->mf_Scale, info->mf_Scale});
 
     removeBossIndicate();
-    UIManager* ui = UIManager::getInstance();
+    BattleHud* ui = BattleHud::get();
     if (isBoss() && ui && !ui->mPrefab_BossPositionItem.empty()) {
         if (GameObject* marker = engine::instantiate(ui->mPrefab_BossPositionItem, {}, 0, ui->mp_UIOtherPlayerPosition)) {
             marker->setLocalScale({1, 1});
@@ -288,7 +288,7 @@ void Enemy::payRewards(Unit& sender) {
     if (EnemyManager* manager = EnemyManager::getInstance()) ++manager->mn_KillCount;
     const Vec2 position = gameObject()->position();
     SceneGame* scene = SceneGame::getInstance();
-    UIManager* ui = UIManager::getInstance();
+    BattleHud* ui = BattleHud::get();
 
     uint64_t gold = sender.getAbilityGold(msv_Gold.get()) + mp_EnemyInfo->mn_GoldBase;
     if (int skin = sender.getSkinAbility(SKINABILITYTYPE_GOLD_UP); skin > 0)

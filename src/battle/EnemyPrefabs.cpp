@@ -13,7 +13,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
-#include "ui/UIKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -87,18 +86,6 @@ void EnemyPrefabs::add() {
         sprite->setSize({1, 0.06f});
         sprite->setSortingOrder(kEnemyOrder + 3);
         bar->addComponent<Gauge>();
-        return obj;
-    });
-
-    // The boss marker at the screen's edge: a red disc with the distance, and an arrow on its
-    // "Container" that the boss turns towards itself.
-    engine::Templates::add(kBossMarker, [](engine::World& world) {
-        GameObject* obj = world.create(kBossMarker);
-        obj->setLayer(Layer::UI);
-        UIKit::sprite(obj, "back", {}, {92, 92}, UIKit::kRound, UIKit::color(0x7A1010, 0.85f), 40);
-        GameObject* arrow = UIKit::object(obj, "Container");
-        UIKit::sprite(arrow, "arrow", {0, 58}, {34, 26}, "triangle", UIKit::color(0xFF3A3A), 41);
-        UIKit::label(obj, "Label", {0, 0}, "보스", 22, UIKit::color(0xFFFFFF), 42);
         return obj;
     });
 

@@ -8,7 +8,6 @@
 class EnemyPrefabs {
 public:
     static constexpr int kKinds = 10;
-    static constexpr const char* kBossMarker = "BossPositionItem";
     static std::vector<std::string> names();
     static void add();
 };

@@ -12,8 +12,8 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "progression/CannonManager.h"
-#include "ui/PopupManager.h"
-#include "ui/UIManager.h"
+#include "core/Popups.h"
+#include "battle/BattleHud.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
 
@@ -90,7 +90,7 @@ void Item::applyItem(Unit* unit) {
         const Unit* player = scene ? scene->getPlayer() : unit;
         value1 = player ? player->getArtefactAbility_ItemTime() : 0;
     }
-    if (UIManager* ui = UIManager::getInstance())
+    if (BattleHud* ui = BattleHud::get())
         ui->cmd_UIMessage_Add(info.getItemExplain(value1, value2), info.getItemImageName());
 
     if (info.m_ApplyType == ITEMAPPLY_TYPE_IMMIDIATELY)
@@ -102,7 +102,7 @@ void Item::applyItem(Unit* unit) {
 void Item::applyItemImmidiately() {
     if (!mp_ItemInfo) return;
     GameData& data = GameData::getInstance();
-    UIManager* ui = UIManager::getInstance();
+    BattleHud* ui = BattleHud::get();
     const int n = int(mp_ItemInfo->getItemValue1());
     switch (mp_ItemInfo->mn_Index) {
         case ItemManager::kGoldCoin: data.addGold(mn_CoinGold.get()); break;
@@ -128,7 +128,7 @@ void Item::applyItemImmidiately() {
                 }
             } else if (data.getNomoreOptionWaning()) {
                 if (ui) ui->cmd_UIMessage_Add(TavLocal::get("옵션포 슬롯이 부족합니다."), "");
-            } else if (PopupManager* popups = PopupManager::getInstance()) {
+            } else if (Popups* popups = Popups::get()) {
                 const SceneGame* scene = SceneGame::getInstance();
                 popups->show(POPUPTYPE_YESNO, TavLocal::get("옵션포 슬롯"),
                              TavLocal::get("슬롯이 부족합니다.\n아티팩트를 획득해서 옵션포 슬롯을 늘려 주세요.\n\n"

@@ -3,7 +3,7 @@
 #include "battle/UnitItemAbility.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "ui/UIManager.h"
+#include "battle/BattleHud.h"
 
 void ItemEffect::awake() {
     if (engine::GameObject* gauge = gameObject()->find("Gauge")) mp_Sprite = gauge->getComponent<engine::UISprite>();
@@ -23,5 +23,5 @@ void ItemEffect::update() {
         return;
     }
     engine::destroy(gameObject());
-    if (UIManager* ui = UIManager::getInstance()) ui->cmd_ItemEffect_Reposition();
+    if (BattleHud* ui = BattleHud::get()) ui->cmd_ItemEffect_Reposition();
 }

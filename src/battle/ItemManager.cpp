@@ -22,16 +22,16 @@
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
-#include "ui/TavAdManager.h"
+#include "battle/BattleAds.h"
 #include "shared/UIFormat.h"
-#include "ui/UIManager.h"
+#include "battle/BattleHud.h"
 #include "util/TavLocal.h"
 #include "util/TavText.h"
 
 namespace {
 
 void showMessage(const std::string& text) {
-    if (UIManager* ui = UIManager::getInstance()) ui->cmd_UIMessage_Add(text, "");
+    if (BattleHud* ui = BattleHud::get()) ui->cmd_UIMessage_Add(text, "");
 }
 
 std::string local(std::string_view format, const std::string& value) {
@@ -133,7 +133,7 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
     }
     if (key == "REMOVEAD") {
         data.setRemoveAds(true);
-        TavAdManager::getInstance().Hide_Banner();
+        if (BattleAds* ads = BattleAds::get()) ads->Hide_Banner();
         return TavLocal::get("광고가 제거 되었습니다.");
     }
     if (const auto package = DailyPackage::find(key)) {
@@ -156,7 +156,7 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
     }
     if (key == "ITEMGENERATE") {
         data.mbln_DailyEffect = true;
-        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Refresh_DailyReward();
+        if (BattleHud* ui = BattleHud::get()) ui->cmd_Refresh_DailyReward();
         return TavLocal::get("5분마다 폭탄/감전/신성한 결정체가 생성됩니다.");
     }
     if (key == "ARTEFACT") {
@@ -222,7 +222,7 @@ void ItemManager::checkDailyItem() {
         net->cmd_SendData("SAVECNT|CASH|FREE_ARTEFACT", scene ? scene->gameObject() : nullptr, "cmd_DailyItemComplete", "",
                           log);
     }
-    if (UIManager* ui = UIManager::getInstance()) {
+    if (BattleHud* ui = BattleHud::get()) {
         ui->refresh_Gold();
         ui->refresh_Cash();
         ui->cmd_RefreshCounter();

@@ -8,7 +8,7 @@
 #include "engine/ui/UISprite.h"
 #include "progression/UIPicture.h"
 #include "shared/UIFormat.h"
-#include "ui/UIManager.h"
+#include "battle/BattleHud.h"
 
 namespace {
 constexpr float kPlateSize = 100;
@@ -24,7 +24,7 @@ std::string Item_LevelUpReward::getString(int nLevel) const {
 }
 
 engine::GameObject* Item_LevelUpReward::getUIObject(int nDepth) const {
-    UIManager* ui = UIManager::getInstance();
+    BattleHud* ui = BattleHud::get();
     engine::GameObject* plate = ui ? engine::instantiate(ui->mPrefab_UISprite) : nullptr;
     auto* plateSprite = plate ? plate->getComponent<engine::UISprite>() : nullptr;
     if (!plateSprite) {

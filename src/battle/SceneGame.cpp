@@ -29,10 +29,9 @@
 #include "net/NetworkManager.h"
 #include "progression/CannonManager.h"
 #include "progression/StarManager.h"
-#include "ui/PopupManager.h"
-#include "ui/TavAdManager.h"
-#include "ui/UIManager.h"
-#include "ui/UI_Backkey.h"
+#include "core/Popups.h"
+#include "battle/BattleAds.h"
+#include "battle/BattleHud.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
 #include "util/TavText.h"
@@ -125,7 +124,7 @@ void SceneGame::start() {
 
     cmd_Enemy_Make();
     ItemManager::getInstance().checkDailyItem();
-    UIManager* ui = UIManager::getInstance();
+    BattleHud* ui = BattleHud::get();
     if (ui) {
         ui->refresh_Gold();
         ui->refresh_Cash();
@@ -133,10 +132,11 @@ void SceneGame::start() {
         ui->cmd_RefreshCounter();
         ui->cmd_Refresh_DailyReward();
     }
-    TavAdManager& ads = TavAdManager::getInstance();
-    ads.initialize_VideoAds();
-    ads.Initialize_Banner();
-    ads.Show_Banner();
+    if (BattleAds* ads = BattleAds::get()) {
+        ads->initialize_VideoAds();
+        ads->Initialize_Banner();
+        ads->Show_Banner();
+    }
 
     GameData& data = GameData::getInstance();
     mbln_Pause = false;
@@ -166,8 +166,8 @@ void SceneGame::update() {
     Update_ResumeFailed();
     Update_Pause();
     Update_Steering();
-    if (engine::Input::backKeyReleased()) UI_Backkey::doBattleBackKey(gameObject());
-    UIManager* ui = UIManager::getInstance();
+    BattleHud* ui = BattleHud::get();
+    if (engine::Input::backKeyReleased() && ui) ui->doBattleBackKey(gameObject());
     if (ui)
         if (Unit* player = getPlayer()) ui->cmd_Overhit_Refresh(*player);
     Update_OtherPlayer();
@@ -188,12 +188,12 @@ void SceneGame::Update_Pause() {
         mbln_Pause = false;
         GameData::getInstance().applyCurrentSpeed();
         playBGM("INGAME");
-        TavAdManager::getInstance().Show_Banner();
+        if (BattleAds* ads = BattleAds::get()) ads->Show_Banner();
     } else if (!mbln_Pause && open) {
         mbln_Pause = true;
         Time::setTimeScale(0);
         playBGM("MENU");
-        TavAdManager::getInstance().Hide_Banner();
+        if (BattleAds* ads = BattleAds::get()) ads->Hide_Banner();
     }
 }
 
@@ -254,7 +254,7 @@ void SceneGame::PlayerControl_Move(Vec2 pos) {
 void SceneGame::Update_Boss() {
     if (GameData::getInstance().m_GameMode != GAMEMODE_NORMAL) return;
     msv_BossTime.set(std::max(msv_BossTime.get() - Time::deltaTime(), 0.0f));
-    UIManager* ui = UIManager::getInstance();
+    BattleHud* ui = BattleHud::get();
     if (m_BossMode == BOSSMODE_REGEN) {
         if (ui) {
             float max = msv_BossTimeMax.get(), left = msv_BossTime.get();
@@ -270,7 +270,7 @@ void SceneGame::Update_Boss() {
 }
 
 void SceneGame::setBossMode(BOSSMODE mode) {
-    UIManager* ui = UIManager::getInstance();
+    BattleHud* ui = BattleHud::get();
     if (mode == BOSSMODE_WAIT && m_BossMode != BOSSMODE_WAIT) {
         if (EnemyManager* enemies = EnemyManager::getInstance()) mp_Boss = enemies->MakeBoss();
         TavAnalytics::getInstance().EventHit("GAME", "MAKE_BOSS");
@@ -409,11 +409,11 @@ void SceneGame::cmd_PVPFinish() {
 }
 
 void SceneGame::cmd_PVPFinishComplete() {
-    if (UIManager* ui = UIManager::getInstance()) ui->showUI("UI_GameOverPVP");
+    if (BattleHud* ui = BattleHud::get()) ui->showUI("UI_GameOverPVP");
 }
 
 void SceneGame::cmd_DailyItemComplete() {
-    if (PopupManager* popups = PopupManager::getInstance())
+    if (Popups* popups = Popups::get())
         popups->show(POPUPTYPE_OK, TavLocal::get("정액제"), TavLocal::get("정액제 일일 지급이 완료 되었습니다."), nullptr, "", "");
 }
 

@@ -159,6 +159,13 @@ private:
     void primePool(ObjectPooler& pool, const std::string& prefab);
     // The fetch of more players whose bases may intrude.
     void requestOtherPlayers();
+    // An instant intrusion, already paid: the next fetched player comes in, or a fetch starts and the
+    // payment waits on its answer.
+    void recallNow(bool paidWithGem);
+    // A fetch an instant intrusion waits on has answered: a payment that brought nobody comes back.
+    void settleRecall(bool arrived);
+    enum class RecallPayment { NONE, GAUGE, GEM };
+    RecallPayment m_RecallWaiting = RecallPayment::NONE;
     // The next fetched player that makes a base comes in; false when the list ran out.
     bool spawnNextOtherPlayer();
     // An intruder from the entry, placed and announced; none (and nothing left behind) when its layout

@@ -13,7 +13,7 @@
 #include "engine/World.h"
 #include "net/NetworkManager.h"
 #include "net/TavAnalytics.h"
-#include "ui/UIManager.h"
+#include "battle/BattleHud.h"
 
 using engine::GameObject;
 
@@ -99,7 +99,7 @@ bool SceneGame::spawnOtherPlayer(const OtherUserInfo& info) {
     unit->AI_Active(true);
     if (EnemyManager* field = EnemyManager::getInstance()) base->setPosition(field->getMakePosition());
     unit->setName(info.mstr_Name + " Lv." + std::to_string(info.mn_Level + 1));
-    if (UIManager* ui = UIManager::getInstance()) ui->cmd_OtherPlayerJoin(unit->getName());
+    if (BattleHud* ui = BattleHud::get()) ui->cmd_OtherPlayerJoin(unit->getName());
     units->countIntruderMade();
 
     const int present = units->countOtherPlayer();
@@ -125,6 +125,7 @@ void SceneGame::cmd_OtherPlayerReceive_Success(const std::string& msg) {
     if (result == answer.end() || !result->is_number_integer() || result->get<int64_t>() != 0 || users == answer.end() ||
         !users->is_array() || users->empty()) {
         mf_OtherPlayerRegen = kRetryTime;
+        settleRecall(false);
         return;
     }
     const int64_t own = GameData::getInstance().getUserSeq();
@@ -133,12 +134,15 @@ void SceneGame::cmd_OtherPlayerReceive_Success(const std::string& msg) {
             mlst_OtherUserInfo.push_back(std::move(*info));
     // An answer of which nobody can come (no layout, or none that builds a block) is retried a minute
     // later, like an empty one, rather than fetched again at once.
-    if (!spawnNextOtherPlayer()) mf_OtherPlayerRegen = kRetryTime;
+    const bool arrived = spawnNextOtherPlayer();
+    if (!arrived) mf_OtherPlayerRegen = kRetryTime;
+    settleRecall(arrived);
 }
 
 void SceneGame::cmd_OtherPlayerReceive_Fail() {
     blnRequestOtherPlayer = false;
     mf_OtherPlayerRegen = kRetryTime;
+    settleRecall(false);
 }
 
 void SceneGame::cmd_OtherPlayerReset() {

@@ -8,7 +8,7 @@
 #include "net/NetworkManager.h"
 #include "net/TavAnalytics.h"
 #include "progression/StarManager.h"
-#include "ui/PopupManager.h"
+#include "core/Popups.h"
 #include "util/TavLocal.h"
 
 void SceneGame::onApplicationPause(bool paused) {
@@ -51,7 +51,7 @@ void SceneGame::cmd_Resume_Normal_Fail() { mbln_ResumeFailed = true; }
 void SceneGame::Update_ResumeFailed() {
     if (!mbln_ResumeFailed) return;
     mbln_ResumeFailed = false;
-    if (PopupManager* popup = PopupManager::getInstance())
+    if (Popups* popup = Popups::get())
         popup->show(POPUPTYPE_OK, TavLocal::get("네트워크"),
                     TavLocal::get("서버에 접속 할 수 없습니다.\n네트워크 설정을 확인후 재접속 해주세요."), gameObject(),
                     "cmd_Exit", "");

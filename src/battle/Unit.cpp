@@ -26,7 +26,7 @@
 #include "progression/CannonManager.h"
 #include "progression/CannonRemodelingInfo.h"
 #include "progression/SkinGroup.h"
-#include "ui/UIManager.h"
+#include "battle/BattleHud.h"
 #include "util/SoundManager.h"
 
 using engine::GameObject;
@@ -61,7 +61,7 @@ void Unit::setSide(UNITSIDE side) {
         case UNITSIDE_ENEMY: gameObject()->setLayer(Layer::ENEMY); break;
         case UNITSIDE_OTHERPLAYER: gameObject()->setLayer(Layer::OTHERPLAYER); break;
     }
-    UIManager* ui = UIManager::getInstance();
+    BattleHud* ui = BattleHud::get();
     if (side != UNITSIDE_OTHERPLAYER || !ui) return;
     if (!ui->mPrefab_OtherPlayerPositionItem.empty())
         if (GameObject* marker = engine::instantiate(ui->mPrefab_OtherPlayerPositionItem, {}, 0, ui->mp_UIOtherPlayerPosition)) {
@@ -137,7 +137,7 @@ void Unit::update() {
             msv_OverHitTime.set(0);
             if (player) {
                 playEffect("OVERHITOFF");
-                if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_Off();
+                if (BattleHud* ui = BattleHud::get()) ui->cmd_Overhit2X_Off();
             }
             calcAbility();
             if (!getAbilityOverhit()) showOverhitEffects(false);
@@ -150,7 +150,7 @@ void Unit::update() {
             msv_OverHit5xTime.set(0);
             if (player) {
                 playEffect("OVERHITOFF");
-                if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit5X_Off();
+                if (BattleHud* ui = BattleHud::get()) ui->cmd_Overhit5X_Off();
             }
             calcAbility();
             if (!getAbilityOverhit()) showOverhitEffects(false);
@@ -160,7 +160,7 @@ void Unit::update() {
         msv_OverHitTime.set(boost);
         msv_OverHitTimeMax.set(data.getForceOverhitModeMax());
         msv_OverHit.set(0);
-        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_On();
+        if (BattleHud* ui = BattleHud::get()) ui->cmd_Overhit2X_On();
         playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_OverhitEffect : "", "OVERHIT2XON");
         calcAbility();
         msv_OverHitMax.set(overhitChargeNeeded());
@@ -207,7 +207,7 @@ void Unit::setOverhit2X() {
     msv_OverHitTimeMax.set(length);
     msv_OverHit.set(0);
     if (isPlayer()) {
-        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit2X_On();
+        if (BattleHud* ui = BattleHud::get()) ui->cmd_Overhit2X_On();
         playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_OverhitEffect : "", "OVERHIT2XON");
         if (SceneGame* scene = SceneGame::getInstance()) scene->cmd_Tutorial_Show(TUTORIALTYPE_OVERHIT);
     }
@@ -230,7 +230,7 @@ void Unit::doUseItem_Overhit() {
     msv_OverHit5xTime.set(length);
     msv_OverHit5xTimeMax.set(length);
     if (isPlayer())
-        if (UIManager* ui = UIManager::getInstance()) ui->cmd_Overhit5X_On();
+        if (BattleHud* ui = BattleHud::get()) ui->cmd_Overhit5X_On();
     calcAbility();
     playOverhitStart(UnitManager::getInstance() ? UnitManager::getInstance()->mPrefab_Overhit5xEffect : "",
                      isPlayer() ? "OVERHIT5XON" : "");
@@ -344,7 +344,7 @@ void Unit::checkDestroy() {
             // Each intruder destroyed raises the gold bonus by 10 %, up to 1000 %.
             if (data.getGoldUp() < 1000) data.addGoldUp(10);
             if (data.getGoldUp() > 1000) data.setGoldUp(1000);
-            if (UIManager* ui = UIManager::getInstance()) ui->cmd_GoldUp_Refresh();
+            if (BattleHud* ui = BattleHud::get()) ui->cmd_GoldUp_Refresh();
         }
         items.generate(at, -1, 0);
     }

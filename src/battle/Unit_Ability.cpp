@@ -14,7 +14,7 @@
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonRemodelingInfo.h"
 #include "progression/SkinGroup.h"
-#include "ui/UIManager.h"
+#include "battle/BattleHud.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ UnitItemAbility* Unit::applyItem(const ItemInfo* item) {
     buff->mf_RemainTimeMax = length;
     buff->mf_RemainTime = length;
     mlst_ItemAbilities.push_back(buff);
-    if (UIManager* ui = UIManager::getInstance()) ui->cmd_ItemEffect_Add(buff);
+    if (BattleHud* ui = BattleHud::get()) ui->cmd_ItemEffect_Add(buff);
     calcAbility();
     return buff.get();
 }

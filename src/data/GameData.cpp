@@ -2,7 +2,7 @@
 
 #include "shared/TavSave.h"
 #include "net/GameListManager.h"
-#include "ui/ShopManager.h"
+#include "data/ShopRecords.h"
 #include "progression/CannonManager.h"
 #include "progression/SkinManager.h"
 #include "progression/StarManager.h"
@@ -230,13 +230,13 @@ int64_t GameData::getTime() const {
 // ---- Local save ----
 
 std::string GameData::getShopString() const {
-    const ShopManager* shop = ShopManager::getInstance();
+    const ShopRecords* shop = ShopRecords::get();
     return shop ? shop->getSaveString() : mstr_ShopData;
 }
 
 void GameData::setShopString(const std::string& data) {
     mstr_ShopData = data;
-    if (ShopManager* shop = ShopManager::getInstance()) shop->setSaveString(data);
+    if (ShopRecords* shop = ShopRecords::get()) shop->setSaveString(data);
 }
 
 std::string GameData::getInstalledGameString() const {

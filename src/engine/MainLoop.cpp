@@ -22,6 +22,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/render/Font.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -71,10 +72,12 @@ bool parseNumber(std::string_view text, T& out) {
 
 }  // namespace
 
-std::string MainLoop::usage(std::string_view program) {
+std::string MainLoop::usage(std::string_view program, std::string_view more) {
     return std::string("usage: ") + std::string(program) +
-           " [--headless] [--frames N | --seconds S] [--seed N] [--home DIR] [--screenshot FILE.bmp]\n"
-           "       [--window WxH] [--stats]\n"
+           " [--headless] [--frames N | --seconds S] [--seed N] [--home DIR] [--screenshot FILE.bmp]"
+           " [--window WxH] [--stats]" +
+           (more.empty() ? std::string() : " " + std::string(more)) +
+           "\n"
            "  --headless    no window, no sound; 1/30 s per frame; ends with a summary line\n"
            "                (chosen by itself when there is no display; runs " +
            std::to_string(kDefaultFrames) +
@@ -107,7 +110,7 @@ bool MainLoop::useHome(const MainLoopOptions& options, std::string& message) {
 }
 
 bool MainLoop::parseOptions(int argc, const char* const* argv, MainLoopOptions& options, std::string& message,
-                            bool& wantsHelp) {
+                            bool& wantsHelp, std::string_view moreUsage) {
     wantsHelp = false;
     const std::string program = argc > 0 ? argv[0] : "karbel";
     for (int i = 1; i < argc; ++i) {
@@ -120,7 +123,7 @@ bool MainLoop::parseOptions(int argc, const char* const* argv, MainLoopOptions& 
         std::string_view v;
         if (arg == "--help" || arg == "-h") {
             wantsHelp = true;
-            message = usage(program);
+            message = usage(program, moreUsage);
             return false;
         } else if (arg == "--headless") {
             options.headless = true;
@@ -164,7 +167,7 @@ bool MainLoop::parseOptions(int argc, const char* const* argv, MainLoopOptions& 
                 return false;
             }
         } else {
-            message = "unknown option " + std::string(arg) + "\n" + usage(program);
+            message = "unknown option " + std::string(arg) + "\n" + usage(program, moreUsage);
             return false;
         }
     }
@@ -186,6 +189,8 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     // These lead the line; their values are filled in at the end.
     Summary::set("frames", 0);
     Summary::set("seconds", 0.0);
+    const bool countsPlay = !options.playScene.empty() && options.seconds > 0;
+    if (countsPlay) Summary::set("play_seconds", 0.0);
     Application::reset();
     Input::reset();
 
@@ -210,18 +215,23 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
         renderer = std::make_unique<HeadlessRenderer>();
     }
     AudioDevice::use(sound.get());
+    // A player at a window can read the pages the game opens; without one they are only logged.
+    LinkOpener::setHeadless(!window);
 
     const uint64_t seed = options.seed.value_or(headless ? 0 : std::random_device{}());
     Random::seed(seed);
 
     int limit = options.frames;
-    if (options.seconds > 0) limit = static_cast<int>(std::lround(options.seconds / kFixedStep));
-    if (headless && limit <= 0) limit = kDefaultFrames;
+    // With a time limit only the frames of play count; the others are waited through, up to a point.
+    int playLimit = 0, playFrames = 0, waitFrames = 0;
+    const int maxWait = static_cast<int>(std::lround(kMaxWaitSeconds / kFixedStep));
+    if (options.seconds > 0) playLimit = static_cast<int>(std::lround(options.seconds / kFixedStep));
+    if (headless && limit <= 0 && playLimit <= 0) limit = kDefaultFrames;
     if (!whyHeadless.empty())
         logWarn(format("{}: playing {} frames headless, with no window and no sound. Start it in a desktop session "
                        "to play in a window, or pass --headless to ask for a headless run.",
-                       whyHeadless, limit));
-    const bool stepped = headless || limit > 0;
+                       whyHeadless, playLimit > 0 ? playLimit : limit));
+    const bool stepped = headless || limit > 0 || playLimit > 0;
     SteppedClock steppedClock(kFixedStep);
     RealClock realClock;
     Time::reset();
@@ -260,7 +270,19 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
                 ++frames;
                 RenderSystem::render(world, *renderer);
                 if (showCounter) drawCounter(*renderer, frameStats);
-                const bool last = limit > 0 && frames >= limit;
+                const bool playing =
+                    options.playScene.empty() || SceneManager::activeSceneName() == options.playScene;
+                waitFrames = playing ? 0 : waitFrames + 1;
+                if (playing) ++playFrames;
+                if (playLimit > 0) {
+                    if (waitFrames >= maxWait) {
+                        logError("the run never came to play (" + options.playScene + ") in " +
+                                 std::to_string(static_cast<int>(kMaxWaitSeconds)) + " s");
+                        code = 1;
+                    }
+                }
+                const bool last = (limit > 0 && frames >= limit) || (playLimit > 0 && playFrames >= playLimit) ||
+                                  (playLimit > 0 && waitFrames >= maxWait);
                 if (last && !options.screenshot.empty()) {
                     screenshotTaken = true;
                     if (!saveScreenshot(world, *renderer, headless, options.screenshot)) code = 1;
@@ -302,6 +324,7 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
         }
     }
     AudioDevice::use(nullptr);
+    LinkOpener::setHeadless(true);
     Time::reset();
     Font::closeAll();
 
@@ -309,6 +332,7 @@ int MainLoop::run(const MainLoopOptions& options, std::string_view firstScene, s
     Summary::set("seconds",
                  stepped ? frames * kFixedStep
                          : std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (countsPlay) Summary::set("play_seconds", playFrames * kFixedStep);
     Summary::set("seed", seed);
     Summary::set("drawn_images", renderer->stats().images);
     Summary::set("drawn_texts", renderer->stats().texts);

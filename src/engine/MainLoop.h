@@ -12,7 +12,10 @@ namespace engine {
 struct MainLoopOptions {
     bool headless = false;
     int frames = -1;      // stop after this many frames; -1: no limit (headless then runs kDefaultFrames)
-    double seconds = -1;  // stop after this many seconds of the clock; -1: no limit
+    double seconds = -1;  // stop after this many seconds of play; -1: no limit
+    // The scene whose frames are play: only they count towards `seconds` (empty: every frame does). A run
+    // that spends kMaxWaitSeconds on end outside it stops, as a failed one.
+    std::string playScene;
     std::optional<uint64_t> seed;
     std::string screenshot;                 // a BMP of the last frame
     std::string home;                       // the data folder of this run; empty: the usual one
@@ -32,11 +35,13 @@ class MainLoop {
   public:
     static constexpr double kFixedStep = 1.0 / 30.0;
     static constexpr int kDefaultFrames = 300;
+    static constexpr double kMaxWaitSeconds = 600;
 
     // False, with what to tell the user in message, for a bad option or for --help (then wantsHelp).
     static bool parseOptions(int argc, const char* const* argv, MainLoopOptions& options,
-                             std::string& message, bool& wantsHelp);
-    static std::string usage(std::string_view program);
+                             std::string& message, bool& wantsHelp, std::string_view moreUsage = {});
+    // `more` lists the program's own options on the usage line, after the loop's.
+    static std::string usage(std::string_view program, std::string_view more = {});
     // Makes options.home (when given) the data folder of everything this process runs, creating it.
     // False, with the reason in message, when it cannot be made.
     static bool useHome(const MainLoopOptions& options, std::string& message);

@@ -9,14 +9,13 @@
 #include "shared/Log.h"
 #include "engine/World.h"
 #include "net/NetworkManager.h"
-#include "ui/ServerSave.h"
-#include "ui/UIManager.h"
+#include "net/ServerSave.h"
+#include "net/LoadingCover.h"
 
 namespace {
 
 void loading(bool on) {
-    if (UIManager* ui = UIManager::getInstance())
-        if (engine::GameObject* cover = ui->getUI("UI_Loading")) cover->setActive(on);
+    if (LoadingCover* cover = LoadingCover::get()) cover->setLoading(on);
 }
 
 }  // namespace

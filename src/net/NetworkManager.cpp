@@ -7,8 +7,8 @@
 #include "engine/net/Http.h"
 #include "engine/platform/LinkOpener.h"
 #include "shared/WireFormat.h"
-#include "ui/PopupManager.h"
-#include "ui/UIManager.h"
+#include "core/Popups.h"
+#include "net/LoadingCover.h"
 #include "util/TavLocal.h"
 
 std::string NetworkManager::mstr_BaseUrl = "http://127.0.0.1:8080/qar/v4/";
@@ -164,14 +164,14 @@ void NetworkManager::showRetry(const std::string& message) {
     mbln_NetworkError = true;
     mbln_RetryShown = true;
     mstr_RetryMessage = message;
-    if (PopupManager* popup = PopupManager::getInstance())
+    if (Popups* popup = Popups::get())
         popup->showPinned(POPUPTYPE_OK, TavLocal::get("네트워크"), TavLocal::get(message), gameObject(), "cmd_Retry", "");
 }
 
 void NetworkManager::update() {
     // A scene change takes the scene's popup with it: the retry popup comes back on the next scene's.
     if (!mbln_RetryShown) return;
-    PopupManager* popup = PopupManager::getInstance();
+    Popups* popup = Popups::get();
     if (popup && !popup->isPinnedFor(gameObject()))
         popup->showPinned(POPUPTYPE_OK, TavLocal::get("네트워크"),
                           TavLocal::get(mstr_RetryMessage),
@@ -189,13 +189,11 @@ void NetworkManager::cmd_Move_Market() {
 }
 
 void NetworkManager::LoadingOn() {
-    if (UIManager* ui = UIManager::getInstance())
-        if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(true);
+    if (LoadingCover* cover = LoadingCover::get()) cover->setLoading(true);
 }
 
 void NetworkManager::LoadingOff() {
-    if (UIManager* ui = UIManager::getInstance())
-        if (engine::GameObject* loading = ui->getUI("UI_Loading")) loading->setActive(false);
+    if (LoadingCover* cover = LoadingCover::get()) cover->setLoading(false);
 }
 
 void NetworkManager::callerSuccess(const std::string& arg) const {

@@ -2,7 +2,7 @@
 // synchronisation at login.
 #include <algorithm>
 
-#include "core/AppVersion.h"
+#include "shared/AppVersion.h"
 #include "data/GameData.h"
 #include "shared/Log.h"
 #include "engine/World.h"
@@ -10,7 +10,7 @@
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
 #include "progression/StarManager.h"
-#include "ui/PopupManager.h"
+#include "core/Popups.h"
 #include "util/TavLocal.h"
 
 using Json = nlohmann::ordered_json;
@@ -39,7 +39,7 @@ void addClientDescription(Json& request) {
 
 void popupOK(const std::string& header, const std::string& content, engine::GameObject* receiver = nullptr,
              const std::string& cmd = "") {
-    if (PopupManager* popup = PopupManager::getInstance()) popup->show(POPUPTYPE_OK, header, content, receiver, cmd, "");
+    if (Popups* popup = Popups::get()) popup->show(POPUPTYPE_OK, header, content, receiver, cmd, "");
 }
 
 std::vector<std::string> splitKeys(const std::string& datas) {

@@ -3,7 +3,7 @@
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
 #include "progression/RankingManager.h"
-#include "ui/PopupManager.h"
+#include "core/Popups.h"
 #include "util/TavLocal.h"
 
 using Json = nlohmann::ordered_json;
@@ -29,7 +29,7 @@ Json signedRequest() {
 
 void popupOK(const std::string& header, const std::string& content, engine::GameObject* receiver = nullptr,
              const std::string& cmd = "") {
-    if (PopupManager* popup = PopupManager::getInstance()) popup->show(POPUPTYPE_OK, header, content, receiver, cmd, "");
+    if (Popups* popup = Popups::get()) popup->show(POPUPTYPE_OK, header, content, receiver, cmd, "");
 }
 
 // The player's own figure of a measure, as the ranking request carries it.

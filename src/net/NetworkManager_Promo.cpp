@@ -6,7 +6,7 @@
 #include "net/GameListManager.h"
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
-#include "ui/PopupManager.h"
+#include "core/Popups.h"
 #include "util/TavLocal.h"
 
 using Json = nlohmann::ordered_json;
@@ -27,7 +27,7 @@ Json parseAnswer(const std::string& text) {
 }
 
 void promoPopup(const char* text) {
-    if (PopupManager* popup = PopupManager::getInstance())
+    if (Popups* popup = Popups::get())
         popup->show(POPUPTYPE_OK, TavLocal::get("추천게임"), TavLocal::get(text), nullptr, "", "");
 }
 

@@ -6,6 +6,7 @@
 #include "server/JsonField.h"
 #include "server/RankCounts.h"
 #include "server/RankingPage.h"
+#include "server/RequestIds.h"
 #include "server/ResultCode.h"
 #include "server/Settings.h"
 
@@ -42,13 +43,16 @@ int64_t refillEntries(PageContext& ctx, const Account& a) {
     return entries;
 }
 
-// Fixes the ranks of a finished day once; later calls find it frozen and change nothing.
+// Fixes the ranks of a finished day once; later calls find it frozen and change nothing. Players
+// barred by then are out of it, as they are out of the day's list.
 void freezeSeason(DbTx& tx, int64_t day) {
-    const DbResult made = tx.exec("INSERT INTO pvp_seasons (day, user_count) SELECT ?, COUNT(*) FROM pvp_scores WHERE day = ? "
+    const DbResult made = tx.exec("INSERT INTO pvp_seasons (day, user_count) SELECT ?, COUNT(*) FROM pvp_scores p WHERE p.day = ? "
+                                  "AND (SELECT a.barred FROM accounts a WHERE a.seq = p.seq) = 0 "
                                   "ON CONFLICT (day) DO NOTHING", {day, day});
     if (made.changes == 0) return;
     tx.exec("INSERT INTO pvp_results (day, seq, score, rank) "
-            "SELECT day, seq, score, RANK() OVER (ORDER BY score DESC) - 1 FROM pvp_scores WHERE day = ?", {day});
+            "SELECT day, seq, score, RANK() OVER (ORDER BY score DESC) - 1 FROM pvp_scores p WHERE p.day = ? "
+            "AND (SELECT a.barred FROM accounts a WHERE a.seq = p.seq) = 0", {day});
 }
 
 }  // namespace
@@ -71,6 +75,7 @@ Answer pagePvpStart(PageContext& ctx) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     const int64_t today = ctx.clock.today();
     const int64_t entries = refillEntries(ctx, *account);
     if (entries <= 0) return makeAnswer(ResultCode::REFUSED_SHOWN, "오늘의 대결 모드 입장 횟수를 모두 사용했습니다.");
@@ -89,6 +94,7 @@ Answer pagePvpFinish(PageContext& ctx) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     const auto day = JsonField::getInt(ctx.request, "PVPTODAY", 0, INT32_MAX);
     const auto score = JsonField::getInt(ctx.request, "PVPSCORE", 0, INT32_MAX);
     if (!day || !score) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
@@ -107,7 +113,7 @@ Answer pagePvpFinish(PageContext& ctx) {
         return makeAnswer(ResultCode::REFUSED_SHOWN, "대결 점수를 확인할 수 없습니다.");
 
     const DbResult before = ctx.tx.exec("SELECT score FROM pvp_scores WHERE day = ? AND seq = ?", {today, account->seq});
-    RankCounts::move(ctx.tx, RankCounts::battleMeasure(today), before.empty() ? std::nullopt : std::optional(before.rows[0].getInt(0)), *score);
+    RankCounts::move(ctx.tx, account->seq, RankCounts::battleMeasure(today), before.empty() ? std::nullopt : std::optional(before.rows[0].getInt(0)), *score);
     ctx.tx.exec("INSERT INTO pvp_scores (day, seq, score) VALUES (?, ?, ?) "
                 "ON CONFLICT (day, seq) DO UPDATE SET score = excluded.score",
                 {today, account->seq, *score});
@@ -120,25 +126,28 @@ Answer pagePvpReward(PageContext& ctx) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     const int64_t today = ctx.clock.today();
     Answer a = makeAnswer(ResultCode::OK);
     const DbResult last = ctx.tx.exec("SELECT day FROM pvp_scores WHERE seq = ? AND day < ? ORDER BY day DESC LIMIT 1",
                                       {account->seq, today});
-    if (last.empty()) {
+    const int64_t season = last.empty() ? 0 : last.rows[0].getInt(0);
+    if (!last.empty()) freezeSeason(ctx.tx, season);
+    // No ranked day: none fought, or the player was barred when the day was frozen.
+    const DbResult ranked = last.empty() ? DbResult{} : ctx.tx.exec("SELECT score, rank FROM pvp_results WHERE day = ? AND seq = ?", {season, account->seq});
+    if (ranked.empty()) {
         a["PVPSCOREOLD"] = 0;
         a["PVPUSERCOUNTOLD"] = 0;
         a["PVPRANKOLD"] = 0;
         a["PVPREWARD"] = 0;
         return a;
     }
-    const int64_t season = last.rows[0].getInt(0);
-    freezeSeason(ctx.tx, season);
     int64_t state = account->pvp_reward_state;
     if (account->pvp_reward_day != season) {
         state = 1;
         ctx.tx.exec("UPDATE accounts SET pvp_reward_day = ?, pvp_reward_state = 1 WHERE seq = ?", {season, account->seq});
     }
-    const DbRow result = ctx.tx.exec("SELECT score, rank FROM pvp_results WHERE day = ? AND seq = ?", {season, account->seq}).rows.at(0);
+    const DbRow& result = ranked.rows[0];
     a["PVPSCOREOLD"] = result.getInt(0);
     a["PVPUSERCOUNTOLD"] = ctx.tx.exec("SELECT user_count FROM pvp_seasons WHERE day = ?", {season}).rows.at(0).getInt(0);
     a["PVPRANKOLD"] = result.getInt(1);

@@ -6,6 +6,7 @@
 #include "server/Account.h"
 #include "server/JsonField.h"
 #include "server/RateLimit.h"
+#include "server/RequestIds.h"
 #include "server/ResultCode.h"
 #include "server/Settings.h"
 
@@ -29,15 +30,14 @@ Answer pageCoupon(PageContext& ctx) {
     const auto code = JsonField::getString(ctx.request, "CODE", 64);
     if (!seq || !game || !user || !code) return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
 
-    // The coupon request carries no login key; the account number and its base name must agree,
-    // a key is checked when one is sent, and attempts are counted per account and per address.
+    // The account number and base name are public in the rankings: only the session's login key
+    // shows the request is the player's own. Attempts are counted per account and per address.
+    const auto key = JsonField::getInt(ctx.request, "LOGINKEY", 1, INT64_MAX);
     const auto account = Account::bySeq(ctx.tx, *seq);
     if (!account || !account->name || *account->name != *user) return makeAnswer(ResultCode::NOT_LOGGED_IN, "계정 정보가 올바르지 않습니다.");
     if (account->barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
-    if (ctx.request.contains("LOGINKEY")) {
-        const auto key = JsonField::getInt(ctx.request, "LOGINKEY", 1, INT64_MAX);
-        if (!key || *key != account->login_key) return makeAnswer(ResultCode::NOT_LOGGED_IN, "계정 정보가 올바르지 않습니다.");
-    }
+    if (!key || *key != account->login_key) return makeAnswer(ResultCode::NOT_LOGGED_IN, "계정 정보가 올바르지 않습니다.");
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     const int64_t now = ctx.clock.now();
     if (!rateLimitHit(ctx.tx, "coupon:seq:" + std::to_string(*seq), now, Settings::getInt(ctx.tx, Settings::COUPON_RATE)) ||
         !rateLimitHit(ctx.tx, "coupon:addr:" + ctx.client, now, Settings::getInt(ctx.tx, Settings::COUPON_ADDRESS_RATE)))

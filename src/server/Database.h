@@ -57,6 +57,13 @@ public:
     DbResult exec(std::string_view sql, std::initializer_list<DbValue> params = {}) {
         return exec(sql, std::span<const DbValue>(params.begin(), params.size()));
     }
+    // A write whose result the body does not read. A backend may send it together with the
+    // statements that follow, so its failure may be reported by a later exec or by the commit; either
+    // way the transaction does not commit.
+    virtual void send(std::string_view sql, std::span<const DbValue> params) { exec(sql, params); }
+    void send(std::string_view sql, std::initializer_list<DbValue> params = {}) {
+        send(sql, std::span<const DbValue>(params.begin(), params.size()));
+    }
     virtual DbDialect dialect() const = 0;
     TxMode mode() const { return m_Mode; }
 
@@ -73,6 +80,8 @@ public:
     virtual ~Database() = default;
 
     virtual DbDialect dialect() const = 0;
+    // How many requests are best kept in the database at once: the server's worker count.
+    virtual size_t concurrency() const = 0;
 
     // Runs `body` in one transaction and commits it. SQLite runs one writer at a time; PostgreSQL runs
     // writers side by side at read-committed isolation, so a body locks the rows it changes

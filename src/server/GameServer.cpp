@@ -12,6 +12,7 @@
 #include "server/OtherUserPage.h"
 #include "server/PromoPage.h"
 #include "server/RankingPage.h"
+#include "server/RequestIds.h"
 #include "server/RequestText.h"
 #include "server/ResultCode.h"
 #include "server/SavePage.h"
@@ -61,8 +62,11 @@ GameServer::GameServer(Database& db, ServerClock clock, GameTables tables, Serve
     http.m_IdleTimeout = m_Limits.m_IdleTimeout;
     http.m_HeaderTimeout = m_Limits.m_HeaderTimeout;
     http.m_BodyTimeout = m_Limits.m_BodyTimeout;
+    http.mn_MaxConnections = m_Limits.mn_MaxConnections;
+    http.mn_MaxPerAddress = m_Limits.mn_MaxPerAddress;
+    http.mlst_TrustedProxies = m_Limits.mlst_TrustedProxies;
     mp_Http = std::make_unique<HttpServer>(http, [this](HttpRequest&& req, HttpReply reply) { handle(std::move(req), std::move(reply)); });
-    if (m_Limits.mn_Threads == 0) m_Limits.mn_Threads = db.dialect() == DbDialect::SQLITE ? 64 : 16;
+    if (m_Limits.mn_Threads == 0) m_Limits.mn_Threads = db.concurrency();
     mp_Workers = std::make_unique<WorkQueue>(m_Limits.mn_Threads);
 }
 
@@ -79,6 +83,8 @@ int GameServer::bind(const std::string& host, int port) { return mp_Http->bind(h
 bool GameServer::serve() { return mp_Http->serve(); }
 
 void GameServer::stop() { mp_Http->stop(); }
+
+void GameServer::shutdown(std::chrono::milliseconds bound) { mp_Http->shutdown(bound); }
 
 void GameServer::handle(HttpRequest&& req, HttpReply reply) {
     const auto start = std::chrono::steady_clock::now();
@@ -117,6 +123,10 @@ void GameServer::wrappedPage(std::shared_ptr<Pending> pending, const Page& page)
         pending->answer = makeAnswer(ResultCode::ERROR, RequestText::faultMessage(read.fault));
         return answerPage(*pending);
     }
+    if (RequestIds::formOf(pending->request) == RequestIds::Form::MALFORMED) {
+        pending->answer = makeAnswer(ResultCode::ERROR, RequestIds::kMalformedMessage);
+        return answerPage(*pending);
+    }
     PageBody body;
     try {
         // Prepared here, on this request's worker: SQLite runs the writers' bodies one after another.
@@ -132,6 +142,7 @@ void GameServer::wrappedPage(std::shared_ptr<Pending> pending, const Page& page)
     mr_Db.transactThen(page.mode, [this, pending, body = std::move(body)](DbTx& tx) {
         PageContext ctx{pending->request, tx, m_Clock, clientAddress(pending->req), m_Tables};
         pending->answer = body(ctx);
+        RequestIds::keep(ctx, pending->answer);
     }, [this, pending](bool ok, const std::string& error) {
         if (ok) answerPage(*pending);
         else failPage(*pending, error);

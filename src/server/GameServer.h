@@ -27,8 +27,7 @@ enum class RequestLog {
 struct ServerLimits {
     size_t mn_MaxBody = 256 * 1024;  // a wrapped request above this is answered with an error code
     // Requests in the database at once, each on a worker thread of its own; 0 sizes it to the
-    // database: SQLite commits many writers' work together, so many may wait for one commit;
-    // PostgreSQL runs each on a connection of its own.
+    // database (Database::concurrency).
     size_t mn_Threads = 0;
     size_t mn_IoThreads = 2;         // threads that serve every connection's reading and writing
     RequestLog m_Log = RequestLog::TEXT;  // one line per request on stderr
@@ -37,6 +36,8 @@ struct ServerLimits {
     std::chrono::milliseconds m_BodyTimeout{30000};
     // Peers (a load balancer) whose "X-Real-IP" header names the player's address.
     std::vector<std::string> mlst_TrustedProxies;
+    size_t mn_MaxConnections = 20000;   // open connections; the idle ones make room first
+    size_t mn_MaxPerAddress = 256;      // open connections of one player address
 };
 
 // The three roots on one HTTP server: the game server's wrapped pages under "/qar/v4/", the
@@ -53,6 +54,9 @@ public:
     bool serve();
     // Safe from any thread.
     void stop();
+    // Safe from any thread: stops accepting, answers the requests under way, and ends serve()
+    // once they are answered or `bound` has passed.
+    void shutdown(std::chrono::milliseconds bound);
 
 private:
     using PageFn = Answer (*)(PageContext&);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // An event-driven HTTP/1.1 server: a few I/O threads serve every connection, so a connection
 // that is slow or idle costs a socket and a buffer, never a thread. Every phase of reading a
@@ -36,7 +37,14 @@ struct HttpLimits {
     // From the end of the header to the end of the body; also bounds writing the answer.
     std::chrono::milliseconds m_BodyTimeout{30000};
     size_t mn_IoThreads = 2;
-    size_t mn_MaxConnections = 20000;  // further connections are closed at once
+    // At this many open connections the idle ones make room, oldest first; when none is idle, a
+    // further connection is closed at once.
+    size_t mn_MaxConnections = 20000;
+    // The same for the connections of one client address, so that one peer cannot take them all.
+    size_t mn_MaxPerAddress = 256;
+    // Peers (a load balancer) that hold connections for many players: theirs are counted under the
+    // "X-Real-IP" of the request they carry, and only while they carry one.
+    std::vector<std::string> mlst_TrustedProxies;
 };
 
 // Answers one request; may be called from any thread, exactly once.
@@ -57,6 +65,10 @@ public:
     bool serve();
     // Safe from any thread, also before serve() has started.
     void stop();
+    // An orderly stop, safe from any thread: no new connection is accepted and idle ones are
+    // closed; the requests already under way are answered (with "Connection: close"), then serve()
+    // returns. Those not answered within `bound` are cut off.
+    void shutdown(std::chrono::milliseconds bound);
 
     struct Impl;  // shared with the connections in the source file
 

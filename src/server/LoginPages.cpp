@@ -6,6 +6,7 @@
 #include "server/Account.h"
 #include "server/JsonField.h"
 #include "server/RankCounts.h"
+#include "server/RequestIds.h"
 #include "server/ResultCode.h"
 #include "server/Settings.h"
 #include "util/TavText.h"
@@ -50,7 +51,7 @@ Account findOrCreate(PageContext& ctx, const ClientInfo& c) {
 }
 
 void storeClientInfo(PageContext& ctx, int64_t seq, const ClientInfo& c) {
-    ctx.tx.exec("UPDATE accounts SET version = ?, device = ?, region = ?, push_id = ?, last_login = ? WHERE seq = ?",
+    ctx.tx.send("UPDATE accounts SET version = ?, device = ?, region = ?, push_id = ?, last_login = ? WHERE seq = ?",
                 {c.version, c.device, c.region, c.pushId, ctx.clock.now(), seq});
 }
 
@@ -105,7 +106,7 @@ Answer pageLogin(PageContext& ctx) {
     // The daily package pays every day from the one after the last paid up to today, never past its end.
     const int64_t due = account.daily_reward.empty() ? 0 : std::max<int64_t>(0, std::min(today, account.daily_end) - account.daily_paid);
     const int64_t paidThrough = due > 0 ? today : account.daily_paid;
-    ctx.tx.exec("UPDATE accounts SET login_key = ?, daily_paid = ? WHERE seq = ?", {loginKey, paidThrough, account.seq});
+    ctx.tx.send("UPDATE accounts SET login_key = ?, daily_paid = ? WHERE seq = ?", {loginKey, paidThrough, account.seq});
     const bool subscribed = !account.daily_reward.empty() && today <= account.daily_end;
 
     Answer a = makeAnswer(ResultCode::OK);
@@ -147,6 +148,8 @@ Answer pageNicknameRegist(PageContext& ctx) {
         account = findOrCreate(ctx, *client);
         if (account->barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
     }
+    // Kept under the account itself, however the request named it: finding or creating it again changes nothing.
+    if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     if (account->name) return makeAnswer(ResultCode::REFUSED, "이미 기지이름이 등록된 계정입니다.");
     if (!ctx.tx.exec("SELECT 1 FROM accounts WHERE name = ?", {*name}).empty())
         return makeAnswer(ResultCode::REFUSED, "이미 사용중인 기지이름입니다.");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,9 @@ struct PageContext {
     const ServerClock& clock;
     std::string client;
     const GameTables& tables;
+    // The account whose request id this request's answer is to be kept under (RequestIds::seen);
+    // none when the request carries no id or was answered with the one kept before.
+    std::optional<int64_t> keepUnder{};
 };
 
 Answer makeAnswer(int result, std::string_view message = "");

@@ -3,10 +3,14 @@
 #include "server/ConnectionPool.h"
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace server {
 namespace {
@@ -38,46 +42,164 @@ bool retryableState(const char* state) {
                      std::strcmp(state, "23505") == 0);    // a unique key taken by a concurrent transaction
 }
 
+// True for statements worth keeping prepared on a connection: the pages' queries and writes, not
+// the schema's or the session's one-off commands.
+bool keptPrepared(std::string_view sql) {
+    for (std::string_view verb : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"})
+        if (sql.substr(0, verb.size()) == verb) return true;
+    return false;
+}
+
+// One connection in pipeline mode: a transaction's BEGIN and its writes (DbTx::send) go out with the
+// next statement whose result is read, or with the COMMIT, in one round trip. The statements are
+// prepared on first use and kept for the connection's life.
 class PgConnection final : public DbTx {
 public:
-    explicit PgConnection(PGconn* conn) : mp_Conn(conn) {}
+    explicit PgConnection(PGconn* conn) : mp_Conn(conn) { mbln_Failed = PQenterPipelineMode(mp_Conn) != 1; }
     ~PgConnection() override { PQfinish(mp_Conn); }
 
     DbDialect dialect() const override { return DbDialect::POSTGRESQL; }
-    void setMode(TxMode mode) { m_Mode = mode; }
-    bool broken() const { return PQstatus(mp_Conn) != CONNECTION_OK; }
+    bool broken() const { return mbln_Failed || PQstatus(mp_Conn) != CONNECTION_OK; }
 
+    void begin(TxMode mode) {
+        m_Mode = mode;
+        send(mode == TxMode::WRITE ? "BEGIN" : "BEGIN READ ONLY", {});
+    }
+    void commit() {
+        exec("COMMIT", {});
+        // COMMIT of a transaction that a failed statement aborted rolls it back without an error.
+        if (mbln_RolledBack) throw DbError("the transaction was rolled back by an earlier failure");
+    }
+    // Leaves the transaction, whatever was still on its way; a failure here means the connection is
+    // gone, which broken() then tells.
+    void rollback() {
+        try {
+            if (!mlst_Sent.empty()) finish();
+        } catch (const DbError&) {
+        }
+        try {
+            exec("ROLLBACK", {});
+            // A statement kept prepared no longer fits the changed schema: prepare them all afresh.
+            if (mbln_Forget) {
+                exec("DEALLOCATE ALL", {});
+                mmap_Prepared.clear();
+                mbln_Forget = false;
+            }
+        } catch (const DbError&) {
+        }
+    }
+
+    using DbTx::send;
+    void send(std::string_view sql, std::span<const DbValue> params) override {
+        dispatch(sql, params);
+        // A long run of unread results could fill both ends' buffers: read them now and then.
+        if (mlst_Sent.size() >= kMaxUnread) finish();
+    }
+
+    using DbTx::exec;
     DbResult exec(std::string_view sql, std::span<const DbValue> params) override {
-        std::vector<Oid> types;
-        std::vector<std::string> texts;
-        std::vector<const char*> values;
-        types.reserve(params.size());
-        texts.reserve(params.size());
+        dispatch(sql, params);
+        return finish();
+    }
+
+private:
+    static constexpr size_t kMaxUnread = 64, kMaxPrepared = 512;
+
+    struct Sent {
+        std::string prepared;  // the cache key of a statement prepared here, else empty
+    };
+
+    void fail(const std::string& what) {
+        mbln_Failed = true;
+        mlst_Sent.clear();
+        throw DbError(what, true);
+    }
+
+    void dispatch(std::string_view sql, std::span<const DbValue> params) {
+        if (broken()) fail(std::string("PostgreSQL connection lost: ") + PQerrorMessage(mp_Conn));
+        std::string text = numbered(sql);
+        mlst_Types.clear();
+        mlst_Texts.clear();
+        mlst_Values.clear();
         for (const DbValue& v : params) {
             if (const auto* n = std::get_if<int64_t>(&v)) {
-                types.push_back(kInt8);
-                texts.push_back(std::to_string(*n));
-            } else if (const auto* s = std::get_if<std::string>(&v)) {
+                mlst_Types.push_back(kInt8);
+                mlst_Texts.push_back(std::to_string(*n));
+            } else if (const auto* str = std::get_if<std::string>(&v)) {
                 // libpq passes text as C strings: a NUL would cut it short without a word.
-                if (s->find('\0') != std::string::npos) throw DbError("text parameter holds a NUL byte");
-                types.push_back(kText);
-                texts.push_back(*s);
+                if (str->find('\0') != std::string::npos) throw DbError("text parameter holds a NUL byte");
+                mlst_Types.push_back(kText);
+                mlst_Texts.push_back(*str);
             } else {
-                types.push_back(0);
-                texts.emplace_back();
+                mlst_Types.push_back(0);
+                mlst_Texts.emplace_back();
             }
         }
         for (size_t i = 0; i < params.size(); ++i)
-            values.push_back(std::holds_alternative<std::nullptr_t>(params[i]) ? nullptr : texts[i].c_str());
-        PGresult* res = PQexecParams(mp_Conn, numbered(sql).c_str(), static_cast<int>(params.size()), types.data(),
-                                     values.data(), nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(res);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
-            DbError error(PQerrorMessage(mp_Conn), retryableState(state) || broken());
-            PQclear(res);
-            throw error;
+            mlst_Values.push_back(std::holds_alternative<std::nullptr_t>(params[i]) ? nullptr : mlst_Texts[i].c_str());
+        const int n = static_cast<int>(params.size());
+        if (!keptPrepared(sql)) {
+            if (PQsendQueryParams(mp_Conn, text.c_str(), n, mlst_Types.data(), mlst_Values.data(), nullptr, nullptr, 0) != 1)
+                fail(PQerrorMessage(mp_Conn));
+            mlst_Sent.push_back({});
+            return;
         }
+        // The same text with other kinds of value (a null where a number was) is another statement.
+        std::string key = text;
+        key += '\0';
+        for (Oid type : mlst_Types) key += static_cast<char>('0' + type % 64);
+        auto it = mmap_Prepared.find(key);
+        if (it == mmap_Prepared.end() && mmap_Prepared.size() < kMaxPrepared) {
+            it = mmap_Prepared.emplace(key, "k" + std::to_string(mn_Named++)).first;
+            if (PQsendPrepare(mp_Conn, it->second.c_str(), text.c_str(), n, mlst_Types.data()) != 1) fail(PQerrorMessage(mp_Conn));
+            mlst_Sent.push_back({key});
+        }
+        const int sent = it == mmap_Prepared.end()
+                             ? PQsendQueryParams(mp_Conn, text.c_str(), n, mlst_Types.data(), mlst_Values.data(), nullptr, nullptr, 0)
+                             : PQsendQueryPrepared(mp_Conn, it->second.c_str(), n, mlst_Values.data(), nullptr, nullptr, 0);
+        if (sent != 1) fail(PQerrorMessage(mp_Conn));
+        mlst_Sent.push_back({});
+    }
+
+    // Sends what waits and reads every result up to the sync: the last command's result, or the first
+    // failure among them (the server skips the rest of the pipeline after one).
+    DbResult finish() {
+        if (PQpipelineSync(mp_Conn) != 1) fail(PQerrorMessage(mp_Conn));
+        std::optional<DbError> error;
+        DbResult last;
+        for (size_t i = 0; i < mlst_Sent.size(); ++i) {
+            PGresult* res = PQgetResult(mp_Conn);
+            if (!res) fail(std::string("PostgreSQL connection lost: ") + PQerrorMessage(mp_Conn));
+            const ExecStatusType status = PQresultStatus(res);
+            const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+            if (!mlst_Sent[i].prepared.empty() && !ok) {
+                // Never prepared: a later use prepares it again.
+                mmap_Prepared.erase(mlst_Sent[i].prepared);
+            }
+            if (!ok && status != PGRES_PIPELINE_ABORTED && !error) {
+                const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+                const bool stale = state && std::strcmp(state, "0A000") == 0;  // a kept plan's result type changed
+                mbln_Forget = mbln_Forget || stale;
+                error.emplace(PQresultErrorMessage(res), stale || retryableState(state) || broken());
+            }
+            if (ok && i + 1 == mlst_Sent.size()) {
+                last = toResult(res);
+                mbln_RolledBack = std::strcmp(PQcmdStatus(res), "ROLLBACK") == 0;
+            }
+            PQclear(res);
+            // Each command's results end with a null.
+            while (PGresult* more = PQgetResult(mp_Conn)) PQclear(more);
+        }
+        mlst_Sent.clear();
+        PGresult* sync = PQgetResult(mp_Conn);
+        const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (!synced) fail(std::string("PostgreSQL pipeline out of step: ") + PQerrorMessage(mp_Conn));
+        if (error) throw *error;
+        return last;
+    }
+
+    static DbResult toResult(PGresult* res) {
         DbResult result;
         const int rows = PQntuples(res), cols = PQnfields(res);
         result.rows.reserve(static_cast<size_t>(rows));
@@ -99,15 +221,18 @@ public:
         }
         const char* changed = PQcmdTuples(res);
         result.changes = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
-        PQclear(res);
         return result;
     }
 
-    // Leaves the transaction; a failure here means the connection is gone, which broken() then tells.
-    void rollback() { PQclear(PQexec(mp_Conn, "ROLLBACK")); }
-
-private:
     PGconn* mp_Conn;
+    bool mbln_Failed = false, mbln_Forget = false, mbln_RolledBack = false;
+    std::vector<Sent> mlst_Sent;
+    std::unordered_map<std::string, std::string> mmap_Prepared;  // cache key → statement name
+    size_t mn_Named = 0;
+    // The current statement's values, kept to spare an allocation per statement.
+    std::vector<Oid> mlst_Types;
+    std::vector<std::string> mlst_Texts;
+    std::vector<const char*> mlst_Values;
 };
 
 class PgDatabase final : public Database {
@@ -115,6 +240,26 @@ public:
     explicit PgDatabase(std::string url) : mstr_Url(std::move(url)) {}
 
     DbDialect dialect() const override { return DbDialect::POSTGRESQL; }
+    size_t concurrency() const override { return mn_Concurrency; }
+
+    // Each request runs on a connection of its own, and every commit that waits for the log's flush
+    // shares it with the others waiting: the more in flight, the more per flush. The share of the
+    // server's connections one process takes leaves room for the deployed three and the tools.
+    // The first connection: the server is there, and tells how many connections it takes.
+    bool open(std::string& error) {
+        std::unique_ptr<PgConnection> probe = connect(error);
+        if (!probe) return false;
+        try {
+            const DbResult r = probe->exec(
+                "SELECT CAST(current_setting('max_connections') AS BIGINT) - CAST(current_setting('superuser_reserved_connections') AS BIGINT)", {});
+            mn_Concurrency = static_cast<size_t>(std::clamp<int64_t>(r.rows.at(0).getInt(0) / 4, 4, 64));
+        } catch (const DbError& e) {
+            error = std::string("cannot read PostgreSQL's settings: ") + e.what();
+            return false;
+        }
+        release(std::move(probe));
+        return true;
+    }
 
     std::unique_ptr<PgConnection> connect(std::string& error) {
         PGconn* conn = PQconnectdb(mstr_Url.c_str());
@@ -132,17 +277,15 @@ public:
     bool transact(TxMode mode, const std::function<void(DbTx&)>& body, std::string& error) override {
         // Writers lock the account rows they work on (DbTx::lockRows); a deadlock or a unique key taken
         // by a concurrent transaction runs the request again from the start.
-        const char* begin = mode == TxMode::WRITE ? "BEGIN" : "BEGIN READ ONLY";
         for (int attempt = 0; attempt < 20; ++attempt) {
             std::unique_ptr<PgConnection> conn = acquire(error);
             if (!conn) return false;
             bool retry = false;
             try {
-                conn->setMode(mode);
-                conn->exec(begin, {});
+                conn->begin(mode);
                 try {
                     body(*conn);
-                    conn->exec("COMMIT", {});
+                    conn->commit();
                     release(std::move(conn));
                     return true;
                 } catch (...) {
@@ -171,6 +314,7 @@ private:
     void release(std::unique_ptr<PgConnection> conn) { m_Pool.give(std::move(conn)); }
 
     std::string mstr_Url;
+    size_t mn_Concurrency = 16;
     ConnectionPool<PgConnection> m_Pool;
 };
 
@@ -178,8 +322,7 @@ private:
 
 std::unique_ptr<Database> openPgDatabase(const std::string& url, std::string& error) {
     auto db = std::make_unique<PgDatabase>(url);
-    auto probe = db->connect(error);
-    if (!probe) return nullptr;
+    if (!db->open(error)) return nullptr;
     return db;
 }
 

@@ -29,10 +29,12 @@ int64_t bucketEnd(int64_t v) {
     return (v / step + 1) * step;
 }
 
-void add(DbTx& tx, const std::string& measure, int64_t value, int64_t delta) {
-    tx.exec("INSERT INTO rank_counts (measure, bucket, players) VALUES (?, ?, ?) "
-            "ON CONFLICT (measure, bucket) DO UPDATE SET players = rank_counts.players + excluded.players",
-            {measure, bucketOf(value), delta});
+int64_t shardOf(int64_t seq) { return seq % RankCounts::kShards; }
+
+void add(DbTx& tx, int64_t seq, const std::string& measure, int64_t value, int64_t delta) {
+    tx.send("INSERT INTO rank_counts (measure, bucket, shard, players) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (measure, bucket, shard) DO UPDATE SET players = rank_counts.players + excluded.players",
+            {measure, bucketOf(value), shardOf(seq), delta});
 }
 
 }  // namespace
@@ -43,27 +45,32 @@ const char* RankCounts::columnOf(const std::string& measure) {
     return nullptr;
 }
 
-void RankCounts::move(DbTx& tx, const std::string& measure, std::optional<int64_t> from, std::optional<int64_t> to) {
+void RankCounts::move(DbTx& tx, int64_t seq, const std::string& measure, std::optional<int64_t> from, std::optional<int64_t> to) {
     if (!from || !to) {
-        if (from) add(tx, measure, *from, -1);
-        if (to) add(tx, measure, *to, 1);
+        if (from) add(tx, seq, measure, *from, -1);
+        if (to) add(tx, seq, measure, *to, 1);
         return;
     }
     if (bucketOf(*from) == bucketOf(*to)) return;
     // One statement for both buckets, the lower first: every transaction locks the count rows in
     // one order, so none wait on each other in a ring.
     const bool down = bucketOf(*to) < bucketOf(*from);
-    const int64_t first = down ? *to : *from, second = down ? *from : *to;
-    tx.exec("INSERT INTO rank_counts (measure, bucket, players) VALUES (?, ?, ?), (?, ?, ?) "
-            "ON CONFLICT (measure, bucket) DO UPDATE SET players = rank_counts.players + excluded.players",
-            {measure, bucketOf(first), int64_t(down ? 1 : -1), measure, bucketOf(second), int64_t(down ? -1 : 1)});
+    const int64_t first = down ? *to : *from, second = down ? *from : *to, shard = shardOf(seq);
+    tx.send("INSERT INTO rank_counts (measure, bucket, shard, players) VALUES (?, ?, ?, ?), (?, ?, ?, ?) "
+            "ON CONFLICT (measure, bucket, shard) DO UPDATE SET players = rank_counts.players + excluded.players",
+            {measure, bucketOf(first), shard, int64_t(down ? 1 : -1), measure, bucketOf(second), shard, int64_t(down ? -1 : 1)});
 }
 
 void RankCounts::moveAccount(DbTx& tx, int64_t seq, bool joins) {
     const DbRow row = tx.exec("SELECT user_artefact, user_compose, user_kill, user_level FROM accounts WHERE seq = ?", {seq}).rows.at(0);
     for (size_t i = 0; i < kMeasures.size(); ++i) {
         const int64_t v = row.getInt(i);
-        move(tx, kMeasures[i].first, joins ? std::nullopt : std::optional(v), joins ? std::optional(v) : std::nullopt);
+        move(tx, seq, kMeasures[i].first, joins ? std::nullopt : std::optional(v), joins ? std::optional(v) : std::nullopt);
+    }
+    // Its battle scores too: a barred player is out of each day's count as it is out of the day's list.
+    for (const DbRow& s : tx.exec("SELECT day, score FROM pvp_scores WHERE seq = ?", {seq}).rows) {
+        const int64_t v = s.getInt(1);
+        move(tx, seq, battleMeasure(s.getInt(0)), joins ? std::nullopt : std::optional(v), joins ? std::optional(v) : std::nullopt);
     }
 }
 
@@ -73,16 +80,18 @@ int64_t RankCounts::total(DbTx& tx, const std::string& measure) {
 
 void RankCounts::rebuild(DbTx& tx) {
     tx.exec("DELETE FROM rank_counts");
+    // A fresh count lies whole in the first shard; the moves that follow spread over the others.
     auto fill = [&](const std::string& measure, const DbResult& groups) {
         std::map<int64_t, int64_t> buckets;
         for (const DbRow& g : groups.rows) buckets[bucketOf(g.getInt(0))] += g.getInt(1);
         for (const auto& [bucket, players] : buckets)
-            tx.exec("INSERT INTO rank_counts (measure, bucket, players) VALUES (?, ?, ?)", {measure, bucket, players});
+            tx.exec("INSERT INTO rank_counts (measure, bucket, shard, players) VALUES (?, ?, 0, ?)", {measure, bucket, players});
     };
     for (const auto& [measure, column] : kMeasures)
         fill(measure, tx.exec(std::string("SELECT ") + column + ", COUNT(*) FROM accounts WHERE barred = 0 GROUP BY " + column));
     for (const DbRow& day : tx.exec("SELECT DISTINCT day FROM pvp_scores").rows)
-        fill(battleMeasure(day.getInt(0)), tx.exec("SELECT score, COUNT(*) FROM pvp_scores WHERE day = ? GROUP BY score", {day.getInt(0)}));
+        fill(battleMeasure(day.getInt(0)), tx.exec("SELECT p.score, COUNT(*) FROM pvp_scores p JOIN accounts a ON a.seq = p.seq "
+                                                   "WHERE p.day = ? AND a.barred = 0 GROUP BY p.score", {day.getInt(0)}));
 }
 
 int64_t RankCounts::above(DbTx& tx, const std::string& measure, int64_t value) {
@@ -97,7 +106,8 @@ int64_t RankCounts::above(DbTx& tx, const std::string& measure, int64_t value) {
                        .rows[0].getInt(0);
     }
     const int64_t day = std::stoll(measure.substr(measure.find('/') + 1));
-    return n + tx.exec("SELECT COUNT(*) FROM pvp_scores WHERE day = ? AND score > ? AND score < ?", {day, value, end}).rows[0].getInt(0);
+    return n + tx.exec("SELECT COUNT(*) FROM pvp_scores p WHERE p.day = ? AND p.score > ? AND p.score < ? "
+                       "AND (SELECT a.barred FROM accounts a WHERE a.seq = p.seq) = 0", {day, value, end}).rows[0].getInt(0);
 }
 
 }  // namespace server

@@ -9,6 +9,7 @@
 #include "server/LayoutCheck.h"
 #include "server/RankCounts.h"
 #include "server/PurchaseTokens.h"
+#include "server/RequestIds.h"
 #include "server/ResultCode.h"
 #include "server/SaveKeys.h"
 
@@ -80,7 +81,7 @@ public:
     void write(DbTx& tx, int64_t seq) {
         if (mlst_Values.empty()) return;
         mlst_Values.emplace_back(seq);
-        tx.exec(mstr_Columns + " WHERE seq = ?", mlst_Values);
+        tx.send(mstr_Columns + " WHERE seq = ?", mlst_Values);
     }
 
 private:
@@ -104,13 +105,17 @@ void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::str
         row.set("star_level", *level);
     if (v.count("STARTIME")) row.set("star_time", ctx.clock.now());
 
-    // Attendance: one place per server day, in order; the bonus place right after the seventh.
+    // Attendance: one place per server day, in order; the bonus place right after the seventh. A
+    // claim names the day of the device's login: one made just after midnight on the login of the
+    // day before names that day, and takes that day's place while it is still free.
     const auto count = num("ATTENTION"), last = num("ATTENTIONLAST");
-    if (count && last && *last == today) {
-        const int64_t claimed = (a.attention >= 8 && a.attention_last < today) ? 0 : a.attention;
-        const bool dayPlace = *count <= 7 && a.attention_last < today;
+    if (count && last && (*last == today || *last == today - 1)) {
+        const int64_t day = *last;
+        const int64_t claimed = (a.attention >= 8 && a.attention_last < day) ? 0 : a.attention;
+        const bool dayPlace = *count <= 7 && a.attention_last < day;
         const bool bonus = *count == 8 && claimed == 7;
-        if (*count == claimed + 1 && (dayPlace || bonus)) {
+        // The last claim's day never moves back: a bonus naming yesterday after today's seventh place waits.
+        if (*count == claimed + 1 && (dayPlace || bonus) && a.attention_last <= day) {
             row.set("attention", *count);
             row.set("attention_last", *last);
         }
@@ -213,7 +218,15 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
     Answer refusal;
     const auto account = authenticate(ctx, refusal);
     if (!account) return refusal;
+    // A fetch alone changes nothing a second one would undo, and its answer may hold the whole save:
+    // only pushes are kept under their id.
+    if (save.pushed)
+        if (auto kept = RequestIds::seen(ctx, account->seq)) return *kept;
     if (save.refusal) return *save.refusal;
+    // The save counter only moves on: a push behind the server's copy (another device's, or an old
+    // one sent late) would put older progress over newer.
+    if (auto it = save.serverKeys.find("SAVECNT"); it != save.serverKeys.end() && std::stoll(it->second) < account->save_cnt)
+        return makeAnswer(ResultCode::REFUSED, "서버에 더 최근에 저장된 데이터가 있습니다. 다시 접속해 주세요.");
 
     // A store purchase pays out once: a push that carries a token seen before is refused whole.
     if (auto it = save.serverKeys.find("PURCHASE_TOKEN"); it != save.serverKeys.end() && !it->second.empty() &&
@@ -226,7 +239,7 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
         {"USER_KILL", account->user_kill}, {"USER_LEVEL", account->user_level}};
     for (const auto& [name, before] : ranked)
         if (auto it = save.storedKeys.find(name); it != save.storedKeys.end())
-            RankCounts::move(ctx.tx, name + 5, before, std::stoll(it->second));
+            RankCounts::move(ctx.tx, account->seq, name + 5, before, std::stoll(it->second));
 
     AccountChanges row;
     if (!save.storedKeys.empty()) {
@@ -239,7 +252,7 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
             if (const char* column = mirrorColumn(name)) row.set(column, std::stoll(text));
             if (name == "SETINFO") row.set("has_layout", int64_t(1));
         }
-        ctx.tx.exec(sql + " ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value", values);
+        ctx.tx.send(sql + " ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value", values);
     }
     applyServerKeys(ctx, *account, save.serverKeys, row);
     int64_t saveCnt = account->save_cnt;
@@ -249,7 +262,7 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
     }
     row.write(ctx.tx, account->seq);
     if (save.pushed)
-        ctx.tx.exec("INSERT INTO save_history (seq, at, kind, save_cnt, log, data) VALUES (?, ?, 'push', ?, ?, ?)",
+        ctx.tx.send("INSERT INTO save_history (seq, at, kind, save_cnt, log, data) VALUES (?, ?, 'push', ?, ?, ?)",
                     {account->seq, ctx.clock.now(), saveCnt, save.log, save.history});
 
     Answer a = makeAnswer(ResultCode::OK);

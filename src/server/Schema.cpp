@@ -130,7 +130,23 @@ const std::vector<std::vector<const char*>> kSteps = {
         // Store purchases paid out, by their token (PurchaseTokens.h).
         "CREATE TABLE purchase_tokens (token TEXT PRIMARY KEY, seq BIGINT NOT NULL, at BIGINT NOT NULL)",
     },
+    {
+        // Each account's request ids with the answers they were given (RequestIds.h); account 0 holds
+        // those of requests that name no account. Pruned oldest first.
+        "CREATE TABLE request_ids (seq BIGINT NOT NULL, reqid TEXT NOT NULL, at BIGINT NOT NULL, answer TEXT NOT NULL, PRIMARY KEY (seq, reqid))",
+        "CREATE INDEX request_ids_at ON request_ids (at)",
+    },
+    {
+        // The rank counts split into shards by account (RankCounts.h), counted afresh.
+        "DROP TABLE rank_counts",
+        "CREATE TABLE rank_counts (measure TEXT NOT NULL, bucket BIGINT NOT NULL, shard BIGINT NOT NULL, players BIGINT NOT NULL, "
+        "PRIMARY KEY (measure, bucket, shard))",
+    },
 };
+
+// The step that makes the sharded rank counts (the last one naming rank_counts), after which they
+// are counted afresh from the accounts already there.
+constexpr int64_t kRankCountsStep = 6;
 
 std::string forDialect(std::string sql, DbDialect dialect) {
     const std::string id = dialect == DbDialect::SQLITE ? "INTEGER PRIMARY KEY"
@@ -152,7 +168,7 @@ bool migrateSchema(Database& db, std::string& error) {
         if (current.empty()) tx.exec("INSERT INTO schema_version (version) VALUES (0)");
         for (; version < static_cast<int64_t>(kSteps.size()); ++version) {
             for (const char* sql : kSteps[static_cast<size_t>(version)]) tx.exec(forDialect(sql, tx.dialect()));
-            if (version + 1 == 2) RankCounts::rebuild(tx);  // counts for the accounts already there
+            if (version + 1 == kRankCountsStep) RankCounts::rebuild(tx);
             tx.exec("UPDATE schema_version SET version = ?", {version + 1});
         }
         // A player alone on a new server still meets other bases in battle.

@@ -1,19 +1,16 @@
 #include "server/ServerCommand.h"
 
 #include <algorithm>
-#include <pthread.h>
 #include <sys/resource.h>
-#include <signal.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shared/Resources.h"
@@ -24,6 +21,7 @@
 #include "server/SaveHistory.h"
 #include "server/Schema.h"
 #include "server/Settings.h"
+#include "server/StopSignals.h"
 
 namespace server {
 namespace {
@@ -57,12 +55,22 @@ Options:
   --header-timeout S   seconds from a request's first byte to the end of its header (default 10)
   --body-timeout S     seconds to read a request's body, and to write its answer (default 30)
   --trusted-proxy A,B  load balancers whose X-Real-IP header gives the player's address
+  --max-connections N  open connections at most (default 20000, and below the descriptor limit);
+                       near it the idle ones are closed first
+  --max-connections-per-address N
+                       open connections of one player address (default 256; behind a trusted
+                       proxy, of one X-Real-IP); its idle ones are closed first
+  --stop-timeout S     on SIGTERM or SIGINT the server stops accepting and answers the requests
+                       under way for at most S seconds (default 10), then exits; a second signal
+                       ends it at once
   --quiet              no line per request on stderr
   --log-format F       text (default) or json: one JSON object per request line
   --max-body BYTES     largest wrapped request accepted (default 262144)
   --time-zone +HH:MM   zone of the server's day number (default +09:00)
   --sqlite-sync MODE   full (default): a save is on the disk before it is answered; normal: it
-                       survives a crash of the server but not of the machine, for a faster disk rate
+                       survives a crash of the server but not of the machine, for a faster disk rate;
+                       should a sync of the log fail, the server ends at once with exit code 74 and
+                       recovers the database when it is started again
   --assets DIR         game asset folder whose shop tables (Datas/qark_shop, Datas/qark_shopios) say
                        which daily package is sold and whose planet table (Datas/qark_stars) holds
                        the planet's stages (default $KARBEL_ASSETS, else the build's asset folder);
@@ -96,7 +104,8 @@ bool parse(int argc, char** argv, Options& o) {
     static const std::vector<std::string> valued = {"--db", "--listen", "--threads", "--max-body", "--time-zone", "--test-clock", "--assets",
                                                     "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync",
                                                     "--io-threads", "--log-format", "--idle-timeout", "--header-timeout",
-                                                    "--body-timeout", "--trusted-proxy"};
+                                                    "--body-timeout", "--trusted-proxy", "--max-connections",
+                                                    "--max-connections-per-address", "--stop-timeout"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -137,7 +146,7 @@ bool zoneOffset(const std::string& text, int64_t& seconds) {
     return true;
 }
 
-int serve(Database& db, const Options& o) {
+int serve(Database& db, const Options& o, StopSignals& signals) {
     std::string listen = o.flags.count("--listen") ? o.flags.at("--listen") : "127.0.0.1:8080";
     const size_t colon = listen.rfind(':');
     int64_t port = 0, threads = 0, ioThreads = 2, maxBody = 256 * 1024, zone = 9 * 3600;
@@ -170,8 +179,19 @@ int serve(Database& db, const Options& o) {
             at = comma + 1;
         }
     }
+    for (auto [flag, count] : {std::pair{"--max-connections", &limits.mn_MaxConnections},
+                               std::pair{"--max-connections-per-address", &limits.mn_MaxPerAddress}}) {
+        int64_t n = 0;
+        if (!o.flags.count(flag)) continue;
+        if (!toInt(o.flags.at(flag), n) || n < 1 || n > 1000000) {
+            std::fprintf(stderr, "%s wants a count from 1 to 1000000\n", flag);
+            return 2;
+        }
+        *count = static_cast<size_t>(n);
+    }
+    std::chrono::milliseconds stopTimeout{10000};
     for (auto [flag, limit] : {std::pair{"--idle-timeout", &limits.m_IdleTimeout}, std::pair{"--header-timeout", &limits.m_HeaderTimeout},
-                               std::pair{"--body-timeout", &limits.m_BodyTimeout}}) {
+                               std::pair{"--body-timeout", &limits.m_BodyTimeout}, std::pair{"--stop-timeout", &stopTimeout}}) {
         int64_t seconds = 0;
         if (!o.flags.count(flag)) continue;
         if (!toInt(o.flags.at(flag), seconds) || seconds < 1 || seconds > 3600) {
@@ -197,21 +217,9 @@ int serve(Database& db, const Options& o) {
     }
     std::printf("listening on %s:%d\n", host.c_str(), bound);
     std::fflush(stdout);
-    // SIGINT and SIGTERM end the server in an orderly way: a thread waits for them (blocked in every
-    // thread, so none is interrupted inside a request) and stops the HTTP loop.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::thread waiter([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.stop();
-    });
+    signals.onStop([&server, stopTimeout] { server.shutdown(stopTimeout); });
     const bool ok = server.serve();
-    pthread_kill(waiter.native_handle(), SIGTERM);  // wakes the waiter when serving ended by itself
-    waiter.join();
+    signals.onStop(nullptr);
     return ok ? 0 : 1;
 }
 
@@ -368,6 +376,9 @@ int runServerCommand(int argc, char** argv) {
             std::printf("  %s = \"%s\"\n", std::string(name).c_str(), Settings::defaultOf(name).c_str());
         return 0;
     }
+    // Before any thread starts (the database's own included), and kept until the database is closed.
+    std::optional<StopSignals> signals;
+    if (o.command == "serve") signals.emplace();
     const std::string url = o.flags.count("--db") ? o.flags.at("--db") : defaultDatabase();
     DbOptions options;
     if (o.flags.count("--sqlite-sync")) {
@@ -386,7 +397,11 @@ int runServerCommand(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the database: %s\n", error.c_str());
         return 1;
     }
-    if (o.command == "serve") return serve(*db, o);
+    if (o.command == "serve") {
+        const int code = serve(*db, o, *signals);
+        db.reset();
+        return code;
+    }
     return operatorCommand(*db, o);
 }
 

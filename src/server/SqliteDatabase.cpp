@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -32,6 +34,8 @@ namespace {
 // arbitrates with other processes on the same file.
 class SqliteDatabase final : public Database {
 public:
+    // One commit makes many writers' work durable: many may wait for it together.
+    size_t concurrency() const override { return 64; }
     SqliteDatabase(std::string path, bool fullSync)
         : mstr_Path(std::move(path)), mbln_Memory(mstr_Path == ":memory:"), mbln_FullSync(fullSync) {
         if (mbln_Memory) return;
@@ -254,13 +258,18 @@ private:
                 upTo = mn_SyncStarted = mn_Handed;
             }
             std::string error;
-            const bool ok = !mbln_FullSync || log.sync(error);
+            if (mbln_FullSync && !log.sync(error)) {
+                // The writes it covers are committed (others may already read them) but may not be
+                // on the disk, and after a failed sync the system may have dropped the pages it
+                // could not write: answering them as stored or as failed could both be false, and
+                // so could every answer after. The process ends at once, answering nothing more;
+                // started again, SQLite's recovery keeps exactly what the log holds, and clients
+                // send what went unanswered again.
+                std::fprintf(stderr, "%s; the server stops so that the database is recovered when it starts again\n", error.c_str());
+                std::_Exit(kExitLogSyncFailed);
+            }
             {
                 std::lock_guard lock(mx_Sync);
-                // Once a sync has failed, the log may lack a committed page; SQLite's recovery
-                // stops at the first one missing, so nothing written after it can be promised.
-                if (!ok && mstr_LogFault.empty()) mstr_LogFault = error;
-                error = mstr_LogFault;
                 // Every group committed before this sync began is on the disk now, also those
                 // a slower sync begun earlier still waits for.
                 while (!mlst_Unsynced.empty() && mlst_Unsynced.front().group <= upTo) {
@@ -270,14 +279,7 @@ private:
                 mn_Synced = std::max(mn_Synced, upTo);
             }
             m_Synced.notify_all();
-            for (Write* w : synced) {
-                if (!error.empty()) {
-                    // Committed, but not known to be on the disk: reported as failed, never as stored.
-                    w->ok = false;
-                    w->error = error;
-                }
-                answer(w);
-            }
+            for (Write* w : synced) answer(w);
             synced.clear();
         }
     }
@@ -482,7 +484,6 @@ private:
     uint64_t mn_Handed = 0;      // groups handed to the syncers
     uint64_t mn_SyncStarted = 0;  // groups the latest sync begun covers
     uint64_t mn_Synced = 0;      // groups known to be on the disk
-    std::string mstr_LogFault;   // the first failed sync's error, which every later sync reports
     bool mbln_SyncClosing = false;
 
     enum class Checkpoint { IDLE, WANTED, RUNNING };

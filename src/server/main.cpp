@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/AppVersion.h"
+#include "shared/AppVersion.h"
 #include "server/ServerCommand.h"
 
 int main(int argc, char** argv) {

@@ -38,4 +38,7 @@ inline constexpr const char* SEQ = "SEQ";
 inline constexpr const char* LOGINKEY = "LOGINKEY";
 inline constexpr const char* RESULT = "RESULT";
 inline constexpr const char* MESSAGE = "MESSAGE";
+// A state-changing request's id: 32 lowercase hexadecimal characters, made once per logical request
+// and carried unchanged by every resend of it, so the server acts on it once.
+inline constexpr const char* REQID = "REQID";
 }  // namespace WireKey

@@ -210,6 +210,9 @@ UI_Artefact* ArtefactUIBuilder::buildViewer(GameObject* parent, UIManager* ui, c
     p->find("Window/lblTitle")->setLocalPosition({0, 350});
     auto* viewer = p->addComponent<UI_Artefact>();
     viewer->mPrefab_ArtefactItem = kCard;
+    // While the cards turn the back key finds the viewer itself, which has no button: the key does nothing,
+    // rather than closing the screen behind it. Once the close button shows, the key presses it.
+    p->addComponent<UI_Backkey>();
 
     auto* grid = UIKit::object(p, "Grid", {0, 60})->addComponent<UIGrid>();
     grid->arrangement = GridArrangement::Horizontal;

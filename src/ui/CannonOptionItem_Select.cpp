@@ -38,7 +38,13 @@ void CannonOptionItem_Select::select(CannonOptionItem* item) {
     panel::replacePicture(gameObject(), "Image", item->getUIPicture(), {-180, 130}, 1.5f);
 }
 
-void CannonOptionItem_Select::refresh() { select(getSelect()); }
+void CannonOptionItem_Select::refresh() {
+    // A cannon sold or merged away elsewhere (a bulk sale, a merge) leaves nothing to describe.
+    if (CannonOptionItem* item = getSelect())
+        select(item);
+    else
+        gameObject()->setActive(false);
+}
 
 CannonOptionItem* CannonOptionItem_Select::getSelect() const {
     return mn_SelectUnitIndex < 0 ? nullptr : CannonManager::getInstance().getCannonOptionsUnitIndex(mn_SelectUnitIndex);

@@ -1,5 +1,7 @@
 #include "ui/IngameUIBuilder.h"
 
+#include "battle/BattleScene.h"
+#include "battle/EdgeMarker.h"
 #include "battle/ItemEffect.h"
 #include "battle/SceneGame.h"
 #include "engine/Commands.h"
@@ -22,6 +24,7 @@
 #include "ui/PopupManager.h"
 #include "ui/RewardUIBuilder.h"
 #include "ui/SceneUI.h"
+#include "ui/TavAdManager.h"
 #include "net/GameListManager.h"
 #include "ui/ShopManager.h"
 #include "ui/ShopUIBuilder.h"
@@ -44,6 +47,7 @@ constexpr const char* kMessageTemplate = "MessageItem";
 constexpr const char* kItemEffectTemplate = "ItemEffect";
 constexpr const char* kOtherPlayerPositionTemplate = "OtherPlayerPositionItem";
 constexpr const char* kOtherPlayerNameTemplate = "OtherPlayerNameItem";
+constexpr const char* kBossPositionTemplate = "BossPositionItem";
 constexpr uint32_t kOtherPlayerColor = 0xFF9B87;  // the colour intruding players' names are shown in
 
 Color c(uint32_t rgb, float a = 1) { return UIKit::color(rgb, a); }
@@ -315,6 +319,18 @@ GameObject* buildOtherPlayerName(World& world) {
     return o;
 }
 
+// The boss marker at the screen's edge: a red disc with the distance, and an arrow on its "Container" that
+// the boss turns towards itself.
+GameObject* buildBossPosition(World& world) {
+    GameObject* obj = world.create(kBossPositionTemplate);
+    obj->setLayer(Layer::UI);
+    UIKit::sprite(obj, "back", {}, {92, 92}, UIKit::kRound, UIKit::color(0x7A1010, 0.85f), 40);
+    GameObject* arrow = UIKit::object(obj, "Container");
+    UIKit::sprite(arrow, "arrow", {0, 58}, {34, 26}, "triangle", UIKit::color(0xFF3A3A), 41);
+    UIKit::label(obj, "Label", {0, 0}, "보스", 22, UIKit::color(0xFFFFFF), 42);
+    return obj;
+}
+
 }  // namespace
 
 void IngameUIBuilder::registerTemplates() {
@@ -324,6 +340,12 @@ void IngameUIBuilder::registerTemplates() {
     Templates::add(kItemEffectTemplate, buildItemEffect);
     Templates::add(kOtherPlayerPositionTemplate, buildOtherPlayerPosition);
     Templates::add(kOtherPlayerNameTemplate, buildOtherPlayerName);
+    Templates::add(kBossPositionTemplate, buildBossPosition);
+}
+
+void IngameUIBuilder::connect() {
+    BattleScene::setHudBuilder(&IngameUIBuilder::build);
+    BattleAds::set(&TavAdManager::getInstance());
 }
 
 GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
@@ -337,8 +359,11 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     modeObjects(hud, battleScene);
     // Markers of what flies off screen (the boss: its template comes with the enemies).
     ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
+    // Between the top bar's buttons and the bottom's item effects and overhit gauge, with room for the
+    // marker's arrow above it and its two-line label below and beside it.
+    EdgeMarker::setFieldArea({-255, -300, 255, 385});
     ui->mp_UIOtherPLayerName = UIKit::object(hud, "UIOtherPlayerName");
-    ui->mPrefab_BossPositionItem = "BossPositionItem";
+    ui->mPrefab_BossPositionItem = kBossPositionTemplate;
     ui->mPrefab_OtherPlayerPositionItem = kOtherPlayerPositionTemplate;
     ui->mPrefab_OtherPlayerNameItem = kOtherPlayerNameTemplate;
     ui->mPrefab_UIs.push_back(hud);

@@ -14,4 +14,7 @@ public:
     static engine::GameObject* build(engine::World& world, engine::GameObject* battleScene);
     // The templates the UI instantiates: "MessageItem".
     static void registerTemplates();
+    // Wires the battle to these screens: its scene builds this HUD, its adverts go to the game's advert
+    // manager. The programs call it once at start, and so do the tests that show the battle's screens.
+    static void connect();
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/UIInput.h"
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
+#include "ui/HeadlessAnswers.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneLobby.h"
 #include "ui/UIManager.h"
@@ -36,7 +37,9 @@ void LobbyAutoPlay::update() {
     NetworkManager* net = NetworkManager::getInstance();
     if (!lobby || !ui || !popup) return;
     if (popup->isShow()) {
-        popup->m_PopupType == POPUPTYPE_YESNO ? popup->cmd_NO() : popup->cmd_OK();
+        const bool question = popup->m_PopupType == POPUPTYPE_YESNO;
+        question ? popup->cmd_NO() : popup->cmd_OK();
+        HeadlessAnswers::count(question ? "a question with NO" : "a notice with OK");
         return;
     }
     if (net && net->isBusy()) return;

@@ -27,10 +27,14 @@ void setChildActive(engine::GameObject* popup, std::string_view child, bool on) 
 
 }  // namespace
 
-PopupManager::PopupManager() { pInstance = this; }
+PopupManager::PopupManager() {
+    pInstance = this;
+    Popups::set(this);
+}
 
 PopupManager::~PopupManager() {
     if (pInstance == this) pInstance = nullptr;
+    if (Popups::get() == this) Popups::set(nullptr);
 }
 
 PopupManager* PopupManager::getInstance() { return pInstance; }

@@ -2,6 +2,7 @@
 #include <deque>
 #include <string>
 
+#include "core/Popups.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
@@ -10,11 +11,9 @@ class GameObject;
 class UILabel;
 }  // namespace engine
 
-enum POPUPTYPE { POPUPTYPE_OK = 0, POPUPTYPE_YESNO = 1, POPUPTYPE_ARTEFACT_OK = 2 };
-
 // The scene's one modal popup. It runs the handler named for the answer on the receiver and can answer
 // itself after a countdown on unscaled time (the battle is paused while it is open).
-class PopupManager : public engine::Component {
+class PopupManager : public engine::Component, public Popups {
 public:
     PopupManager();
     ~PopupManager() override;
@@ -35,9 +34,9 @@ public:
 
     // Texts are shown as given: callers localise them.
     void show(POPUPTYPE type, const std::string& header, const std::string& content, engine::GameObject* receiver,
-              const std::string& cmdYes, const std::string& cmdNo);
+              const std::string& cmdYes, const std::string& cmdNo) override;
     void cmd_showAD(int nPreferIndex);
-    void cmd_AutoClose(int nTime);
+    void cmd_AutoClose(int nTime) override;
     void cmd_OK();
     void cmd_YES();
     void cmd_NO();
@@ -46,8 +45,8 @@ public:
     // A popup that no later popup replaces: those wait and open, in turn, once it is answered. A popup open
     // before it waits the same way.
     void showPinned(POPUPTYPE type, const std::string& header, const std::string& content,
-                    engine::GameObject* receiver, const std::string& cmdYes, const std::string& cmdNo);
-    bool isPinnedFor(const engine::GameObject* receiver) const;
+                    engine::GameObject* receiver, const std::string& cmdYes, const std::string& cmdNo) override;
+    bool isPinnedFor(const engine::GameObject* receiver) const override;
     size_t waitingCount() const { return mlst_Waiting.size(); }
 
     void update() override;

@@ -1,7 +1,7 @@
 #include "ui/SaveAndPush.h"
 
 #include "data/GameData.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 
 void saveAndPush(const std::string& fields, const std::string& log) {
     GameData::getInstance().save();

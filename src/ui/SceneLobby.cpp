@@ -1,6 +1,6 @@
 #include "ui/SceneLobby.h"
 
-#include "core/AppVersion.h"
+#include "shared/AppVersion.h"
 #include "data/GameData.h"
 #include "engine/Application.h"
 #include "engine/Commands.h"

@@ -14,7 +14,7 @@
 #include "engine/World.h"
 #include "engine/platform/Store.h"
 #include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
@@ -78,6 +78,7 @@ void ShopManager::awake() {
 void ShopManager::becomeInstance() {
     if (pInstance == this) return;
     pInstance = this;
+    ShopRecords::set(this);
     world().dontDestroyOnLoad(gameObject());
     std::vector<ShopItem> rows;
     DataLoader::readTable("Datas\\qark_shop", rows);  // a missing table leaves the shop empty
@@ -90,6 +91,7 @@ void ShopManager::start() { deliverUnconsumed(); }
 ShopManager::~ShopManager() {
     if (pInstance != this) return;
     pInstance = nullptr;
+    ShopRecords::set(nullptr);
     GameData::getInstance().mstr_ShopData = getSaveString();  // the records outlive the shop's object
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ShopRecords.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "ui/ShopItem.h"
@@ -15,7 +16,7 @@ class World;
 // (the save's "SHOP_DATA"). Purchases go through the store; a completed purchase is delivered once, keyed by
 // its store token, also when the store reports it twice or the game stopped between payment and delivery.
 // A scene object that survives scene changes: the first one made is the instance, later copies go.
-class ShopManager : public engine::Component {
+class ShopManager : public engine::Component, public ShopRecords {
 public:
     static ShopManager* getInstance() { return pInstance; }
     // Makes the manager in the current world unless one exists; returns the instance.
@@ -28,8 +29,8 @@ public:
     int getCount(int type) const;
     ShopItem* getItem(int type, int nIndex) const;
     ShopItem* getWorkItem() const { return mp_WorkingItem; }
-    std::string getSaveString() const;
-    void setSaveString(const std::string& data);
+    std::string getSaveString() const override;
+    void setSaveString(const std::string& data) override;
 
     // Refusals answer with a popup and false; otherwise the store is asked to sell the entry and true comes back.
     bool buyItem(ShopItem* entry);

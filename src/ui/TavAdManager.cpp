@@ -27,15 +27,23 @@ bool TavAdManager::show_VideoAds(engine::GameObject* receiver, const std::string
     if (mbln_ShowVideoAd) return true;  // the second caller is dropped: its handlers never run
     if (!can_VideoAds()) return false;
     // The advert takes the application to the background; its return must not log in again.
-    if (SceneGame* scene = SceneGame::getInstance()) scene->setResumeMode(RESUMEMODE_VIDEOAD);
+    SceneGame* scene = SceneGame::getInstance();
+    const RESUMEMODE before = scene ? scene->m_ResumeMode : RESUMEMODE_NORMAL;
+    if (scene) scene->setResumeMode(RESUMEMODE_VIDEOAD);
     mp_Receiver = receiver;
     mstr_VideoAdSuccessMethod = strSuccessMethod;
     mstr_VideoAdFailMethod = strFailMethod;
     mbln_ShowVideoAd = true;
     const bool started = AdService::instance().show(
         kPlacement, [this](AdService::Result result) { VideoAds_Result(static_cast<int>(result)); });
-    if (!started) mbln_ShowVideoAd = false;
-    return started;
+    if (started) return true;
+    // No advert comes, so no pause of the application is the advert's; the caller tells the player.
+    mbln_ShowVideoAd = false;
+    mp_Receiver = {};
+    mstr_VideoAdSuccessMethod.clear();
+    mstr_VideoAdFailMethod.clear();
+    if (scene) scene->setResumeMode(before);
+    return false;
 }
 
 void TavAdManager::VideoAds_Result(int result) {

@@ -28,6 +28,7 @@
 #include "ui/MessageItem.h"
 #include "ui/PopupManager.h"
 #include "ui/ShopManager.h"
+#include "ui/UI_Backkey.h"
 #include "ui/UI_Ranking.h"
 #include "ui/UI_Shop.h"
 #include "ui/UI_Upgrade.h"
@@ -74,10 +75,16 @@ SHOPMODE startingShopMode() {
 
 }  // namespace
 
-UIManager::UIManager() { pInstance = this; }
+UIManager::UIManager() {
+    pInstance = this;
+    BattleHud::set(this);
+    LoadingCover::set(this);
+}
 
 UIManager::~UIManager() {
     if (pInstance == this) pInstance = nullptr;
+    if (BattleHud::get() == this) BattleHud::set(nullptr);
+    if (LoadingCover::get() == this) LoadingCover::set(nullptr);
 }
 
 void UIManager::awake() {
@@ -145,6 +152,12 @@ bool UIManager::doBackKey() {
     if (auto* button = last->getComponent<engine::UIButton>()) button->click();
     return true;
 }
+
+void UIManager::setLoading(bool on) {
+    if (engine::GameObject* cover = getUI("UI_Loading")) cover->setActive(on);
+}
+
+void UIManager::doBattleBackKey(engine::GameObject* battleScene) { UI_Backkey::doBattleBackKey(battleScene); }
 
 // ---- Head-up texts ----
 

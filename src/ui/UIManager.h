@@ -8,7 +8,9 @@
 
 #include "engine/Component.h"
 #include "battle/ObjectPooler.h"
+#include "battle/BattleHud.h"
 #include "battle/PauseSource.h"
+#include "net/LoadingCover.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -29,7 +31,7 @@ class UnitItemAbility;
 // The scene's screens, head-up texts and gauges, badges and back-key list. Every panel exists from the
 // scene's start, inactive, and is shown and hidden by its object name; the battle pauses while any panel is
 // in the shown list. The manager of the scene made last is the one getInstance reaches.
-class UIManager : public engine::Component, public PauseSource {
+class UIManager : public engine::Component, public PauseSource, public BattleHud, public LoadingCover {
 public:
     static constexpr int kCounterCount = 14;
     enum Counter {
@@ -62,8 +64,6 @@ public:
     engine::UILabel* mp_UIGoldinShop = nullptr;
     engine::UILabel* mp_UICashinShop = nullptr;
     engine::UILabel* mp_UICashGameOver = nullptr;
-    engine::GameObject* mp_UIOtherPlayerPosition = nullptr;
-    engine::GameObject* mp_UIOtherPLayerName = nullptr;
     engine::UIGrid* mp_MessageGrid = nullptr;
     engine::UIGrid* mp_ItemEffectsGrid = nullptr;
     std::string mPrefab_MessageItem;
@@ -86,9 +86,6 @@ public:
     BossLabelShown m_BossLabelShown;
     engine::GameObject* mp_BossMessage = nullptr;
     engine::GameObject* mUI_OtherPlayerJoin = nullptr;
-    std::string mPrefab_OtherPlayerPositionItem;
-    std::string mPrefab_OtherPlayerNameItem;
-    std::string mPrefab_BossPositionItem;
     engine::UITweener* mp_Overheat2X_L = nullptr;
     engine::UITweener* mp_Overheat2X_R = nullptr;
     engine::UITweener* mp_Overheat4X_L = nullptr;
@@ -98,7 +95,6 @@ public:
     engine::UITweener* mp_Overheat4X_MOVE_L = nullptr;
     engine::UITweener* mp_Overheat4X_MOVE_R = nullptr;
     std::vector<engine::GameObject*> mPrefab_UIs;
-    std::string mPrefab_UISprite;
     // Icon templates of the remodelling lines and the artefacts, found by their entries' picture names.
     std::vector<std::string> mPrefab_Remodelings;
     std::vector<std::string> mPrefab_Artefacts;
@@ -106,9 +102,11 @@ public:
 
     // Panels.
     engine::GameObject* getUI(std::string_view name) const;
-    void showUI(std::string_view name);
+    void showUI(std::string_view name) override;
     void hideUI(std::string_view name);
     engine::GameObject* getLastUI() const;
+    engine::GameObject* hudObject() const override { return gameObject(); }
+    void setLoading(bool on) override;
     int showUICount() const override { return static_cast<int>(mlst_ShowUIs.size()); }
     // The battle pauses while a popup is open too.
     bool isPopupShown() const override;
@@ -117,43 +115,44 @@ public:
     void addBackKey(engine::GameObject* obj);
     void removeBackKey(engine::GameObject* obj);
     bool doBackKey();
+    void doBattleBackKey(engine::GameObject* battleScene) override;
 
     // Head-up texts.
-    void refresh_Gold();
-    void refresh_Cash();
-    void refresh_Exp();
-    void cmd_Overhit_Refresh(const Unit& unit);
-    void cmd_Overhit2X_On();
-    void cmd_Overhit2X_Off();
-    void cmd_Overhit5X_On();
-    void cmd_Overhit5X_Off();
-    void cmd_BossGauge_Generate_Set(int nLevel, float fTime, int nTimeMax, float fPercent);
-    void cmd_BossGauge_Remain_Set(float fTime, int nTimeMax);
-    void cmd_BossMode_Message(bool on);
+    void refresh_Gold() override;
+    void refresh_Cash() override;
+    void refresh_Exp() override;
+    void cmd_Overhit_Refresh(const Unit& unit) override;
+    void cmd_Overhit2X_On() override;
+    void cmd_Overhit2X_Off() override;
+    void cmd_Overhit5X_On() override;
+    void cmd_Overhit5X_Off() override;
+    void cmd_BossGauge_Generate_Set(int nLevel, float fTime, int nTimeMax, float fPercent) override;
+    void cmd_BossGauge_Remain_Set(float fTime, int nTimeMax) override;
+    void cmd_BossMode_Message(bool on) override;
     void cmd_BossMode_Message_Off() { cmd_BossMode_Message(false); }
-    void cmd_OtherPlayerJoin(const std::string& name);
+    void cmd_OtherPlayerJoin(const std::string& name) override;
     // `image` names the picture child to show; empty for none.
-    void cmd_UIMessage_Add(const std::string& text, const std::string& image);
+    void cmd_UIMessage_Add(const std::string& text, const std::string& image) override;
     // A HUD marker for a buff the player's base just started (mPrefab_ItemEffect under the effect grid).
-    void cmd_ItemEffect_Add(const std::shared_ptr<UnitItemAbility>& info);
-    void cmd_ItemEffect_Reposition();
-    void cmd_GoldUp_Refresh();
+    void cmd_ItemEffect_Add(const std::shared_ptr<UnitItemAbility>& info) override;
+    void cmd_ItemEffect_Reposition() override;
+    void cmd_GoldUp_Refresh() override;
     void cmd_Refresh_Ingame();
-    void cmd_Refresh_DailyReward();
+    void cmd_Refresh_DailyReward() override;
 
     // Badges.
-    void cmd_RefreshCounter();
-    void cmd_RefreshCounter_AddGold();
-    void cmd_RefreshCounter_IngameBomb();
-    void cmd_RefreshCounter_IngameElectro();
-    void cmd_RefreshCounter_IngameOverhit();
-    void cmd_RefreshCounter_IngameLevelUp();
-    void cmd_RefreshCounter_IngameUpgrade();
-    void cmd_RefreshCounter_CannonOption();
+    void cmd_RefreshCounter() override;
+    void cmd_RefreshCounter_AddGold() override;
+    void cmd_RefreshCounter_IngameBomb() override;
+    void cmd_RefreshCounter_IngameElectro() override;
+    void cmd_RefreshCounter_IngameOverhit() override;
+    void cmd_RefreshCounter_IngameLevelUp() override;
+    void cmd_RefreshCounter_IngameUpgrade() override;
+    void cmd_RefreshCounter_CannonOption() override;
     void cmd_RefreshCounter_CannonMain();
     void cmd_RefreshCounter_CannonRemodeling();
     void cmd_RefreshCounter_CannonArtefact();
-    void cmd_RefreshCounter_Evaluation();
+    void cmd_RefreshCounter_Evaluation() override;
 
     // Openers.
     void cmd_Option_Open();

@@ -12,9 +12,11 @@
 #include "ui/PanelTools.h"
 #include "ui/PopupManager.h"
 #include "ui/ShopManager.h"
+#include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
+#include "util/TavText.h"
 #include "util/TavUtility.h"
 
 using engine::GameObject;
@@ -242,11 +244,17 @@ void UI_Artefact::cmd_Close() {
 void UI_Artefact::cmd_Retry() {
     if (GameData::getInstance().getCash() < uint64_t(std::max(mn_RetryPrice, 0))) {
         playEffect("NEGATIVE");
-        if (PopupManager* popup = PopupManager::getInstance())
-            popup->show(POPUPTYPE_YESNO, TavLocal::get("보석 부족"),
-                        TavLocal::get("보석이 부족합니다.\n이벤트 보석을 판매 하고 있습니다.\n100보석 + 보너스 100보석을 "
-                                      "11,000원에 판매합니다.\n구매하겠습니까?"),
-                        gameObject(), "cmd_Buy", "");
+        // YES buys the shop's first event offer: the question names that offer and its price as the
+        // catalogue has them.
+        const ShopManager* shop = ShopManager::getInstance();
+        const ShopItem* offer = shop ? shop->getItem(SHOPITEMTYPE_EVENT, 0) : nullptr;
+        PopupManager* popup = PopupManager::getInstance();
+        if (!offer || !popup) return;
+        popup->show(POPUPTYPE_YESNO, TavLocal::get("보석 부족"),
+                    TavText::ReplaceJosa(fillFormat(TavLocal::get("보석이 부족합니다.\n이벤트 상품을 판매 하고 있습니다.\n"
+                                                                  "{0}(을)를 {1}에 판매합니다.\n구매하겠습니까?"),
+                                                    {TavLocal::get(offer->mstr_Name), offer->getPriceString()})),
+                    gameObject(), "cmd_Buy", "");
         return;
     }
     engine::sendCommand(mp_Upgrade, "cmd_Refresh");

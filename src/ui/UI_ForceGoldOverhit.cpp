@@ -9,7 +9,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/TavAdManager.h"
 #include "shared/UIFormat.h"
 #include "ui/UIManager.h"
@@ -104,7 +104,7 @@ void confirm(const Boost& b, engine::GameObject* self, void (UI_ForceGoldOverhit
             p->cmd_showAD(0);
         return;
     }
-    ads.show_VideoAds(self, b.completeAd, b.failAd);
+    if (!ads.show_VideoAds(self, b.completeAd, b.failAd)) engine::sendCommand(self, b.failAd);  // it did not start
 }
 
 void grant(const Boost& b, engine::GameObject* self) {

@@ -14,7 +14,7 @@
 #include "ui/PopupManager.h"
 #include "ui/SceneLobby.h"
 #include "ui/StarPictures.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "shared/UIFormat.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Stars.h"

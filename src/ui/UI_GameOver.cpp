@@ -8,9 +8,10 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/UILabel.h"
+#include "net/TavAnalytics.h"
 #include "progression/SkinManager.h"
 #include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/TavAdManager.h"
 #include "shared/UIFormat.h"
 #include "ui/UIManager.h"
@@ -68,13 +69,19 @@ void UI_GameOver::open() {
 
 void UI_GameOver::init() {
     GameData& data = GameData::getInstance();
-    if (data.getAutoStart() && data.getCash() >= 1) {
+    mbln_ContinueSent = false;
+    if (!data.getAutoStart()) {
+        cmd_AutoStart_Off();
+    } else if (data.getCash() >= 1) {
         cmd_AutoStart_On();
     } else {
-        // Without a gem the switch goes off, and the screen shows it off.
+        // Without a gem the switch goes off and no countdown runs: the player chooses.
         data.setAutoStart(false);
-        cmd_AutoStart_Off();
+        if (mp_AutoStartObject) mp_AutoStartObject->setActive(false);
+        if (mp_AutoStartCheck) mp_AutoStartCheck->setActive(false);
+        mf_AutoStartRemain = mf_AutoRestartRemain = 0;
     }
+    TavAnalytics::getInstance().EventHit("GAME", "GAMEOVER");
 }
 
 void UI_GameOver::cmd_AutoStart_On() {
@@ -131,7 +138,9 @@ void UI_GameOver::update() {
         }
     }
     if (mp_AutoRestartLabel)
-        mp_AutoRestartLabel->setText(fillFormat(TavLocal::get("{0}초 후 다시 시작"), {secondsUp(mf_AutoRestartRemain)}));
+        mp_AutoRestartLabel->setText(mf_AutoRestartRemain > 0 ? fillFormat(TavLocal::get("{0}초 후 다시 시작"),
+                                                                          {secondsUp(mf_AutoRestartRemain)})
+                                                              : TavLocal::get("다시 시작"));
 }
 
 void UI_GameOver::hide() {
@@ -149,9 +158,13 @@ void UI_GameOver::continueRun() {
 }
 
 void UI_GameOver::cmd_Continue_Cash() {
+    // One continue waits for the server at a time; neither countdown may start another or restart the field.
+    if (mbln_ContinueSent) return;
     playEffect("BUTTON");
     GameData& data = GameData::getInstance();
     if (data.getCash() >= 1) {
+        mbln_ContinueSent = true;
+        mf_AutoStartRemain = mf_AutoRestartRemain = 0;
         data.spendCash(1);
         showCash();
         data.save();
@@ -169,10 +182,15 @@ void UI_GameOver::cmd_Continue_Cash() {
     }
 }
 
-void UI_GameOver::cmd_Continue_Cash_Success() { continueRun(); }
+void UI_GameOver::cmd_Continue_Cash_Success() {
+    mbln_ContinueSent = false;
+    continueRun();
+}
 
 void UI_GameOver::cmd_Continue_Cash_Fail() {
-    // The server did not take the payment and the run does not go on: the gem comes back.
+    // The server did not take the payment and the run does not go on: the gem comes back, and the player
+    // chooses again (no countdown spends or restarts behind the popup).
+    mbln_ContinueSent = false;
     GameData& data = GameData::getInstance();
     data.addCash(1);
     showCash();
@@ -190,7 +208,7 @@ void UI_GameOver::cmd_Continue_Ad() {
     playEffect("BUTTON");
     if (GameData::getInstance().getRemoveAds()) return cmd_Continue_Ad_Success();
     if (!ads.can_VideoAds()) return cmd_Continue_Ad_Fail();
-    ads.show_VideoAds(gameObject(), "cmd_Continue_Ad_Success", "cmd_Continue_Ad_Fail");
+    if (!ads.show_VideoAds(gameObject(), "cmd_Continue_Ad_Success", "cmd_Continue_Ad_Fail")) cmd_Continue_Ad_Fail();
 }
 
 void UI_GameOver::cmd_Continue_Ad_Success() {
@@ -233,6 +251,7 @@ void UI_GameOver::cmd_Upgrade() {
     UIManager* ui = UIManager::getInstance();
     if (!ui) return;
     ui->showUI("UI_Upgrade");
+    TavAnalytics::getInstance().ScreenHit("Upgrade");
     engine::sendCommand(ui->getUI("UI_Upgrade"), "cmd_Refresh");
     engine::sendCommand(scene(), "cmd_Tutorial_Show", std::to_string(TUTORIALTYPE_ARTEFACT));
 }

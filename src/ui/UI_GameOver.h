@@ -24,6 +24,8 @@ public:
     engine::UILabel* mp_AutoRestartLabel = nullptr;
     float mf_AutoStartRemain = 0;
     float mf_AutoRestartRemain = 0;
+    // A gem continue is with the server: its answer, not a second press or a countdown, decides.
+    bool mbln_ContinueSent = false;
 
     // GameOverScreen: init, then shown.
     void open() override;

@@ -55,7 +55,8 @@ void UI_Ingame::start() {
 float UI_Ingame::overhitCooldown() const {
     SceneGame* scene = SceneGame::getInstance();
     Unit* player = scene ? scene->getPlayer() : nullptr;
-    return player ? player->msv_OverHit5xTimeMax.get() : 10.0f;
+    // As long as the 5x mode the item starts: a press while it still runs would take an item for nothing.
+    return player ? float(player->getArtefactAbility_Overhit5XTime()) : 10.0f;
 }
 
 void UI_Ingame::cmd_Refresh() {

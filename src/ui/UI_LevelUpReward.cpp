@@ -12,7 +12,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITweener.h"
 #include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/TavAdManager.h"
 #include "shared/UIFormat.h"
 #include "ui/UIManager.h"

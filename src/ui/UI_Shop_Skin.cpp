@@ -9,7 +9,7 @@
 #include "ui/PanelTools.h"
 #include "ui/PopupManager.h"
 #include "ui/SaveAndPush.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/TavDrawEnable.h"
 #include "shared/UIFormat.h"
 #include "ui/UIManager.h"
@@ -170,6 +170,7 @@ void UI_Shop::buyBlocks(int count, int price, const char* retry) {
     std::string log;
     if (UI_Artefact* viewer = mp_SkinResult ? mp_SkinResult->getComponent<UI_Artefact>() : nullptr) {
         viewer->reset();
+        viewer->mp_Upgrade = nullptr;  // the upgrade screen behind the shared viewer is none of a skin draw's
         viewer->setBuy();
         viewer->setRetry(gameObject(), retry, retryPrice);
         for (const SkinItem* item : drawn)

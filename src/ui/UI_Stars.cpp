@@ -12,7 +12,7 @@
 #include "progression/StarManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneLobby.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/StarPictures.h"
 #include "shared/UIFormat.h"
 #include "ui/UIManager.h"

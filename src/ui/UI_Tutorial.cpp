@@ -44,6 +44,17 @@ void UI_Tutorial::cmd_Show(int type) {
     ui->showUI(kPanel);
 }
 
+void UI_Tutorial::update() {
+    UIManager* ui = UIManager::getInstance();
+    engine::GameObject* page = mp_WorkItem.get();
+    if (!ui || !page) return;
+    const bool pointsAtField = page->find("Highlight") != nullptr;
+    const bool alone = ui->showUICount() == 1 && ui->getLastUI() == gameObject();
+    const bool visible = !pointsAtField || alone;
+    for (engine::GameObject* child : gameObject()->children())
+        if (child->activeSelf() != visible) child->setActive(visible);
+}
+
 void UI_Tutorial::cmd_Close() {
     playEffect("BUTTON");
     if (engine::GameObject* page = mp_WorkItem.get()) page->setActive(false);

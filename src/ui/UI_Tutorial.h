@@ -27,6 +27,10 @@ public:
     // The page's close button.
     void cmd_Close();
 
+    // A page whose ring points at a control of the battle field waits, out of sight, while another screen
+    // (the coupon, the ranking…) is open: its ring and dim would lie over that screen's controls.
+    void update() override;
+
     const engine::CommandMap* commands() const override;
 
 private:

@@ -295,6 +295,8 @@ void UI_Upgrade::cmd_Remodeling_Buy(int nIndex) {
 void UI_Upgrade::cmd_Refresh_OptionCannon() {
     refreshOptionDiagram();
     refreshOptionGrid();
+    if (auto* select = sub<CannonOptionItem_Select>(mp_OptionCannon_Select); select && mp_OptionCannon_Select->activeSelf())
+        select->refresh();
 }
 
 void UI_Upgrade::refreshOptionDiagram() {

@@ -254,6 +254,7 @@ UI_Artefact* UI_Upgrade::revealArtefacts(const std::vector<CannonArtefactInfo*>&
     UI_Artefact* result = mp_ArtefactResult ? mp_ArtefactResult->getComponent<UI_Artefact>() : nullptr;
     if (!result) return nullptr;
     result->reset();
+    result->mp_Upgrade = gameObject();  // the shop's skin draws share the viewer without it
     result->setColor(color);
     for (const CannonArtefactInfo* artefact : drawn)
         result->addArtefact(artefactPicture(artefact->mn_Index), TavLocal::get(artefact->mstr_Name));

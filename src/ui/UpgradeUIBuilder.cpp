@@ -290,10 +290,9 @@ void optionPage(GameObject* page, GameObject* panel, UI_Upgrade* upgrade) {
     } actions[] = {
         {"합성", UIKit::kOrange, &UI_Upgrade::cmd_OptionItemCompose_Open},
         {"일괄 판매", UIKit::kRed, &UI_Upgrade::cmd_AutoSell_Open},
-        {"랭킹", UIKit::kBlue, &UI_Upgrade::cmd_Ranking_Open},
         {"스킨", UIKit::kBlue, &UI_Upgrade::cmd_Skin_Open},
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         auto command = actions[i].command;
         UIKit::button(page, std::string("btnAction") + std::to_string(i), {235, 390 - 84.0f * i}, {190, 70},
                       TavLocal::get(actions[i].caption), actions[i].color, 6)
@@ -344,6 +343,9 @@ void upgradePanel(GameObject* screens, UIManager* ui) {
     UIButton* close = UIKit::button(p, "btnClose", {305, 580}, {70, 70}, "X", UIKit::kRed, 8);
     close->addOnClick(p, "cmd_Close");
     close->gameObject()->addComponent<UI_Backkey>();
+    // Above the pages, so every page reaches the ranking of its own measure.
+    UIKit::button(p, "btnRanking", {195, 580}, {120, 62}, TavLocal::get("랭킹"), UIKit::kBlue, 8)
+        ->addOnClick(p, "cmd_Ranking_Open");
     tabs(p, upgrade, ui);
 
     upgrade->mp_MainCannon = UIKit::object(p, "MainCannon");

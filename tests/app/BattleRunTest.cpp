@@ -41,12 +41,34 @@ TEST(BattleRun, AHeadlessBattleKillsEnemiesAndEndsTheSameForTheSameSeed) {
     EXPECT_EQ(pclose(second), 0);
 
     auto keys = keysOf(line);
-    EXPECT_EQ(line.rfind("summary: frames=1800 seconds=60.00 ", 0), 0u) << line;
+    // The 60 s are of battle; the lobby and the loading screen before it come on top.
+    EXPECT_GT(std::stoi(keys["frames"]), 1800) << line;
+    EXPECT_EQ(keys["play_seconds"], "60.00") << line;
     for (const char* key : {"kills", "gold", "level", "exp", "peak_objects", "intruders", "intruders_destroyed"}) EXPECT_TRUE(keys.count(key)) << key << ": " << line;
     EXPECT_GT(std::stoi(keys["kills"]), 0) << line;
     EXPECT_GT(std::stoull(keys["gold"]), 0u) << line;
     EXPECT_GT(std::stoi(keys["peak_objects"]), 170) << line;
     EXPECT_EQ(again, line) << "the same seed plays the same battle";
+}
+
+// Runs that continue one data folder meet what a returning player meets (the package offer at the battle's
+// start, among others); none of it holds a run without a window: every run fights.
+TEST(BattleRun, HeadlessRunsOnOneDataFolderEachFight) {
+    const std::string command = "KARBEL_HOME=\"$KARBEL_HOME/continued\" " + std::string(KARBEL_BINARY) +
+                                " --headless 2>/dev/null";
+    int answered = 0;
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE(run);
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        const std::string line = lastLine(pipe);
+        EXPECT_EQ(pclose(pipe), 0);
+        auto keys = keysOf(line);
+        EXPECT_GT(std::stoi(keys["kills"]), 0) << line;
+        ASSERT_TRUE(keys.count("answered")) << line;
+        answered += std::stoi(keys["answered"]);
+    }
+    EXPECT_GT(answered, 0) << "a continued save met something to answer";
 }
 
 }  // namespace

@@ -65,7 +65,34 @@ TEST(Program, BadOptionsExitWithUsage) {
     EXPECT_EQ(runProgram("--frames none").code, 2);
     const Result help = runProgram("--help");
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    const std::string usage = help.output.substr(0, help.output.find('\n'));
+    EXPECT_EQ(usage.rfind("usage: ", 0), 0u) << help.output;
+    for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--home", "--screenshot", "--window",
+                               "--stats", "--server", "--bot", "--report", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option << " missing from: " << usage;
+}
+
+// --seconds counts seconds of battle, as the help says: the lobby before it is on top of them.
+TEST(Program, SecondsCountTheBattleNotTheLobby) {
+    const std::string home = std::string(std::getenv("KARBEL_HOME")) + "/seconds";
+    const Result r = runProgram("--headless --seconds 2 --seed 1", "KARBEL_HOME='" + home + "'");
+    EXPECT_EQ(r.code, 0);
+    const std::string line = lastLine(r.output);
+    EXPECT_NE(line.find(" play_seconds=2.00 "), std::string::npos) << line;
+    EXPECT_EQ(line.find(" seconds=2.00 "), std::string::npos) << "the lobby's time came off the battle's: " << line;
+    EXPECT_NE(line.find(" kills="), std::string::npos) << "it reached the battle: " << line;
+}
+
+// A screenshot that cannot be written is a failed run, whatever else went well.
+TEST(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const std::string home = std::string(std::getenv("KARBEL_HOME")) + "/shot";
+    for (const char* path : {"/nonexistent-folder/shot.bmp", "/dev/full", "/"}) {
+        SCOPED_TRACE(path);
+        const Result r =
+            runProgram("--headless --frames 3 --screenshot '" + std::string(path) + "'", "KARBEL_HOME='" + home + "'");
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(lastLine(r.output).rfind("summary: frames=3 ", 0), 0u) << r.output;
+    }
 }
 
 }  // namespace

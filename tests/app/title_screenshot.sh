@@ -7,7 +7,10 @@ binary="$1"
 out="$2"
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
-summary=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$binary" --frames 45 --seed 1 --screenshot "$out" 2>/dev/null | tail -n 1)
+# A data folder of its own: a window kept by an earlier run (its size and place) must not shape this one.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+summary=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$binary" --home "$home" --frames 45 --seed 1 --screenshot "$out" 2>/dev/null | tail -n 1)
 echo "$summary"
 [[ "$summary" == summary:*"frames=45"*"scene=SceneLobby"*"bgm=TITLE"* ]] || { echo "bad summary"; exit 1; }
 [ -s "$out" ] || { echo "no screenshot"; exit 1; }
@@ -30,7 +33,7 @@ echo "screenshot: $out"
 # A square window letterboxes the portrait screen: black bars left and right, the title in the middle.
 boxed="${out%.bmp}_square.bmp"
 rm -f "$boxed"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$binary" --frames 10 --seed 1 --window 800x800 --screenshot "$boxed" \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$binary" --home "$home" --frames 10 --seed 1 --window 800x800 --screenshot "$boxed" \
   >/dev/null 2>&1
 [ -s "$boxed" ] || { echo "no letterboxed screenshot"; exit 1; }
 if command -v convert >/dev/null 2>&1; then

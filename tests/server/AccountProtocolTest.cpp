@@ -134,6 +134,21 @@ TEST_P(Account, RefusesOutOfRangePushesWhole) {
     EXPECT_EQ(call("executedata.php", longLog).value("RESULT", -1), 3);
 }
 
+TEST_P(Account, ThePushedSaveCounterNeverMovesBack) {
+    const Session s = newPlayer("player-1", "alpha");
+    ASSERT_EQ(push(s, {{"SAVECNT", 5}, {"GOLD", 100}, {"USER_LEVEL", 4}}).value("RESULT", -1), 0);
+    const json behind = push(s, {{"SAVECNT", 4}, {"GOLD", 999}, {"USER_LEVEL", 9}, {"STARTIME", -1}});
+    EXPECT_EQ(behind.value("RESULT", -1), 3);
+    EXPECT_EQ(behind.value("MESSAGE", ""), "서버에 더 최근에 저장된 데이터가 있습니다. 다시 접속해 주세요.");
+    EXPECT_EQ(fetch(s, {"SAVECNT", "GOLD", "USER_LEVEL", "STARTIME"})["GET"],
+              json({{"SAVECNT", 5}, {"GOLD", 100}, {"USER_LEVEL", 4}, {"STARTIME", now()}}));
+    EXPECT_EQ(call("ranking.php", {{"SEQ", s.seq}, {"RANKTYPE", "LEVEL"}, {"MYVALUE", 0}})["MYVALUE"], 4);
+    // The same counter again is the same save pushed again; a push without one is not checked.
+    EXPECT_EQ(push(s, {{"SAVECNT", 5}, {"GOLD", 200}}).value("RESULT", -1), 0);
+    EXPECT_EQ(push(s, {{"CASH", 7}}).value("RESULT", -1), 0);
+    EXPECT_EQ(fetch(s, {"GOLD", "CASH"})["GET"], json({{"GOLD", 200}, {"CASH", 7}}));
+}
+
 TEST_P(Account, ServerOwnedFieldsFollowTheServer) {
     const Session s = newPlayer("player-1", "alpha");
     advanceSeconds(500);

@@ -43,6 +43,41 @@ TEST_P(Daily, AttendanceMovesOnePlacePerServerDay) {
     EXPECT_EQ(fetch(again, {"ATTENTION"})["GET"]["ATTENTION"], 1);
 }
 
+// A device keeps the day of its login: a claim made just after midnight names the day before.
+TEST_P(Daily, AClaimAfterMidnightTakesThePlaceOfTheDayItNamesWhileItIsFree) {
+    const Session s = newPlayer("p", "alpha");
+    auto stored = [&] {
+        const json g = fetch(s, {"ATTENTION", "ATTENTIONLAST"})["GET"];
+        return std::pair(g["ATTENTION"].get<int64_t>(), g["ATTENTIONLAST"].get<int64_t>());
+    };
+    auto pastMidnight = [&] { setTime((today() + 1) * 86400 - 9 * 3600 + 300); };
+    const int64_t first = today();
+    push(s, attendance(1, first));
+    pastMidnight();
+    push(s, attendance(2, first));  // the day before already had its place
+    EXPECT_EQ(stored(), std::pair(int64_t(1), first));
+    nextDay();
+    pastMidnight();  // logged in on the day before, unclaimed: its place is still free
+    ASSERT_EQ(push(s, attendance(2, today() - 1)).value("RESULT", -1), 0);
+    EXPECT_EQ(stored(), std::pair(int64_t(2), today() - 1));
+    push(s, attendance(3, today()));  // and today has its own
+    EXPECT_EQ(stored(), std::pair(int64_t(3), today()));
+    nextDay();
+    nextDay();
+    push(s, attendance(4, today() - 2));  // only the day before is still open
+    EXPECT_EQ(stored().first, 3);
+
+    for (int64_t place = 4; place <= 7; ++place) {
+        push(s, attendance(place, today()));
+        if (place < 7) nextDay();
+    }
+    ASSERT_EQ(stored(), std::pair(int64_t(7), today()));
+    push(s, attendance(8, today() - 1));  // the bonus may not date the last claim back
+    EXPECT_EQ(stored(), std::pair(int64_t(7), today()));
+    push(s, attendance(8, today()));
+    EXPECT_EQ(stored(), std::pair(int64_t(8), today()));
+}
+
 TEST_P(Daily, DailyPackagePaysEachDueDayOnceAndOnlyAsTheShopSellsIt) {
     const Session s = newPlayer("p", "alpha");
     const std::string grant = "DAILYCASH|15|DAILYARTEFACT|1";
@@ -142,6 +177,42 @@ TEST_P(Daily, BattleModeEntriesFinishesAndTheFrozenSeason) {
     EXPECT_EQ(call("pvp_reward.php", a.auth())["PVPREWARD"], 2);
     push(a, {{"SAVECNT", 2}, {"PVPREWARD", 1}});  // claimed stays claimed
     EXPECT_EQ(call("pvp_reward.php", a.auth())["PVPREWARD"], 2);
+}
+
+// Barred players leave the day's list; they leave its count, ranks, freeze and reward tiers with it.
+TEST_P(Daily, BarredPlayersAreOutOfTheBattleCountsAndTheFrozenDay) {
+    const Session a = newPlayer("a", "alpha"), b = newPlayer("b", "beta"), c = newPlayer("c", "gamma"), d = newPlayer("d", "delta");
+    auto fight = [&](const Session& s, int64_t score) {
+        ASSERT_EQ(call("pvp_start.php", s.auth()).value("RESULT", -1), 0);
+        advanceSeconds(60);
+        json req = s.auth();
+        req["PVPTODAY"] = std::to_string(today());
+        req["PVPSCORE"] = score;
+        ASSERT_EQ(call("pvp_finish.php", req).value("RESULT", -1), 0);
+    };
+    // Large scores share a counting bucket, where the ranks are counted one by one.
+    fight(a, 2001);
+    fight(b, 2000);
+    fight(c, 2002);
+    fight(d, 100);
+    ASSERT_EQ(tool({"bar", std::to_string(c.seq)}), 0);
+    const json ready = call("pvp_ready.php", a.auth());
+    EXPECT_EQ(ready["PVPMYRANK"], 0);
+    EXPECT_EQ(ready["PVPUSERCOUNT"], 3);
+    EXPECT_EQ(call("pvp_ready.php", d.auth())["PVPMYRANK"], 2);
+    const json ranking = call("ranking.php", {{"SEQ", a.seq}, {"RANKTYPE", "BATTLE"}, {"MYVALUE", 0}});
+    EXPECT_EQ(ranking["RANKDATA"][0][1], a.seq);
+    EXPECT_EQ(ranking["MYRANK"], 0);
+
+    nextDay();
+    const json reward = call("pvp_reward.php", a.auth());
+    EXPECT_EQ(reward["PVPRANKOLD"], 0);
+    EXPECT_EQ(reward["PVPUSERCOUNTOLD"], 3);
+    EXPECT_EQ(call("pvp_reward.php", d.auth())["PVPRANKOLD"], 2);
+    // Let back in after the freeze, the player has no place in that day and nothing to claim.
+    ASSERT_EQ(tool({"unbar", std::to_string(c.seq)}), 0);
+    EXPECT_EQ(call("pvp_reward.php", login("c").auth()),
+              json({{"RESULT", 0}, {"MESSAGE", ""}, {"PVPSCOREOLD", 0}, {"PVPUSERCOUNTOLD", 0}, {"PVPRANKOLD", 0}, {"PVPREWARD", 0}}));
 }
 
 TEST_P(Daily, TheTimeZoneOptionSetsWhereTheDayTurns) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "server/Database.h"
+#include "server/SqliteDatabase.h"
 
 namespace {
 
@@ -122,33 +123,33 @@ TEST(GroupCommit, AWriteAnsweredLaterIsToldItsOutcomeOnceEvenWhenTheDatabaseClos
     EXPECT_EQ(refusedRows, 0);
 }
 
-// A write is answered only once its commit is on the disk: when the log cannot be synced, the
-// write is reported as failed, never as stored.
-TEST(GroupCommit, AWriteWhoseLogCannotBeSyncedIsReportedAsFailed) {
-    TempDatabase temp;
-    ASSERT_TRUE(temp.db);
-    server::Database* db = temp.db.get();
-    std::string error;
-    auto write = [&](std::string& e) {
-        return db->transact(server::TxMode::WRITE, [](server::DbTx& tx) {
-            tx.exec("CREATE TABLE IF NOT EXISTS t (n BIGINT)");
-            tx.exec("INSERT INTO t (n) VALUES (1)");
-        }, e);
+// A write is answered only once its commit is on the disk: when the log cannot be synced, no
+// write is answered at all, as stored or as failed; the process ends (the server is started again
+// and recovers), here in a child process of the test.
+TEST(GroupCommit, AWriteWhoseLogCannotBeSyncedIsNeverAnsweredAndTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto writeAfterTheLogIsGone = [](bool later) {
+        TempDatabase temp;
+        std::string error;
+        auto write = [&](std::string& e) {
+            return temp.db->transact(server::TxMode::WRITE, [](server::DbTx& tx) {
+                tx.exec("CREATE TABLE IF NOT EXISTS t (n BIGINT)");
+                tx.exec("INSERT INTO t (n) VALUES (1)");
+            }, e);
+        };
+        if (!write(error) || unlink((temp.dir + "/db-wal").c_str()) != 0) std::_Exit(1);
+        if (!later) {
+            write(error);
+        } else {
+            std::promise<void> answered;
+            temp.db->transactThen(server::TxMode::WRITE, [](server::DbTx& tx) { tx.exec("INSERT INTO t (n) VALUES (2)"); },
+                                  [&](bool, const std::string&) { answered.set_value(); });
+            answered.get_future().wait();
+        }
+        std::_Exit(0);  // answered: the test fails
     };
-    ASSERT_TRUE(write(error)) << error;
-
-    ASSERT_EQ(unlink((temp.dir + "/db-wal").c_str()), 0);
-    error.clear();
-    EXPECT_FALSE(write(error));
-    EXPECT_NE(error.find("db-wal"), std::string::npos) << error;
-
-    // So is one to be answered later.
-    std::promise<std::pair<bool, std::string>> outcome;
-    db->transactThen(server::TxMode::WRITE, [](server::DbTx& tx) { tx.exec("INSERT INTO t (n) VALUES (2)"); },
-                     [&](bool ok, const std::string& e) { outcome.set_value({ok, e}); });
-    const auto [ok, laterError] = outcome.get_future().get();
-    EXPECT_FALSE(ok);
-    EXPECT_NE(laterError.find("db-wal"), std::string::npos) << laterError;
+    EXPECT_EXIT(writeAfterTheLogIsGone(false), ::testing::ExitedWithCode(server::kExitLogSyncFailed), "cannot find the log .*db-wal");
+    EXPECT_EXIT(writeAfterTheLogIsGone(true), ::testing::ExitedWithCode(server::kExitLogSyncFailed), "cannot find the log .*db-wal");
 }
 
 // Under writes that never pause, the log is still copied into the database and started over from

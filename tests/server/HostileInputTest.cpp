@@ -1,10 +1,5 @@
+#include "RawConnection.h"
 #include "ServerFixture.h"
-
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <chrono>
 #include <fstream>
@@ -20,37 +15,6 @@ using Hostile = ServerFixture;
 namespace {
 
 const std::string kNul("\0", 1);
-
-// A loopback TCP connection that writes what it is told, when it is told.
-class RawConnection {
-public:
-    explicit RawConnection(int port) : mn_Fd(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        mbln_Open = connect(mn_Fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawConnection() { close(mn_Fd); }
-
-    bool open() const { return mbln_Open; }
-    bool send(const std::string& bytes) { return ::send(mn_Fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
-    // Whether the server has closed the connection: a read sees its end within `wait`.
-    bool closedWithin(std::chrono::milliseconds wait) {
-        timeval tv{static_cast<time_t>(wait.count() / 1000), static_cast<suseconds_t>(wait.count() % 1000 * 1000)};
-        setsockopt(mn_Fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        char buf[512];
-        for (;;) {
-            const ssize_t n = recv(mn_Fd, buf, sizeof buf, 0);
-            if (n == 0 || (n < 0 && errno == ECONNRESET)) return true;
-            if (n < 0) return false;  // timed out: still open
-        }
-    }
-
-private:
-    int mn_Fd;
-    bool mbln_Open = false;
-};
 
 }  // namespace
 
@@ -81,7 +45,7 @@ TEST_P(Hostile, TextTheBackendsCouldStoreDifferentlyIsRefusedAndNothingStored) {
         EXPECT_EQ(a.value("RESULT", -1), 99) << c.what;
         EXPECT_NE(a.value("MESSAGE", "").find(c.message), std::string::npos) << c.what << ": " << a.dump();
     }
-    const json coupon = {{"USERSEQ", victim.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", "victim"}, {"CODE", "A" + kNul + "B"}};
+    const json coupon = couponRequest(victim, "victim", "A" + kNul + "B");
     EXPECT_EQ(mp_Server->post("/coupon/v2/coupon.php", coupon).value("RESULT", -1), 99);
     // The promotion query: a player id of bytes that are not UTF-8 is refused as a whole (a real one
     // is listed), whether or not the backend would have refused it too.
@@ -184,9 +148,7 @@ TEST_P(Hostile, CouponAttemptsAreCountedPerAccountAndPerAddress) {
     std::vector<Session> players;
     for (int i = 0; i < 7; ++i) players.push_back(newPlayer("p" + std::to_string(i), "p" + std::to_string(i)));
     auto redeem = [&](int i) {
-        return mp_Server->post("/coupon/v2/coupon.php",
-                               {{"USERSEQ", players[i].seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", "p" + std::to_string(i)}, {"CODE", "NOPE"}})
-            .value("RESULT", -1);
+        return mp_Server->post("/coupon/v2/coupon.php", couponRequest(players[i], "p" + std::to_string(i), "NOPE")).value("RESULT", -1);
     };
     int refused = 0;
     for (int round = 0; round < 9; ++round)
@@ -255,6 +217,75 @@ TEST_P(Hostile, SlowAndIdleConnectionsNeitherBlockOthersNorStayForever) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     // The stalled ones are gone too, each at its own deadline.
     for (auto& c : stalled) EXPECT_TRUE(c->closedWithin(std::chrono::seconds(20)));
+}
+
+TEST_P(Hostile, AFloodOfConnectionsFromOneAddressLeavesRoomForEveryoneElse) {
+    using namespace std::chrono_literals;
+    ServerProcess server(mstr_Url, mstr_ClockFile,
+                         {"--max-connections-per-address", "16", "--max-connections", "64", "--trusted-proxy", "127.0.0.9"});
+    ASSERT_TRUE(server.running());
+    const json hello = clientInfo("bystander");
+    // A player from an address of its own, on a connection of its own, is answered at once.
+    auto served = [&](const std::string& from, const std::string& headers = "") {
+        RawConnection c(server.port(), from);
+        const std::string answer = c.send(RawConnection::post("/qar/v4/login.php", hello, headers)) ? c.answer(5s) : "";
+        const json a = RawConnection::unwrapped(answer);
+        return a.is_object() && a.value("RESULT", -1) == 777;
+    };
+    // How many of `cs` are open once the server has had time to close what it closes: until no more
+    // than `expected` are, or 5 s.
+    auto stillOpen = [](std::vector<std::unique_ptr<RawConnection>>& cs, int expected) {
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        int open = 0;
+        do {
+            std::this_thread::sleep_for(300ms);
+            open = 0;
+            for (auto& c : cs) open += !c->closedWithin(1ms);
+        } while (open > expected && std::chrono::steady_clock::now() < until);
+        return open;
+    };
+    // Closed before the server, so that its stop need not wait for them.
+    std::vector<std::unique_ptr<RawConnection>> idleFlood, busyFlood, proxied, crowd;
+
+    // Idle connections: each one past the limit closes the oldest of its own address.
+    for (int i = 0; i < 200; ++i) idleFlood.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.1"));
+    EXPECT_EQ(stillOpen(idleFlood, 16), 16);
+    EXPECT_TRUE(idleFlood.front()->closedWithin(1ms));
+    EXPECT_FALSE(idleFlood.back()->closedWithin(1ms));
+    EXPECT_TRUE(served("127.0.0.2"));
+    EXPECT_TRUE(served("127.0.0.1")) << "the flooding address too: its idle connections make room";
+
+    // Connections that have begun a request are not closed for another; one more is refused.
+    for (int i = 0; i < 17; ++i) {
+        busyFlood.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.3"));
+        busyFlood.back()->send("POST /qar/v4/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        if (i == 15) std::this_thread::sleep_for(500ms);  // the 16 have begun their requests
+    }
+    EXPECT_TRUE(busyFlood.back()->closedWithin(2s));
+    busyFlood.pop_back();
+    EXPECT_EQ(stillOpen(busyFlood, 16), 16);
+    EXPECT_TRUE(served("127.0.0.2"));
+
+    // Behind the trusted proxy, the player's address is counted, not the proxy's.
+    const std::string half = RawConnection::post("/qar/v4/login.php", hello, "X-Real-IP: 10.0.0.1\r\n");
+    for (int i = 0; i < 16; ++i) {
+        proxied.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.9"));
+        proxied.back()->send(half.substr(0, half.size() - 10));
+    }
+    std::this_thread::sleep_for(500ms);  // their headers are read
+    RawConnection oneMore(server.port(), "127.0.0.9");
+    oneMore.send(RawConnection::post("/qar/v4/login.php", hello, "X-Real-IP: 10.0.0.1\r\n"));
+    EXPECT_EQ(oneMore.answer(5s).rfind("HTTP/1.1 503", 0), 0u);
+    EXPECT_TRUE(served("127.0.0.9", "X-Real-IP: 10.0.0.2\r\n"));
+
+    // Near the overall limit, idle connections of every address make room, oldest first; none that
+    // has a request under way is closed.
+    for (int i = 0; i < 24; ++i) crowd.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0." + std::to_string(10 + i % 3)));
+    EXPECT_TRUE(served("127.0.0.20"));
+    EXPECT_EQ(stillOpen(busyFlood, 16), 16);
+    EXPECT_EQ(stillOpen(proxied, 16), 16);
+    EXPECT_LT(stillOpen(idleFlood, 14), 15) << "the oldest idle ones were closed";
+    EXPECT_FALSE(crowd.back()->closedWithin(1ms));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Hostile, ::testing::Values("sqlite", "postgresql"));

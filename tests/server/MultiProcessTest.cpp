@@ -1,3 +1,4 @@
+#include "Nginx.h"
 #include "ServerFixture.h"
 
 #include <arpa/inet.h>
@@ -36,7 +37,7 @@ TEST_P(MultiProcess, CapsHoldAcrossServerProcesses) {
         });
     for (int i = 0; i < 8; ++i)
         load.emplace_back([&, i] {
-            const json req = {{"USERSEQ", redeemers[i].seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", "r" + std::to_string(i)}, {"CODE", "FEW"}};
+            const json req = couponRequest(redeemers[i], "r" + std::to_string(i), "FEW");
             if (servers[i % 2]->post("/coupon/v2/coupon.php", req).value("RESULT", -1) == 0) ++redeemed;
         });
     for (std::thread& t : load) t.join();
@@ -46,74 +47,6 @@ TEST_P(MultiProcess, CapsHoldAcrossServerProcesses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MultiProcess, ::testing::Values("sqlite", "postgresql"));
-
-namespace {
-
-// nginx from the repository's deployment file, on free loopback ports, in front of `upstreams`.
-class Nginx {
-public:
-    Nginx(const std::string& dir, const std::vector<int>& upstreams) {
-        std::ifstream in(std::string(KARBEL_SOURCE_DIR) + "/deploy/nginx.conf");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string conf = text.str();
-        mn_Port = freePort();
-        auto replace = [&](const std::string& from, const std::string& to) {
-            const size_t at = conf.find(from);
-            if (at != std::string::npos) conf.replace(at, from.size(), to);
-            return at != std::string::npos;
-        };
-        bool ok = replace("listen 127.0.0.1:8080;", "listen 127.0.0.1:" + std::to_string(mn_Port) + ";");
-        for (size_t i = 0; i < upstreams.size(); ++i)
-            ok = replace("127.0.0.1:" + std::to_string(8081 + i), "127.0.0.1:" + std::to_string(upstreams[i])) && ok;
-        // Its files under the test's folder rather than the system's.
-        ok = replace("http {", "http {\n    client_body_temp_path " + dir + "/body;\n    proxy_temp_path " + dir + "/proxy;\n    fastcgi_temp_path " +
-                                   dir + "/fastcgi;\n    uwsgi_temp_path " + dir + "/uwsgi;\n    scgi_temp_path " + dir + "/scgi;") && ok;
-        if (!ok) return;
-        std::ofstream(dir + "/nginx.conf") << conf;
-        mn_Pid = fork();
-        if (mn_Pid == 0) {
-            const std::string globals = "daemon off; pid " + dir + "/nginx.pid; error_log " + dir + "/nginx.log;";
-            execl(binary().c_str(), "nginx", "-p", dir.c_str(), "-c", (dir + "/nginx.conf").c_str(), "-e", (dir + "/nginx.log").c_str(),
-                  "-g", globals.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        // Ready once it accepts a connection.
-        for (int i = 0; i < 100 && !mbln_Ready; ++i) {
-            httplib::Client probe("127.0.0.1", mn_Port);
-            mbln_Ready = static_cast<bool>(probe.Get("/nothing"));
-            if (!mbln_Ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~Nginx() {
-        if (mn_Pid <= 0) return;
-        ::kill(mn_Pid, SIGTERM);
-        waitpid(mn_Pid, nullptr, 0);
-    }
-
-    static std::string binary() { return "/usr/sbin/nginx"; }
-    bool ready() const { return mbln_Ready; }
-    int port() const { return mn_Port; }
-
-private:
-    static int freePort() {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-        close(s);
-        return ntohs(addr.sin_port);
-    }
-
-    pid_t mn_Pid = -1;
-    int mn_Port = 0;
-    bool mbln_Ready = false;
-};
-
-}  // namespace
 
 // The deployment of deploy/: nginx in front of three server processes over one PostgreSQL database,
 // a mixed load through nginx, and one process killed in the middle of it.
@@ -187,8 +120,7 @@ TEST_P(BehindNginx, OneProcessDiesMidLoadAndNothingAcknowledgedIsLostOrDoubled) 
                 }
             }
             if (round % 10 == 5) {
-                const json c = post("/coupon/v2/coupon.php",
-                                    {{"USERSEQ", p.s.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", p.name}, {"CODE", "CAP"}});
+                const json c = post("/coupon/v2/coupon.php", couponRequest(p.s, p.name, "CAP"));
                 if (counted(c) && c.value("RESULT", -1) == 0) ++p.coupons;
             }
             if (round % 10 == 0) relogin();

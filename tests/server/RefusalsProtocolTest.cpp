@@ -4,7 +4,7 @@
 // scores a fight could not have made, and rewards for a day the player never fought.
 using Refusals = ServerFixture;
 
-TEST_P(Refusals, CouponsRefuseABarredAccountAForgedKeyAndAnotherGameAndSpendNothing) {
+TEST_P(Refusals, CouponsRefuseABarredAccountAMissingOrForgedKeyAndAnotherGameAndSpendNothing) {
     ASSERT_EQ(tool({"coupon-add", "GIFT-7", "CASH|10"}), 0);
     const Session a = newPlayer("a", "alpha"), barred = newPlayer("b", "beta");
     ASSERT_EQ(tool({"bar", std::to_string(barred.seq)}), 0);
@@ -22,18 +22,19 @@ TEST_P(Refusals, CouponsRefuseABarredAccountAForgedKeyAndAnotherGameAndSpendNoth
     } cases[] = {
         {"barred account", barred, "beta", json::object(), 1},
         {"barred account with its own key", barred, "beta", {{"LOGINKEY", barred.key}}, 1},
+        {"no login key", a, "alpha", json::object(), 98},
         {"forged login key", a, "alpha", {{"LOGINKEY", a.key + 1}}, 98},
         {"login key that is no number", a, "alpha", {{"LOGINKEY", "x"}}, 98},
-        {"another game", a, "alpha", {{"GAMENAME", "com.example.other"}}, 1},
-        {"no game", a, "alpha", {{"GAMENAME", ""}}, 1},
+        {"another game", a, "alpha", {{"GAMENAME", "com.example.other"}, {"LOGINKEY", a.key}}, 1},
+        {"no game", a, "alpha", {{"GAMENAME", ""}, {"LOGINKEY", a.key}}, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(redeem(c.who, c.name, c.changes), c.result) << c.what;
 
     // None of them spent the code: the player redeems it once, with the right key.
     EXPECT_EQ(redeem(a, "alpha", {{"LOGINKEY", a.key}}), 0);
-    EXPECT_EQ(redeem(a, "alpha", json::object()), 3);
+    EXPECT_EQ(redeem(a, "alpha", {{"LOGINKEY", a.key}}), 3);
     ASSERT_EQ(tool({"unbar", std::to_string(barred.seq)}), 0);
-    EXPECT_EQ(redeem(barred, "beta", json::object()), 0);
+    EXPECT_EQ(redeem(barred, "beta", {{"LOGINKEY", login("b").key}}), 0);
 }
 
 TEST_P(Refusals, ABattleFinishBelowWhatOneDefeatCostsIsRefused) {

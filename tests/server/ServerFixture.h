@@ -46,6 +46,10 @@ protected:
     // Login (777) → registration → login: a player with a base name and a session.
     Session newPlayer(const std::string& userId, const std::string& name);
     Session login(const std::string& userId);
+    // A coupon request as the client sends it, with the session's login key.
+    static json couponRequest(const Session& s, const std::string& name, const std::string& code) {
+        return {{"USERSEQ", s.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", name}, {"CODE", code}, {"LOGINKEY", s.key}};
+    }
     // A push through the save exchange; returns the answer.
     json push(const Session& s, const json& values, const std::string& log = "test");
     json fetch(const Session& s, const json& keys);

@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -53,8 +54,9 @@ ServerProcess::~ServerProcess() { kill(SIGTERM); }
 
 void ServerProcess::start() {
     int out = -1;
-    std::vector<std::string> args = {KARBEL_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", mstr_DbUrl,
-                                     "--test-clock", mstr_ClockFile, "--threads", "4"};
+    std::vector<std::string> args = {KARBEL_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", mstr_DbUrl, "--test-clock", mstr_ClockFile};
+    // A few workers are enough for a test, unless the caller sizes them.
+    if (std::find(mlst_Options.begin(), mlst_Options.end(), "--threads") == mlst_Options.end()) args.insert(args.end(), {"--threads", "4"});
     args.insert(args.end(), mlst_Options.begin(), mlst_Options.end());
     mn_Pid = spawn(args, out, mstr_StderrPath);
     if (mn_Pid < 0) return;
@@ -67,13 +69,22 @@ void ServerProcess::start() {
     if (line.rfind("listening on ", 0) == 0 && colon != std::string::npos) mn_Port = std::stoi(line.substr(colon + 1));
 }
 
-void ServerProcess::kill(int signal) {
-    if (mn_Pid <= 0) return;
-    ::kill(mn_Pid, signal);
+int ServerProcess::kill(int signal) {
+    this->signal(signal);
+    return wait();
+}
+
+void ServerProcess::signal(int signal) {
+    if (mn_Pid > 0) ::kill(mn_Pid, signal);
+}
+
+int ServerProcess::wait() {
+    if (mn_Pid <= 0) return -1;
     int status = 0;
     waitpid(mn_Pid, &status, 0);
     mn_Pid = -1;
     mn_Port = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
 nlohmann::json ServerProcess::post(const std::string& path, const nlohmann::json& request) const {

@@ -18,7 +18,10 @@ public:
 
     bool running() const { return mn_Port > 0; }
     int port() const { return mn_Port; }
-    void kill(int signal);  // and wait for it
+    // Sends `signal` and waits for the process to end: its exit code, or 128 + the signal that ended it.
+    int kill(int signal);
+    void signal(int signal);  // without waiting
+    int wait();               // its end, as kill() gives it
     void start();
 
     // POSTs a wrapped JSON request to a page path ("/qar/v4/login.php") and unwraps the answer.

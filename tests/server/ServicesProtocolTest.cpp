@@ -107,8 +107,7 @@ TEST_P(Services, CouponsExpireRunOutAndServeEachAccountOnce) {
     EXPECT_NE(tool({"coupon-add", "BAD CODE", "CASH|1"}), 0);
     const Session a = newPlayer("a", "alpha"), b = newPlayer("b", "beta"), c = newPlayer("c", "gamma");
     auto redeem = [&](const Session& s, const std::string& name, const std::string& code) {
-        return mp_Server->post("/coupon/v2/coupon.php",
-                               {{"USERSEQ", s.seq}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", name}, {"CODE", code}});
+        return mp_Server->post("/coupon/v2/coupon.php", couponRequest(s, name, code));
     };
     const json ok = redeem(a, "alpha", "welcome-1");
     EXPECT_EQ(ok, json({{"RESULT", 0}, {"MESSAGE", ""}, {"REWARD", "CASH|100"}}));

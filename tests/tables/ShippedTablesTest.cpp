@@ -13,7 +13,7 @@
 #include "progression/SkinGroup.h"
 #include "progression/SkinItem.h"
 #include "shared/StarItem.h"
-#include "ui/ShopItem.h"
+#include "shared/ShopItemRow.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ TEST(ShippedTables, EveryTableLoadsWithItsSourcesRows) {
     expectSourceCount<SkinGroup>("qark_skinlist");
     expectSourceCount<SkinItem>("qark_skindata");
     expectSourceCount<StarItem>("qark_stars");
-    expectSourceCount<ShopItem>("qark_shop");
-    expectSourceCount<ShopItem>("qark_shopios");
+    expectSourceCount<ShopItemRow>("qark_shop");
+    expectSourceCount<ShopItemRow>("qark_shopios");
     // The shop tables are named with a backslash.
-    std::vector<ShopItem> shop;
+    std::vector<ShopItemRow> shop;
     EXPECT_TRUE(DataLoader::readTable("Datas\\qark_shop", shop));
     EXPECT_TRUE(DataLoader::readTable("Datas\\qark_shopios", shop));
 }
@@ -136,8 +136,8 @@ TEST(ShippedTables, RowsTheCodeNeedsArePresent) {
     EXPECT_TRUE(drawableAtStart);
 
     for (const char* shopTable : {"qark_shop", "qark_shopios"}) {
-        const std::vector<ShopItem> shop = rows<ShopItem>(shopTable);
-        EXPECT_TRUE(std::any_of(shop.begin(), shop.end(), [](const ShopItem& s) { return s.m_Type == SHOPITEMTYPE_EVENT; }));
+        const std::vector<ShopItemRow> shop = rows<ShopItemRow>(shopTable);
+        EXPECT_TRUE(std::any_of(shop.begin(), shop.end(), [](const ShopItemRow& s) { return s.m_Type == SHOPITEMTYPE_EVENT; }));
     }
 
     std::set<int> sizes;

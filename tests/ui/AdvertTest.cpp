@@ -82,4 +82,23 @@ TEST_F(AdvertTest, EachVideoAnswersItsReceiverOnce) {
     EXPECT_EQ(scene->m_ResumeMode, RESUMEMODE_NORMAL) << "the advert's return to the game took the video mode";
 }
 
+// A video that is ready but does not start answers false and leaves nothing behind: no video pending, no
+// pause taken for an advert, no handler run later; the next request plays.
+TEST_F(AdvertTest, AVideoThatDoesNotStartLeavesNoAdvertMode) {
+    start();
+    auto* answers = world.create("Receiver")->addComponent<Answers>();
+    TavAdManager& ads = TavAdManager::getInstance();
+    AdService& service = AdService::instance();
+    service.setLength(0);
+    service.refuseNext();
+    EXPECT_FALSE(ads.show_VideoAds(answers->gameObject(), "cmd_Yes", "cmd_No"));
+    EXPECT_FALSE(ads.doing_VideoAds());
+    EXPECT_EQ(scene->m_ResumeMode, RESUMEMODE_NORMAL);
+    frames(2);
+    EXPECT_TRUE(answers->heard.empty());
+    ASSERT_TRUE(ads.show_VideoAds(answers->gameObject(), "cmd_Yes", "cmd_No"));
+    frames(2);
+    EXPECT_EQ(answers->heard, std::vector<std::string>{"yes"});
+}
+
 }  // namespace

@@ -11,7 +11,9 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "progression/CannonManager.h"
+#include "progression/CannonOptionItem.h"
 #include "ui/PopupManager.h"
+#include "ui/ShopManager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Artefact.h"
 #include "ui/UI_Upgrade.h"
@@ -131,6 +133,14 @@ TEST_F(ArtefactRevealTest, RetryRunsTheDrawAgainOnlyWhenTheGemsCoverIt) {
     EXPECT_EQ(popup->m_PopupType, POPUPTYPE_YESNO);
     EXPECT_EQ(popup->mstr_MessageYES, "cmd_Buy");
     EXPECT_EQ(popup->mp_Receiver.get(), viewer->gameObject());
+    // The question names what YES buys, the shop's first event offer, at the catalogue's price.
+    const std::string asked = popup->mp_PopupYESNO->find("lblContents")->getComponent<engine::UILabel>()->text();
+    EXPECT_EQ(asked, "보석이 부족합니다.\n이벤트 상품을 판매 하고 있습니다.\n융합 아티팩트 이벤트를 ₩3,300에 판매합니다.\n"
+                     "구매하겠습니까?");
+    const ShopItem* offer = ShopManager::getInstance()->getItem(SHOPITEMTYPE_EVENT, 0);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->mstr_Name, "융합 아티팩트 이벤트");
+    EXPECT_EQ(offer->getPriceString(), "₩3,300");
     popup->cmd_NO();
 
     GameData::getInstance().setCash(185);
@@ -175,4 +185,54 @@ TEST_F(ArtefactRevealTest, ReadyMadePicturesMoveIntoTheirCardsAndClosingRunsTheE
     seconds(1.2);
     viewer->cmd_Close();
     EXPECT_EQ(listener->heard, std::vector<std::string>{"cmd_Ended"});
+}
+
+// The shop's skin draws share the viewer with the artefact draws, but not its upgrade screen: closing a skin
+// draw leaves the upgrade screen as it was (a new option cannon keeps its "!" for the player to see), while
+// closing an artefact draw still refreshes it.
+TEST_F(ArtefactRevealTest, OnlyAnArtefactDrawRefreshesTheUpgradeScreenOnClosing) {
+    auto* upgrade = ui->getUI("UI_Upgrade")->getComponent<UI_Upgrade>();
+    upgrade->mn_Page = 1;  // the option-cannon page, where a refresh marks new cannons seen
+    CannonOptionItem* fresh = CannonManager::getInstance().makeCannonOption(0);
+    ASSERT_TRUE(fresh->mbln_New);
+    GameData::getInstance().setCash(100);
+    ui->cmd_Shop_Skin_Open();
+    engine::sendCommand(ui->getUI("UI_Shop"), "cmd_Skin_BuyOne");
+    ASSERT_TRUE(viewer->gameObject()->activeSelf());
+    seconds(2);
+    viewer->cmd_Close();
+    EXPECT_TRUE(fresh->mbln_New) << "the skin draw reached into the upgrade screen";
+    ui->hideUI("UI_Shop");
+
+    ui->showUI("UI_Upgrade");
+    GameData::getInstance().setFreeArtefact(1);
+    upgrade->cmd_ArtefactBuy_Free();
+    PopupManager::getInstance()->cmd_YES();
+    ASSERT_TRUE(viewer->gameObject()->activeSelf());
+    seconds(2);
+    upgrade->mn_Page = 1;  // the draw went to the artefact page; its refresh is the same call
+    viewer->cmd_Close();
+    EXPECT_FALSE(fresh->mbln_New);
+}
+
+// The back key during a reveal does nothing (the upgrade screen behind it stays open); once the cards are
+// all turned it closes the reveal, and then the upgrade screen.
+TEST_F(ArtefactRevealTest, TheBackKeyWaitsForTheRevealThenClosesIt) {
+    ui->showUI("UI_Upgrade");
+    GameObject* upgrade = ui->getUI("UI_Upgrade");
+    draw(3, 0);
+    seconds(0.5);
+    EXPECT_TRUE(ui->doBackKey());
+    frames(1);
+    EXPECT_TRUE(upgrade->activeSelf());
+    EXPECT_TRUE(viewer->gameObject()->activeSelf());
+    seconds(2);
+    ASSERT_TRUE(shown("btn_Close"));
+    ui->doBackKey();
+    frames(1);
+    EXPECT_FALSE(viewer->gameObject()->activeSelf());
+    EXPECT_TRUE(upgrade->activeSelf());
+    ui->doBackKey();
+    frames(1);
+    EXPECT_FALSE(upgrade->activeSelf());
 }

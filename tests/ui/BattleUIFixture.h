@@ -11,7 +11,7 @@
 #include "engine/platform/Store.h"
 #include "engine/render/Font.h"
 #include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/TavAdManager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_GameOver.h"

@@ -24,6 +24,12 @@ protected:
     bool played(const std::string& name) {
         return SoundManager::getInstance()->addSource(name, false)->isPlaying();
     }
+    // The local save as it stands on disk now.
+    static GameData stored() {
+        GameData saved;
+        saved.load();
+        return saved;
+    }
     std::string gaugeText(engine::GameObject* gauge) const {
         return gauge->find("Label")->getComponent<engine::UILabel>()->text();
     }
@@ -44,6 +50,7 @@ TEST_F(BoostOfferTest, WithAdvertsRemovedBothBoostsStartAtOnce) {
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(pushes[0].fields, "SAVECNT|CASH|FORCEOVERHIT");
     EXPECT_EQ(pushes[0].log, "강제 오버히트 구매:보석(7) 광고제거");
+    EXPECT_FLOAT_EQ(stored().getForceOverhitMode(), 600.0f) << "saved on the device before the answer";
     answer(true);
     ASSERT_TRUE(popup->isShow());
     EXPECT_EQ(popupText(), "강제 오버히트2X 모드가 10분동안 활성화 되었습니다.");
@@ -55,6 +62,7 @@ TEST_F(BoostOfferTest, WithAdvertsRemovedBothBoostsStartAtOnce) {
     ASSERT_EQ(pushes.size(), 2u);
     EXPECT_EQ(pushes[1].fields, "SAVECNT|FORCEGOLD2X");
     EXPECT_EQ(pushes[1].log, "강제 골드2X 구매:보석(7), 광고제거");
+    EXPECT_FLOAT_EQ(stored().getForceGold2XMode(), 600.0f) << "saved on the device before the answer";
     answer(true);
     EXPECT_EQ(popupText(), "골드 2배 모드가 10분동안 활성화 되었습니다.");
 
@@ -100,6 +108,27 @@ TEST_F(BoostOfferTest, AWatchedVideoStartsTheBoostAndASkippedOneGivesNothing) {
     EXPECT_NEAR(data.getForceOverhitMode(), 600.0f, 0.1f);
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(pushes[0].log, "강제 오버히트 구매:보석(2) 광고재생");
+}
+
+// A video that does not start tells the player so, as a failed one does, and grants nothing.
+TEST_F(BoostOfferTest, AVideoThatDoesNotStartShowsTheFailure) {
+    begin(false);
+    for (const char* header : {"강제 오버히트2X 모드", "골드 2배 모드"}) {
+        SCOPED_TRACE(header);
+        const bool overhit = std::string(header) == "강제 오버히트2X 모드";
+        overhit ? boosts->cmd_Overhit_Cash() : boosts->cmd_Gold_Cash();
+        AdService::instance().refuseNext();
+        popup->cmd_YES();
+        ASSERT_TRUE(popup->isShow());
+        EXPECT_EQ(popup->mp_PopupOK->find("lblTitle")->getComponent<engine::UILabel>()->text(), header);
+        EXPECT_EQ(popupText(), "광고 재생을 실패 했습니다.");
+        popup->cmd_OK();
+        EXPECT_FALSE(TavAdManager::getInstance().doing_VideoAds());
+    }
+    frames(2);
+    EXPECT_FLOAT_EQ(GameData::getInstance().getForceOverhitMode(), 0.0f);
+    EXPECT_FLOAT_EQ(GameData::getInstance().getForceGold2XMode(), 0.0f);
+    EXPECT_TRUE(pushes.empty());
 }
 
 // With no video to show, the player is offered the package shop; YES opens it.

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "BattleUIFixture.h"
 #include "battle/EnemyManager.h"
 #include "engine/Time.h"
+#include "engine/Settings.h"
+#include "engine/platform/Analytics.h"
 #include "engine/ui/UILabel.h"
+#include "net/TavAnalytics.h"
 
 using engine::GameObject;
 
@@ -55,7 +63,9 @@ TEST_F(GameOverTest, AutomaticContinueSpendsAGemAfterFiveSecondsOnlyWithGems) {
     EXPECT_EQ(pushes.size(), 1u) << "the countdown is spent";
 }
 
-TEST_F(GameOverTest, WithoutGemsTheSwitchGoesOffAndTheFieldRestartsAfterThirtySeconds) {
+// With the switch on but no gem, the switch goes off and no countdown starts: neither a continue nor a
+// restart happens until the player chooses.
+TEST_F(GameOverTest, WithoutGemsTheSwitchGoesOffAndNothingHappensByItself) {
     GameData& data = GameData::getInstance();
     data.setAutoStart(true);
     data.setCash(0);
@@ -64,15 +74,74 @@ TEST_F(GameOverTest, WithoutGemsTheSwitchGoesOffAndTheFieldRestartsAfterThirtySe
     EXPECT_FALSE(data.getAutoStart());
     EXPECT_FALSE(over->mp_AutoStartObject->activeSelf());
     EXPECT_FALSE(over->mp_AutoStartCheck->activeSelf());
-    seconds(6);
-    EXPECT_TRUE(pushes.empty()) << "nothing continues by itself";
+    seconds(40);
+    EXPECT_TRUE(pushes.empty()) << "nothing continues or restarts by itself";
     EXPECT_TRUE(shown(UI_GameOver::kName));
-    EXPECT_EQ(restartText(), "24초 후 다시 시작");
-    seconds(24.1);
-    EXPECT_FALSE(shown(UI_GameOver::kName));
+    EXPECT_EQ(restartText(), "다시 시작");
+
+    // The next game over with the switch off counts the 30 s down again.
+    engine::sendCommand(ui->getUI(UI_GameOver::kName), "cmd_Restart");
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(pushes[0].fields, "SAVECNT");
     EXPECT_EQ(pushes[0].log.rfind("재시작:일반 ", 0), 0u);
+    gameOver();
+    seconds(6);
+    EXPECT_EQ(restartText(), "24초 후 다시 시작");
+    seconds(24.1);
+    EXPECT_FALSE(shown(UI_GameOver::kName));
+    EXPECT_EQ(pushes.size(), 2u);
+}
+
+// Once a gem continue is sent, the server's answer decides: the automatic continue does not pay again and
+// the restart countdown does not rebuild the field under it, however slow the answer.
+TEST_F(GameOverTest, ASentContinueStopsBothCountdowns) {
+    for (bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "automatic continue" : "pressed with the switch off");
+        GameData& data = GameData::getInstance();
+        data.setAutoStart(automatic);
+        data.setCash(3);
+        pushes.clear();
+        if (!scene) start();
+        gameOver();
+        if (automatic)
+            seconds(5.1);
+        else {
+            seconds(20);
+            engine::sendCommand(ui->getUI(UI_GameOver::kName), "cmd_Continue_Cash");
+            engine::sendCommand(ui->getUI(UI_GameOver::kName), "cmd_Continue_Cash");  // pressed twice
+        }
+        ASSERT_EQ(pushes.size(), 1u);
+        seconds(40);  // the server is slow
+        EXPECT_EQ(pushes.size(), 1u);
+        EXPECT_EQ(data.getCash(), 2u) << "one gem for one continue";
+        EXPECT_TRUE(shown(UI_GameOver::kName));
+        answer(true);
+        frames(1);
+        EXPECT_FALSE(shown(UI_GameOver::kName));
+        EXPECT_EQ(pushes.size(), 1u) << "continued, not restarted";
+    }
+}
+
+// The game over is reported as an event, and the upgrade screen opened from it as a screen hit.
+TEST_F(GameOverTest, TheGameOverAndItsUpgradeScreenAreReported) {
+    start();
+    const std::filesystem::path file = engine::Settings::instance().folder() / engine::Analytics::kFile;
+    std::filesystem::remove(file);
+    engine::Analytics::reset();
+    TavAnalytics::getInstance().mbln_Ready = false;
+    TavAnalytics::getInstance().Ready();
+    gameOver();
+    engine::sendCommand(ui->getUI(UI_GameOver::kName), "cmd_Upgrade");
+    engine::Analytics::reset();
+    std::ifstream in(file);
+    std::vector<nlohmann::json> hits;
+    for (std::string line; std::getline(in, line);) hits.push_back(nlohmann::json::parse(line));
+    auto has = [&](const char* key, const char* value) {
+        return std::any_of(hits.begin(), hits.end(), [&](const nlohmann::json& h) { return h.value(key, "") == value; });
+    };
+    EXPECT_TRUE(has("action", "GAMEOVER"));
+    EXPECT_TRUE(has("category", "GAME"));
+    EXPECT_TRUE(has("name", "Upgrade"));
 }
 
 TEST_F(GameOverTest, TheRestartCountdownStandsStillWhileTheUpgradeScreenIsOnTop) {

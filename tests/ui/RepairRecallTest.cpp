@@ -126,6 +126,43 @@ TEST_F(RepairRecallTest, InstantIntrusionBringsTheNextFetchedBaseIn) {
     EXPECT_EQ(GameData::getInstance().getCash(), 0u);
 }
 
+// An instant intrusion is paid only for a base that comes: while a fetch is with the server it is refused
+// with a message and costs nothing; a fetch of its own that brings nobody gives the gauge or the gem back.
+TEST_F(RepairRecallTest, AnInstantIntrusionThatBringsNobodyCostsNothing) {
+    UnitManager* units = UnitManager::getInstance();
+    auto lastMessage = [&] {
+        GameObject* m = ui->mp_MessageGrid->gameObject()->children().back();
+        return m->find("Label")->getComponent<engine::UILabel>()->text();
+    };
+    struct Case {
+        const char* name;
+        bool fetching, full;
+        const char* message;
+    } cases[] = {
+        {"free, a fetch waits", true, true, "난입할 유저를 찾고 있습니다. 잠시 후 다시 시도해 주세요."},
+        {"paid, a fetch waits", true, false, "난입할 유저를 찾고 있습니다. 잠시 후 다시 시도해 주세요."},
+        {"free, nobody fetched", false, true, "지금은 난입할 유저가 없습니다."},
+        {"paid, nobody fetched", false, false, "난입할 유저가 없어 사용한 보석 1개를 돌려 드렸습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pushes.clear();
+        GameData::getInstance().setCash(2);
+        scene->blnRequestOtherPlayer = c.fetching;  // this scene has no server: its own fetches find nobody
+        scene->msv_RecallTime.set(c.full ? scene->msv_RecallTimeMax.get() : 3);
+        const float gauge = scene->msv_RecallTime.get();
+        press("cmd_Recall");
+        if (!c.full) popup->cmd_YES();
+        if (!pushes.empty()) answer(true);
+        EXPECT_EQ(units->countOtherPlayer(), 0);
+        EXPECT_EQ(GameData::getInstance().getCash(), 2u);
+        EXPECT_FLOAT_EQ(scene->msv_RecallTime.get(), gauge);
+        EXPECT_EQ(pushes.size(), c.fetching ? 0u : c.full ? 0u : 1u);
+        EXPECT_EQ(lastMessage(), c.message);
+        scene->blnRequestOtherPlayer = false;
+    }
+}
+
 TEST_F(RepairRecallTest, AnEarlyIntrusionIsPaidWithAGem) {
     GameData::getInstance().setCash(1);
     intruders(7);

@@ -9,7 +9,7 @@
 #include "progression/CannonArtefactInfo.h"
 #include "progression/CannonManager.h"
 #include "ui/PackageAD.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/ShopManager.h"
 #include "ui/TavAdManager.h"
 

@@ -13,7 +13,7 @@
 #include "progression/StarManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneUI.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/StarsUIBuilder.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Stars.h"

@@ -8,6 +8,7 @@
 #include "battle/Unit.h"
 #include "engine/Time.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIGeometry.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
 #include "ui/UI_Tutorial.h"
@@ -144,6 +145,58 @@ TEST_F(TutorialTest, ThePointerNeverCoversThePagesBoxOrItsButton) {
             << page->name();
     }
     EXPECT_GE(pointed, 5);
+}
+
+// A page that rings a control of the field gives way to a screen opened over the battle (the coupon, the
+// ranking): neither its ring nor its dim lies over that screen's controls; it comes back once the screen is
+// closed. A page about a screen itself (no ring) stays over it.
+TEST_F(TutorialTest, APageRingingTheFieldWaitsWhileAnotherScreenIsOpen) {
+    for (const char* screen : {"UI_Coupon", "UI_Ranking"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_NE(ui->getUI(screen), nullptr);
+        GameData::getInstance().setTutorialString("");
+        tutorial->cmd_Show(TUTORIALTYPE_BEGIN);
+        GameObject* page = tutorial->mlst_Tutorials[TUTORIALTYPE_BEGIN].get();
+        ASSERT_NE(page->find("Highlight"), nullptr);
+        ui->showUI(screen);
+        frames(1);
+        EXPECT_FALSE(page->activeInHierarchy());
+        EXPECT_FALSE(panel->find("Dim")->activeInHierarchy()) << "the dim would take the screen's presses";
+        ui->hideUI(screen);
+        frames(1);
+        EXPECT_TRUE(page->activeInHierarchy());
+        closePage();
+
+        ui->showUI(screen);
+        tutorial->cmd_Show(TUTORIALTYPE_SHOP);
+        frames(1);
+        EXPECT_TRUE(tutorial->mlst_Tutorials[TUTORIALTYPE_SHOP]->activeInHierarchy());
+        closePage();
+        ui->hideUI(screen);
+    }
+}
+
+// Drawn as it is on screen, turned and at every point of its bob, the arrow never reaches the page's "확인"
+// button (the test above holds only the arrow's centre line).
+TEST_F(TutorialTest, TheBobbingArrowNeverReachesTheOkButton) {
+    for (const auto& page : tutorial->mlst_Tutorials) {
+        GameObject* arrow = page->find("Arrow");
+        if (!arrow) continue;
+        SCOPED_TRACE(page->name());
+        page->setActive(true);
+        auto* bob = arrow->getComponent<engine::TweenPosition>();
+        const engine::UIRect ok =
+            engine::boundsOf(page->find("Window/btnClose")->getComponent<engine::UISprite>()->worldCorners());
+        for (int step = 0; step <= 10; ++step) {
+            arrow->setLocalPosition(bob->from + (bob->to - bob->from) * (step / 10.0f));
+            const engine::UICorners quad = arrow->getComponent<engine::UISprite>()->worldCorners();
+            for (engine::Vec2 corner : quad) EXPECT_FALSE(ok.contains(corner)) << "step " << step;
+            for (engine::Vec2 corner : {engine::Vec2{ok.xMin, ok.yMin}, {ok.xMin, ok.yMax}, {ok.xMax, ok.yMin},
+                                        engine::Vec2{ok.xMax, ok.yMax}})
+                EXPECT_FALSE(engine::pointInQuad(quad, corner)) << "step " << step;
+        }
+        page->setActive(false);
+    }
 }
 
 // The real battle offers each page where the player first meets its subject.

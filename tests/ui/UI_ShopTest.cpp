@@ -6,7 +6,7 @@
 #include "engine/ui/UIButton.h"
 #include "net/GameListManager.h"
 #include "progression/SkinManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/ShopManager.h"
 #include "shared/UIFormat.h"
 #include "ui/UI_Artefact.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/UILabel.h"
 #include "progression/CannonManager.h"
 #include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Upgrade.h"
 

@@ -19,10 +19,11 @@
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/CannonOptionItem_Select.h"
 #include "ui/PopupManager.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/UIManager.h"
 #include "ui/UI_AutoSell.h"
 #include "ui/UI_Counter.h"
+#include "ui/UI_Ranking.h"
 #include "ui/UI_Upgrade.h"
 #include "ui/UpgradeFixture.h"
 
@@ -378,6 +379,59 @@ TEST_F(UpgradeScreenTest, BulkSaleSellsUnmountedCannonsWithinTheLimitsAndTellsTh
     upgrade->cmd_AutoSell_Open();
     sell->cmd_AutoSell();
     EXPECT_EQ(popupText(), "조건에 부합되는 옵션포가 없습니다.");
+}
+
+// The selection panel describes a cannon that exists: a bulk sale that takes the one it shows closes it; one
+// that leaves it keeps it open on that cannon.
+TEST_F(UpgradeScreenTest, TheSelectionPanelClosesWhenItsCannonIsSoldInBulk) {
+    struct Case {
+        const char* name;
+        bool mounted;
+    } cases[] = {{"the shown cannon is sold", false}, {"the shown cannon is mounted and stays", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannonOptionItem* shown = cannons.makeCannonOption(0);
+        shown->setGrade(CANNONOPTION_GRADE_LOW);
+        cannons.makeCannonOption(0)->setGrade(CANNONOPTION_GRADE_LOW);
+        if (c.mounted) cannons.equipCannonOption(7, shown);
+        const std::string title = shown->getName();
+        open();
+        upgrade->cmd_CategorySet_1();
+        upgrade->cmd_OptionItemSelectByObject(shown);
+        auto* select = upgrade->mp_OptionCannon_Select->getComponent<CannonOptionItem_Select>();
+        ASSERT_TRUE(upgrade->mp_OptionCannon_Select->activeSelf());
+        upgrade->cmd_AutoSell_Open();
+        ui->getUI("UI_AutoSell")->getComponent<UI_AutoSell>()->cmd_AutoSell();
+        popup->cmd_OK();
+        EXPECT_EQ(upgrade->mp_OptionCannon_Select->activeSelf(), c.mounted);
+        EXPECT_EQ(select->getSelect() != nullptr, c.mounted);
+        if (c.mounted) {
+            EXPECT_EQ(select->mp_lblTitle->text(), title);
+        }
+        upgrade->cmd_Close();
+    }
+}
+
+// Every page reaches the ranking of its measure: the main cannons and the remodelling the level, the option
+// cannons the merges, the artefacts theirs.
+TEST_F(UpgradeScreenTest, EveryPageOpensTheRankingOfItsMeasure) {
+    const RANKTYPE typeOfPage[] = {RANKTYPE_LEVEL, RANKTYPE_COMPOSE, RANKTYPE_LEVEL, RANKTYPE_ARTEFACT};
+    open();
+    GameObject* ranking = ui->getUI("UI_Ranking");
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        engine::sendCommand(upgrade->gameObject(), "cmd_CategorySet_" + std::to_string(page));
+        ASSERT_EQ(upgrade->mn_Page, page);
+        ranking->getComponent<UI_Ranking>()->m_RankType = RANKTYPE_KILL;
+        GameObject* button = upgrade->gameObject()->find("btnRanking");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->activeInHierarchy());
+        button->getComponent<engine::UIButton>()->click();
+        EXPECT_TRUE(ranking->activeSelf());
+        EXPECT_EQ(ranking->getComponent<UI_Ranking>()->m_RankType, typeOfPage[page]);
+        ui->hideUI("UI_Ranking");
+        if (popup->isShow()) popup->cmd_OK();
+    }
 }
 
 TEST_F(UpgradeScreenTest, TheBalanceBotMergesMountsAndBuysThroughTheScreen) {

@@ -19,7 +19,7 @@
 #include "ui/BalanceBot.h"
 #include "ui/CannonOptionItem_Select.h"
 #include "ui/IngameUIFixture.h"
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 #include "ui/UI_Upgrade.h"
 
 using namespace engine;

@@ -9,6 +9,7 @@
 #include "engine/MainLoop.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/ui/UIButton.h"
 #include "net/GameListManager.h"
 #include "progression/SkinManager.h"
 #include "support/Tutorials.h"
@@ -53,6 +54,11 @@ TEST(WindowUI, ScreensOfTheOptionsTheRatingATutorialPageAndTheEnglishHud) {
     if (!MainLoop::displayAvailable()) GTEST_SKIP() << "no display";
     playerOnLevel(9, -1, true);
     EXPECT_TRUE(shoot("options_panel", "ko", [](UIManager& ui) { ui.cmd_Option_Open(); }));
+    playerOnLevel(9, -1, true);
+    EXPECT_TRUE(shoot("options_controls", "ko", [](UIManager& ui) {
+        ui.cmd_Option_Open();
+        ui.getUI("UI_Option")->find("Grid/btnControls")->getComponent<engine::UIButton>()->click();
+    }));
     playerOnLevel(9, -1, true);
     EXPECT_TRUE(shoot("rating_panel", "ko", [](UIManager& ui) {
         ui.showUI("UI_Option");

@@ -16,7 +16,7 @@
 #include "progression/SkinGroup.h"
 #include "progression/SkinItem.h"
 #include "shared/StarItem.h"
-#include "ui/ShopItem.h"
+#include "shared/ShopItemRow.h"
 
 // The rows of one table and where each came from (a source line, or a row number of a built file).
 template <class Record>
@@ -54,8 +54,8 @@ struct GameTables {
     Table<SkinGroup> skinList{"qark_skinlist"};
     Table<SkinItem> skinData{"qark_skindata"};
     Table<StarItem> stars{"qark_stars"};
-    Table<ShopItem> shop{"qark_shop"};
-    Table<ShopItem> shopIos{"qark_shopios"};
+    Table<ShopItemRow> shop{"qark_shop"};
+    Table<ShopItemRow> shopIos{"qark_shopios"};
 
     template <class F>
     void each(F&& f) {

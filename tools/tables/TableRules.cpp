@@ -297,14 +297,14 @@ void checkStars(const GameTables& t, Rules& rules) {
     }
 }
 
-void checkShop(const GameTables& t, const Table<ShopItem>& shop, Rules& rules) {
+void checkShop(const GameTables& t, const Table<ShopItemRow>& shop, Rules& rules) {
     static const std::set<std::string> keys = {"GOLD",     "CASH",         "SPEEDUP",       "REMOVEAD",
                                                "DAILYCASH", "DAILYARTEFACT", "AUTOPLAY",     "ITEMGENERATE",
                                                "SKINALLOPEN", "ARTEFACT", "DAILYPACKAGE_x30Daysx15Cashx1Artefact"};
     rules.uniqueIndex(shop);
     bool event = false;
     for (size_t i = 0; i < shop.rows.size(); ++i) {
-        const ShopItem& row = shop.rows[i];
+        const ShopItemRow& row = shop.rows[i];
         event = event || row.m_Type == SHOPITEMTYPE_EVENT;
         std::vector<std::string> tokens;
         std::stringstream in(row.mstr_Product);

@@ -60,6 +60,10 @@ bool AdService::isReady(std::string_view) {
 
 bool AdService::show(std::string_view placement, std::function<void(Result)> done) {
     if (!isReady(placement) || !done) return false;
+    if (mbln_RefuseNext) {
+        mbln_RefuseNext = false;
+        return false;
+    }
     mfn_Done = std::move(done);
     // The advert takes the screen: the game goes to the background until it is over.
     Application::pause(true);
@@ -97,7 +101,7 @@ void AdService::finish(Result result) {
 }
 
 void AdService::reset() {
-    mbln_Initialized = mbln_TestMode = mbln_BannerCreated = mbln_BannerVisible = mbln_FailNext = mbln_Failing = false;
+    mbln_Initialized = mbln_TestMode = mbln_BannerCreated = mbln_BannerVisible = mbln_FailNext = mbln_RefuseNext = mbln_Failing = false;
     mf_Remaining = 0;
     mf_LengthOverride = -1;
     mfn_Done = nullptr;

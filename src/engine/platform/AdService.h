@@ -59,6 +59,8 @@ public:
     void setLength(float seconds) { mf_LengthOverride = seconds; }
     // The next video fails to load and reports FAILED on the next tick.
     void failNext() { mbln_FailNext = true; }
+    // The next video, though ready, does not start: show() answers false.
+    void refuseNext() { mbln_RefuseNext = true; }
     void setWatchedToday(int count);
     // Not started, no banner, nothing playing (a new process).
     void reset();
@@ -72,6 +74,7 @@ private:
     bool mbln_BannerCreated = false;
     bool mbln_BannerVisible = false;
     bool mbln_FailNext = false;
+    bool mbln_RefuseNext = false;
     bool mbln_Failing = false;  // the video in hand failed to load
     float mf_Remaining = 0;
     float mf_LengthOverride = -1;

@@ -16,6 +16,7 @@ public:
     static bool openStorePage(std::string_view packageId);
     static constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
 
+    // Each run of the main loop sets it: false while it has a window, true otherwise (and between runs).
     static void setHeadless(bool headless);
     static const std::vector<std::string>& opened();
     static void clearOpened();

@@ -46,7 +46,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     int w = Screen::width(), h = Screen::height();
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     SDL_Rect usable;
-    if (width > 0 && height > 0) {
+    // A size asked for on the command line is for this run: what it does to the window is not kept.
+    window->mbln_KeepState = width <= 0 || height <= 0;
+    if (!window->mbln_KeepState) {
         w = width, h = height;
     } else if (window->m_State.place) {
         w = window->m_State.place->width, h = window->m_State.place->height;
@@ -81,7 +83,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 void Window::toggleFullscreen() {
     m_State.fullscreen = !m_State.fullscreen;
     SDL_SetWindowFullscreen(mp_Window, m_State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    m_State.store();
+    if (mbln_KeepState) m_State.store();
 }
 
 // The windowed place only: leaving full screen goes back to it.
@@ -92,7 +94,7 @@ void Window::keepPlace() {
         SDL_GetWindowSize(mp_Window, &r.width, &r.height);
         m_State.place = r;
     }
-    m_State.store();
+    if (mbln_KeepState) m_State.store();
 }
 
 // The keys steer unless a text field takes the typing; the first controller whose stick is out of its

@@ -19,7 +19,8 @@ namespace engine {
 class Window {
   public:
     // nullptr (with the reason logged) when there is no display to open a window on. Without a size the
-    // window takes the one kept from the last run, else the screen's, shrunk to fit the display.
+    // window takes the one kept from the last run, else the screen's, shrunk to fit the display; with one
+    // it keeps nothing of this run.
     static std::unique_ptr<Window> open(const std::string& title, int width = 0, int height = 0);
     ~Window();
 
@@ -45,6 +46,7 @@ class Window {
     SDL_Renderer* mp_Renderer = nullptr;
     bool mbln_TextInput = false;
     WindowState m_State;
+    bool mbln_KeepState = true;
     std::vector<_SDL_GameController*> mlst_Controllers;
 };
 

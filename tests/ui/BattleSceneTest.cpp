@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BaseFixture.h"
+#include "battle/BaseFixture.h"
 #include "battle/BattleScene.h"
 #include "battle/ItemManager.h"
 #include "battle/PauseSource.h"

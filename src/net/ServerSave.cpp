@@ -1,4 +1,4 @@
-#include "ui/ServerSave.h"
+#include "net/ServerSave.h"
 
 #include "engine/Commands.h"
 #include "net/NetworkManager.h"

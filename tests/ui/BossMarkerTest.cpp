@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "BaseFixture.h"
+#include "battle/BaseFixture.h"
 #include "battle/BattleScene.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"

@@ -55,7 +55,7 @@ Options:
   --admin HOST:PORT    also serve the operator console and /metrics on this address (never the
                        players' one; keep it on loopback or a private network)
   --threads N          requests in the database at once (default 64 on SQLite, whose writers share
-                       commits; 16 on PostgreSQL, one connection each)
+                       commits; on PostgreSQL, one connection each, a quarter of max_connections)
   --io-threads N       threads that read and write every connection (default 2)
   --idle-timeout S     seconds a connection may wait before its next request starts (default 30)
   --header-timeout S   seconds from a request's first byte to the end of its header (default 10)

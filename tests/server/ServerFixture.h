@@ -53,6 +53,10 @@ protected:
     // A push through the save exchange; returns the answer.
     json push(const Session& s, const json& values, const std::string& log = "test");
     json fetch(const Session& s, const json& keys);
+    // After a load of pushes whose SAVECNT, GOLD and CANNON_DATA all carry the push's number, cut short
+    // and the server started again: each player (`prefix` + index) holds the last push answered, or the
+    // one after it that was in flight, and never a mix of two.
+    void expectAnsweredPushesStored(const std::string& prefix, const std::vector<int64_t>& lastAnswered);
 
     std::string mstr_Dir, mstr_Url, mstr_ClockFile;
     std::unique_ptr<ServerProcess> mp_Server;

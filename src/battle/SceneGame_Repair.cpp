@@ -85,9 +85,9 @@ void SceneGame::cmd_FixDo() {
         fresh->setRotation(rotation);
     }
     // The fresh base runs neither 2x nor 5x: their flames go, as on a continue.
-    if (UIManager* ui = UIManager::getInstance()) {
-        ui->cmd_Overhit2X_Off();
-        ui->cmd_Overhit5X_Off();
+    if (BattleHud* hud = BattleHud::get()) {
+        hud->cmd_Overhit2X_Off();
+        hud->cmd_Overhit5X_Off();
     }
     engine::sendCommand(gameObject(), "cmd_AutoPlay", GameData::getInstance().getAutoPlayDo() == 1 ? "1" : "0");
     message("기지가 회복 되었습니다.");

@@ -405,7 +405,9 @@ TEST_F(UpgradeScreenTest, TheSelectionPanelClosesWhenItsCannonIsSoldInBulk) {
         popup->cmd_OK();
         EXPECT_EQ(upgrade->mp_OptionCannon_Select->activeSelf(), c.mounted);
         EXPECT_EQ(select->getSelect() != nullptr, c.mounted);
-        if (c.mounted) EXPECT_EQ(select->mp_lblTitle->text(), title);
+        if (c.mounted) {
+            EXPECT_EQ(select->mp_lblTitle->text(), title);
+        }
         upgrade->cmd_Close();
     }
 }

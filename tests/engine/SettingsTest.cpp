@@ -204,10 +204,13 @@ TEST_F(SettingsTest, DamagedStoreIsKeptAndTheValueComesFromThePreviousOne) {
 
         // Saving again keeps both the kept file and the last good store.
         ASSERT_TRUE(ProtectedSettings::setString("DATA", "gold=300"));
-        if (!kept.empty()) EXPECT_EQ(readAll(kept[0]), damagedText);
-        if (c.state == State::RESTORED && std::string(c.name) == "one edited byte")
+        if (!kept.empty()) {
+            EXPECT_EQ(readAll(kept[0]), damagedText);
+        }
+        if (c.state == State::RESTORED && std::string(c.name) == "one edited byte") {
             EXPECT_NE(readAll(s().previousFile()).find("gold=100"), std::string::npos)
                 << "the damaged file never becomes the previous store";
+        }
         Settings::useFolder(home.path());
         EXPECT_EQ(ProtectedSettings::read("DATA").value, "gold=300");
         EXPECT_EQ(ProtectedSettings::read("DATA").state, State::GOOD);

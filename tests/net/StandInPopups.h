@@ -42,14 +42,12 @@ public:
     bool isPinnedFor(const engine::GameObject* receiver) const override {
         return mbln_Show && mbln_Pinned && m_Shown.receiver.get() == receiver;
     }
-    void cmd_AutoClose(int nTime) override { mn_AutoClose = nTime; }
+    void cmd_AutoClose(int) override {}  // no countdown: the test answers
 
     bool isShow() const { return mbln_Show; }
     // The popup open, or the last one that was.
     const Asked& shown() const { return m_Shown; }
     size_t waitingCount() const { return mlst_Waiting.size(); }
-    // The countdown asked for the popup open (0: none).
-    int autoClose() const { return mn_AutoClose; }
 
     // The player's buttons: OK and YES run the receiver's yes handler, NO its no handler, close none.
     void cmd_OK() { answer(m_Shown.cmdYes); }
@@ -62,7 +60,6 @@ private:
         m_Shown = std::move(asked);
         mbln_Show = true;
         mbln_Pinned = pinned;
-        mn_AutoClose = 0;
     }
     // Closes first, so a handler that opens the next popup leaves that one open.
     void answer(const std::string& handler) {
@@ -83,6 +80,5 @@ private:
     Asked m_Shown;
     bool mbln_Show = false;
     bool mbln_Pinned = false;
-    int mn_AutoClose = 0;
     std::deque<Asked> mlst_Waiting;
 };

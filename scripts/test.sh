@@ -10,6 +10,8 @@ scripts/check-layers.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug "$@"
+# Twenty minutes of play over a lossy link; the two devices must end holding the same.
+scripts/soak.sh 1200
 
 # Every reader of outside input under libFuzzer for a bounded time (a few minutes in all).
 scripts/fuzz.sh

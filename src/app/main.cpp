@@ -44,8 +44,9 @@ bool takeServerOption(int argc, char** argv, std::vector<char*>& rest, std::stri
     return true;
 }
 
-// Takes "--bot" and "--report FILE" out of the arguments; the rest are passed on.
-bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, std::string& message) {
+// Takes "--bot", "--report FILE" and "--bot-home FOLDER" out of the arguments; the rest are passed on.
+bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, std::string& botHome,
+                    std::string& message) {
     std::vector<char*> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -57,12 +58,18 @@ bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, st
                 return false;
             }
             report = args[++i];
+        } else if (arg == "--bot-home") {
+            if (i + 1 >= args.size()) {
+                message = "--bot-home needs a folder";
+                return false;
+            }
+            botHome = args[++i];
         } else {
             rest.push_back(args[i]);
         }
     }
-    if (!report.empty() && !bot) {
-        message = "--report goes with --bot";
+    if ((!report.empty() || !botHome.empty()) && !bot) {
+        message = (report.empty() ? "--bot-home" : "--report") + std::string(" goes with --bot");
         return false;
     }
     args = std::move(rest);
@@ -72,10 +79,11 @@ bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, st
 constexpr const char* kBotUsage =
     "  --bot         a balance run: automatic play, and the bot buys through the upgrade screen as a\n"
     "                player would, starting from a fresh player in a data folder of its own\n"
-    "  --report FILE with --bot: a CSV row per minute of battle, and FILE's name with .svg as a chart\n";
+    "  --report FILE with --bot: a CSV row per minute of battle, and FILE's name with .svg as a chart\n"
+    "  --bot-home FOLDER  with --bot: the fresh player's data folder, kept afterwards (else a temporary one)\n";
 
 // The game's own options on the usage line, after the main loop's.
-constexpr const char* kGameSynopsis = "[--server URL] [--bot [--report FILE]] [--version]";
+constexpr const char* kGameSynopsis = "[--server URL] [--bot [--report FILE] [--bot-home FOLDER]] [--version]";
 
 constexpr const char* kVersionUsage = "  --version     print the version and stop\n";
 
@@ -96,8 +104,8 @@ int main(int argc, char** argv) {
     std::string message, server;
     std::vector<char*> args;
     bool wantsHelp = false, bot = false;
-    std::string report;
-    if (!takeServerOption(argc, argv, args, server, message) || !takeBotOptions(args, bot, report, message) ||
+    std::string report, botHome;
+    if (!takeServerOption(argc, argv, args, server, message) || !takeBotOptions(args, bot, report, botHome, message) ||
         !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp,
                                         kGameSynopsis)) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n")
@@ -111,9 +119,12 @@ int main(int argc, char** argv) {
     }
     UI_Tutorial::setReader(!options.headless && engine::MainLoop::displayAvailable());
 
+    // The network time-out is the data folder's, a balance run's too.
+    NetworkManager::configure();
     // A balance run plays a fresh player and never touches the player's own save.
-    if (bot) engine::Settings::useFolder(std::filesystem::temp_directory_path() /
-                                         ("karbel-bot-" + std::to_string(::getpid())));
+    if (bot) engine::Settings::useFolder(!botHome.empty() ? std::filesystem::path(botHome)
+                                                          : std::filesystem::temp_directory_path() /
+                                                                ("karbel-bot-" + std::to_string(::getpid())));
 
     // The server: the one named, else the one of the settings, else our own on loopback.
     if (server.empty()) server = engine::Settings::instance().getString(NetworkManager::kServerSetting);
@@ -135,7 +146,6 @@ int main(int argc, char** argv) {
         }
     }
     NetworkManager::useServer(server);
-    NetworkManager::configure();
     // A run on the fixed clock waits for each answer within its frame, so it plays out the same frames.
     const bool headless = options.headless || !engine::MainLoop::displayAvailable();
     engine::Http::setWaitInPoll(headless || options.frames > 0 || options.seconds > 0);
@@ -161,7 +171,7 @@ int main(int argc, char** argv) {
     const int code = engine::MainLoop::run(options, "SceneLobby", std::cout);
     engine::Http::closeConnections();  // our own server stops at once, with no connection left to wait for
     embedded.reset();
-    if (bot) {
+    if (bot && botHome.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(engine::Settings::instance().folder(), ignored);
     }

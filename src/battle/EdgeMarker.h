@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -16,9 +17,10 @@ namespace EdgeMarker {
 std::optional<float> place(engine::World& world, engine::GameObject& marker, engine::GameObject* arrow,
                            engine::Vec2 target);
 
-// The part of the canvas a marker's centre keeps to (the HUD that lays out the screen sets it): along the
-// view's edge, but clear of the bars and controls above and below the field, with room for its label.
-// Empty (the default): anywhere on the edge.
-void setFieldArea(const engine::UIRect& area);
+// The parts of the canvas a marker's centre keeps to (the HUD that lays out the screen sets them): a marker
+// whose place on the view's edge lies outside them moves back along its line towards the base until it is
+// inside one, so that it and its label stay clear of the bars and buttons round the field. None (the
+// default): on the edge.
+void setFieldAreas(std::vector<engine::UIRect> areas);
 
 }  // namespace EdgeMarker

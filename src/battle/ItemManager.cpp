@@ -137,9 +137,10 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
         return TavLocal::get("광고가 제거 되었습니다.");
     }
     if (const auto package = DailyPackage::find(key)) {
+        data.mbln_DailyEffect = true;  // running from now: a second one cannot be bought before it ends
         data.mstr_DailyReward = package->mstr_DailyReward;
         data.mn_DailyCount = package->mn_DailyCount;
-        ApplyItemString(package->mstr_DailyReward);  // the first day at once; its messages are its own
+        ApplyItemString(package->mstr_DailyReward, false);  // the first day at once; its messages are its own
         return "";
     }
     if (key == "DAILYCASH") {
@@ -155,7 +156,7 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
         return TavLocal::get("오토플레이 기능이 활성화 되었습니다.");
     }
     if (key == "ITEMGENERATE") {
-        data.mbln_DailyEffect = true;
+        data.mbln_ItemGenerator = true;
         if (BattleHud* ui = BattleHud::get()) ui->cmd_Refresh_DailyReward();
         return TavLocal::get("5분마다 폭탄/감전/신성한 결정체가 생성됩니다.");
     }
@@ -181,7 +182,7 @@ std::string ItemManager::applyPair(std::string_view key, int n, bool& blnArtefac
     return "";
 }
 
-std::string ItemManager::ApplyItemString(std::string_view msg) {
+std::string ItemManager::ApplyItemString(std::string_view msg, bool save) {
     TavSave reader;
     reader.setData(msg);
     std::string text;
@@ -201,7 +202,7 @@ std::string ItemManager::ApplyItemString(std::string_view msg) {
         text += message;
     }
     if (artefactRose) engine::sendCommand(engine::World::current().find("SceneGame"), "cmd_Refresh_PlayerUnit");
-    GameData::getInstance().save();
+    if (save) GameData::getInstance().save();
     return text;
 }
 

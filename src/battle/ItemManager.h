@@ -48,7 +48,8 @@ public:
     // Pays every pair of the grant string in order, shows each pair's message and returns them
     // joined by line breaks. Pays nothing from a pair that is not a key and a decimal amount of 0
     // or more, nor from anything after it.
-    std::string ApplyItemString(std::string_view msg);
+    // `save` false leaves the local save to the caller, which writes the grant with its push.
+    std::string ApplyItemString(std::string_view msg, bool save = true);
     void clear();
     static int getItemRemainTime_Bomb() { return 2; }
     static int getItemRemainTime_Electro() { return 5; }

@@ -42,10 +42,8 @@ void payGem(engine::GameObject* scene, const char* header, const char* logName, 
         return;
     }
     data.spendCash(1);
-    data.save();
     const std::string log = std::string(logName) + " 보석(" + std::to_string(data.getCash());
-    data.save();
-    sendSave("SAVECNT|CASH", scene, success, fail, log);
+    savePending("SAVECNT|CASH", scene, success, fail, log);
 }
 
 constexpr const char* kServerRefund = "서버에 연결하지 못해 사용한 보석 1개를 돌려 드렸습니다.";

@@ -251,6 +251,10 @@ void GameData::setInstalledGameString(const std::string& data) {
 
 void GameData::save() {
     ++mn_SaveCnt;
+    write();
+}
+
+void GameData::write() {
     if (!engine::ProtectedSettings::setString(kSaveKey, TavText::Base64Encode(save_string())))
         engine::logWarn("GameData: the local save could not be written");
     mf_SaveTime = kSaveInterval;
@@ -312,6 +316,7 @@ std::string GameData::save_string() const {
     const StarManager& stars = StarManager::getInstance();
     doc[StarManager::kNotificationKey] = stars.mbln_Notification ? 1 : 0;
     doc[StarManager::kLevelKey] = stars.getLevel();
+    if (!mj_Outbox.empty()) doc["OUTBOX"] = mj_Outbox;
     // Strings from other owners could hold broken UTF-8; it is replaced rather than failing the save.
     return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -356,6 +361,8 @@ bool GameData::load_string(std::string_view value) {
     const float videoAdRemain = JsonGetFloat(doc, "VIDEOADREMAIN", &broken);
     const bool starNotification = JsonGetBool(doc, StarManager::kNotificationKey, true, &broken);
     const int starLevel = JsonGetInt(doc, StarManager::kLevelKey, &broken);
+    const auto outbox = doc.find("OUTBOX");
+    if (outbox != doc.end() && !outbox->is_array()) return false;
     if (broken) return false;
 
     mn_SaveCnt = saveCnt;
@@ -396,6 +403,7 @@ bool GameData::load_string(std::string_view value) {
     stars.mbln_Notification = starNotification;
     // A stage the planet table no longer has keeps the stage held; the server's comes at login.
     if (TavJson::JsonDataContainsKey(doc, StarManager::kLevelKey)) stars.setLevel(starLevel);
+    mj_Outbox = outbox != doc.end() ? *outbox : Json::array();
     return true;
 }
 

@@ -174,11 +174,17 @@ class GameData {
     int64_t getTime() const;
 
     // ---- Local save ----
+    // Counts a save (the counter the server compares) and writes the state.
     void save();
     // What load() found of the local save: none (a new player), loaded as stored, restored from the save
     // before the last (the current one was damaged), or damaged with no good copy left (nothing loaded;
     // the damaged store is kept aside and the server's copy is the way back).
     enum class LoadState { NONE, LOADED, RESTORED, DAMAGED };
+    // Writes the state as it stands, the counter unchanged.
+    void write();
+    // The save pushes the device sent but the server has not confirmed, oldest first, as the network
+    // layer keeps them; they live in the local save so that a grant and its push are written together.
+    nlohmann::ordered_json mj_Outbox = nlohmann::ordered_json::array();
     LoadState load();
     std::string save_string() const;
     // False, with nothing applied, for text that is not a JSON object, holds a malformed value or nests
@@ -243,7 +249,12 @@ class GameData {
     int mn_DailyCountDo = 0;
     SVInt msv_GoldUp = 0;
     SVInt msv_TocReward = 0;
+    // A subscription runs: set by the login answer and by the subscription's own grant.
     bool mbln_DailyEffect = false;
+    // The one-time item generator is owned: its grant, or the shop's purchase record of it. The login's
+    // subscription state says nothing of it.
+    bool mbln_ItemGenerator = false;
+    bool itemGeneratorOn() const { return mbln_DailyEffect || mbln_ItemGenerator; }
     bool mbln_NomoreOptionWaning = false;
     SVFloat msv_ForceOverhit = 0.0f;
     SVFloat msv_ForceGold2X = 0.0f;

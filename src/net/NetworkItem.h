@@ -15,6 +15,9 @@ struct NetworkItem {
     engine::Handle<engine::GameObject> mp_Receiver;  // the caller's receiver; may be null
     std::string mstr_CompleteMethod;
     std::string mstr_FailMethod;
+    // The request id of a message that changes state: made once when the request is made and sent with
+    // every resend of it, so the server acts on it once. Empty for a message that only reads.
+    std::string mstr_ReqId;
     // The save values a save exchange pushes, by key, as JSON text: acknowledged when it succeeds.
     std::map<std::string, std::string, std::less<>> mdic_Pushed;
 

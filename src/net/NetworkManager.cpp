@@ -5,7 +5,9 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/LinkOpener.h"
+#include "data/GameData.h"
 #include "shared/WireFormat.h"
 #include "core/Popups.h"
 #include "net/LoadingCover.h"
@@ -28,7 +30,31 @@ std::string forLog(const std::string& json) {
     return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// An answer of the game server always says how the request went: one without a readable "RESULT" is
+// as broken as one whose digest fails, never a success.
+bool hasResult(const nlohmann::ordered_json& answer) {
+    if (!answer.is_object() || !answer.contains("RESULT")) return false;
+    bool broken = false;
+    GameData::JsonGetInt(answer, "RESULT", &broken);
+    return !broken;
+}
+
+// A request carries the account and login key of the moment it goes out, not of the moment it was made:
+// one queued behind a login, or resent after the login key changed, would else be refused.
+void signNow(NetworkItem& item) {
+    if (!item.mbln_IsPost) return;
+    nlohmann::ordered_json request = nlohmann::ordered_json::parse(item.mstr_Data, nullptr, false);
+    if (!request.is_object() || !request.contains("LOGINKEY")) return;
+    const GameData& data = GameData::getInstance();
+    request["LOGINKEY"] = data.getLoginKey();
+    for (const char* seq : {"SEQ", "USERSEQ"})
+        if (request.contains(seq)) request[seq] = data.getUserSeq();
+    item.mstr_Data = request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
+
+std::string NetworkManager::newRequestId() { return engine::Device::randomHex(32); }
 
 NetworkManager* NetworkManager::ensure(engine::World& world) {
     if (pInstance) return pInstance;
@@ -76,9 +102,26 @@ void NetworkManager::sendMessageGet(const std::string& recvMethod, engine::GameO
     sendItem(false, recvMethod, receiver, completemethod, failmethod, url, page, data);
 }
 
+void NetworkManager::sendChange(const std::string& recvMethod, engine::GameObject* receiver,
+                                const std::string& completemethod, const std::string& failmethod, const std::string& url,
+                                const std::string& page, nlohmann::ordered_json request) {
+    const std::string reqId = newRequestId();
+    request["REQID"] = reqId;
+    NetworkItem item = makeItem(true, recvMethod, receiver, completemethod, failmethod, url, page,
+                                request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    item.mstr_ReqId = reqId;
+    sendNetworkItem(item);
+}
+
 void NetworkManager::sendItem(bool post, const std::string& recvMethod, engine::GameObject* receiver,
                               const std::string& completemethod, const std::string& failmethod, const std::string& url,
                               const std::string& page, const std::string& data) {
+    sendNetworkItem(makeItem(post, recvMethod, receiver, completemethod, failmethod, url, page, data));
+}
+
+NetworkItem NetworkManager::makeItem(bool post, const std::string& recvMethod, engine::GameObject* receiver,
+                                     const std::string& completemethod, const std::string& failmethod,
+                                     const std::string& url, const std::string& page, const std::string& data) {
     NetworkItem item;
     item.mbln_IsPost = post;
     item.mstr_Url = url;
@@ -88,7 +131,7 @@ void NetworkManager::sendItem(bool post, const std::string& recvMethod, engine::
     item.mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
     item.mstr_CompleteMethod = completemethod;
     item.mstr_FailMethod = failmethod;
-    sendNetworkItem(item);
+    return item;
 }
 
 std::string NetworkManager::makeQuery(const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -113,6 +156,7 @@ void NetworkManager::startWorkItem() {
     mbln_InFlight = true;
     mbln_NetworkError = false;
     mbln_RetryShown = false;
+    signNow(mp_WorkItem);
     if (mp_WorkItem.mbln_IsPost)
         mp_Request = engine::Http::postForm(mp_WorkItem.getFullUrl(), WireFormat::FORM_FIELD, WireFormat::wrap(mp_WorkItem.mstr_Data));
     else
@@ -135,8 +179,9 @@ bool NetworkManager::waitMain() {
         answerMain(mp_WorkItem.mstr_RecvMethod, request->body());
         return false;
     }
+    // The answer within the depth bound, its nulls emptied; one without a readable "RESULT" is broken too.
     const auto text = WireFormat::readAnswer(request->body());
-    if (!text) {
+    if (!text || !hasResult(nlohmann::ordered_json::parse(*text, nullptr, false))) {
         if (mbln_Debug) engine::logInfo("RECV DATA = " + request->body());
         showRetry(kDataBroken);
         return false;

@@ -70,6 +70,14 @@ public:
     void sendMessageGet(const std::string& recvMethod, engine::GameObject* receiver, const std::string& completemethod,
                         const std::string& failmethod, const std::string& url, const std::string& page, const std::string& data);
     void sendNetworkItem(const NetworkItem& item);
+    // A wrapped POST of a message that changes state: `request` gets a new "REQID", kept with the item
+    // for every resend.
+    void sendChange(const std::string& recvMethod, engine::GameObject* receiver, const std::string& completemethod,
+                    const std::string& failmethod, const std::string& url, const std::string& page,
+                    nlohmann::ordered_json request);
+    // 32 lowercase hexadecimal digits from the system's entropy source (the game's seeded generator
+    // stays untouched, so seeded runs draw the same numbers).
+    static std::string newRequestId();
     // A GET query from names and values, each URL-encoded.
     static std::string makeQuery(const std::vector<std::pair<std::string, std::string>>& fields);
     void LoadingOn();
@@ -102,6 +110,13 @@ public:
     // Pushes the field set `datas` ("SAVECNT|GOLD|..."), with a log line for the server's records.
     void cmd_SendData(const std::string& datas, engine::GameObject* receiver = nullptr, const std::string& success = "",
                       const std::string& fail = "", const std::string& log = "");
+    // The push of a one-shot change granted on the device (a collection, a paid continue): counts the
+    // local save and writes it together with the push, which stays in the local save (Outbox) until the
+    // server answers it. A refusal fetches the server's values of its keys back.
+    void cmd_SendPending(const std::string& datas, engine::GameObject* receiver = nullptr,
+                         const std::string& success = "", const std::string& fail = "", const std::string& log = "");
+    // Sends the kept pushes that are not already on their way (after a login, before its synchronisation).
+    void sendOutbox();
     // Fetches the keys of `datas`.
     void cmd_RecvData(const std::string& datas, engine::GameObject* receiver = nullptr, const std::string& success = "",
                       const std::string& fail = "", const std::string& log = "");
@@ -152,6 +167,12 @@ public:
 private:
     void sendItem(bool post, const std::string& recvMethod, engine::GameObject* receiver, const std::string& completemethod,
                   const std::string& failmethod, const std::string& url, const std::string& page, const std::string& data);
+    NetworkItem executeItem(const std::vector<std::string>& push, const std::vector<std::string>& get,
+                            const std::string& log, engine::GameObject* receiver, const std::string& success,
+                            const std::string& fail) const;
+    static NetworkItem makeItem(bool post, const std::string& recvMethod, engine::GameObject* receiver,
+                                const std::string& completemethod, const std::string& failmethod, const std::string& url,
+                                const std::string& page, const std::string& data);
     void startWorkItem();
     bool waitMain();
     void answerMain(const std::string& handler, const std::string& text);
@@ -164,7 +185,7 @@ private:
     // The values of the last push the server acknowledged, by key: a push carrying "SAVECNT" adds every
     // pushable key whose value differs from them, so the server's copy never lags behind the counter.
     std::map<std::string, std::string, std::less<>> mdic_Acknowledged;
-    bool mbln_HaveAcknowledged = false;  // it holds every key: after a whole push or fetch
+    bool mbln_HaveAcknowledged = false;  // after a whole push or fetch: a key it lacks differs
 
     std::deque<NetworkItem> mlst_Queue;
     bool mbln_InFlight = false;

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/platform/Device.h"
 #include "net/NetworkManager.h"
+#include "net/Outbox.h"
 #include "net/SocialManager.h"
 #include "progression/StarManager.h"
 #include "core/Popups.h"
@@ -83,14 +84,19 @@ void NetworkManager::recv_Login(const std::string& text) {
         data.mn_AttentionLast.set(last);
         data.setServerTime(static_cast<int64_t>(GameData::JsonGetULong(answer, "SERVERTIME")));
         // Every login reads the planet afresh: a start time kept from before would pay hours twice or none.
+        // A collection or development still on its way keeps the device's planet: its push restarts the
+        // accumulation on the server, so the device counts from now.
         StarManager& stars = StarManager::getInstance();
-        stars.mn_StarTime = static_cast<int64_t>(GameData::JsonGetULong(answer, "STARTIME"));
-        stars.setLevel(intOf(answer, "STARLEVEL"));
+        if (Outbox::holds("STARTIME")) stars.mn_StarTime = data.getTime();
+        else stars.mn_StarTime = static_cast<int64_t>(GameData::JsonGetULong(answer, "STARTIME"));
+        if (!Outbox::holds("STARLEVEL")) stars.setLevel(intOf(answer, "STARLEVEL"));
         if (data.mn_UserState == 1) {
             popupOK(TavLocal::get("로그인"), TavLocal::get("접속이 제한 된 유저입니다."), world().find("SceneLobby"),
                     "cmd_Exit");
             return;
         }
+        // The pushes still on their way go first, before any synchronisation can read their keys.
+        sendOutbox();
         callerSuccess();
         return;
     }
@@ -122,7 +128,7 @@ void NetworkManager::send_NicknameRegist(const std::string& name, engine::GameOb
     request["LOGINKEY"] = data.getLoginKey();
     request["NAME"] = name;
     addClientDescription(request);
-    sendMessage("recv_NicknameRegist", receiver, success, fail, mstr_BaseUrl, "nicknameregist.php", request.dump());
+    sendChange("recv_NicknameRegist", receiver, success, fail, mstr_BaseUrl, "nicknameregist.php", std::move(request));
 }
 
 void NetworkManager::recv_NicknameRegist(const std::string& text) {
@@ -135,9 +141,9 @@ void NetworkManager::recv_NicknameRegist(const std::string& text) {
     callerFail();
 }
 
-void NetworkManager::send_ExecuteData(const std::vector<std::string>& push, const std::vector<std::string>& get,
-                                      const std::string& log, engine::GameObject* receiver, const std::string& success,
-                                      const std::string& fail) {
+NetworkItem NetworkManager::executeItem(const std::vector<std::string>& push, const std::vector<std::string>& get,
+                                       const std::string& log, engine::GameObject* receiver, const std::string& success,
+                                       const std::string& fail) const {
     const GameData& data = GameData::getInstance();
     Json request = Json::object();
     request["SEQ"] = data.getUserSeq();
@@ -145,12 +151,14 @@ void NetworkManager::send_ExecuteData(const std::vector<std::string>& push, cons
     if (!log.empty()) request["LOGDATA"] = log;
 
     std::vector<std::string> keys = push;
+    auto pushes = [&keys](const std::string& key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+    // The level is ranked on the server's copy: it travels with every push of the experience it follows.
+    if (pushes("USER_EXP") && !pushes("USER_LEVEL")) keys.push_back("USER_LEVEL");
     // A push that moves the server's counter brings every value that changed since the server last took
     // one: else a local save that pushed only part of its changes would, at equal counters, be lost.
-    const bool movesCounter = std::find(push.begin(), push.end(), "SAVECNT") != push.end();
-    if (movesCounter && mbln_HaveAcknowledged)
+    if (pushes("SAVECNT") && mbln_HaveAcknowledged)
         for (const std::string& key : deviceWinsKeys()) {
-            if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+            if (pushes(key)) continue;
             const auto value = pushValue(key);
             const auto acked = mdic_Acknowledged.find(key);
             if (value && (acked == mdic_Acknowledged.end() || acked->second != value->dump())) keys.push_back(key);
@@ -163,19 +171,42 @@ void NetworkManager::send_ExecuteData(const std::vector<std::string>& push, cons
             pushed[key] = value->dump();
             pushData[key] = std::move(*value);
         }
+
+    // Only a push changes anything: a fetch alone carries no request id.
+    const std::string reqId = pushData.empty() ? std::string() : newRequestId();
     if (!pushData.empty()) request["PUSHDATA"] = std::move(pushData);
     if (!get.empty()) request["GETDATA"] = get;
-
-    NetworkItem item;
-    item.mstr_Url = mstr_BaseUrl;
-    item.mstr_Page = "executedata.php";
-    item.mstr_Data = request.dump(-1, ' ', false, Json::error_handler_t::replace);
-    item.mstr_RecvMethod = "recv_ExecuteData";
-    item.mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
-    item.mstr_CompleteMethod = success;
-    item.mstr_FailMethod = fail;
+    if (!reqId.empty()) request["REQID"] = reqId;
+    NetworkItem item = makeItem(true, "recv_ExecuteData", receiver, success, fail, mstr_BaseUrl, "executedata.php",
+                                request.dump(-1, ' ', false, Json::error_handler_t::replace));
+    item.mstr_ReqId = reqId;
     item.mdic_Pushed = std::move(pushed);
+    return item;
+}
+
+void NetworkManager::send_ExecuteData(const std::vector<std::string>& push, const std::vector<std::string>& get,
+                                      const std::string& log, engine::GameObject* receiver, const std::string& success,
+                                      const std::string& fail) {
+    sendNetworkItem(executeItem(push, get, log, receiver, success, fail));
+}
+
+void NetworkManager::cmd_SendPending(const std::string& datas, engine::GameObject* receiver, const std::string& success,
+                                     const std::string& fail, const std::string& log) {
+    GameData& data = GameData::getInstance();
+    data.setSaveCnt(data.getSaveCnt() + 1);
+    const NetworkItem item = executeItem(splitKeys(datas), {}, log, receiver, success, fail);
+    // The grant and its push reach the disk in one write: a stop in between loses neither alone.
+    Outbox::add(item);
+    data.write();
     sendNetworkItem(item);
+}
+
+void NetworkManager::sendOutbox() {
+    for (NetworkItem& item : Outbox::items(mstr_BaseUrl)) {
+        const auto same = [&item](const NetworkItem& other) { return other.mstr_ReqId == item.mstr_ReqId; };
+        if ((mbln_InFlight && same(mp_WorkItem)) || std::any_of(mlst_Queue.begin(), mlst_Queue.end(), same)) continue;
+        sendNetworkItem(item);
+    }
 }
 
 void NetworkManager::cmd_SendData(const std::string& datas, engine::GameObject* receiver, const std::string& success,
@@ -201,26 +232,37 @@ void NetworkManager::cmd_Synchronize(const std::string& log, engine::GameObject*
 
 void NetworkManager::recv_ExecuteData(const std::string& text) {
     const Json answer = parseAnswer(text);
+    const std::vector<std::string> pendingKeys = Outbox::keysOf(mp_WorkItem.mstr_ReqId);
+    const bool wasPending = !mp_WorkItem.mstr_ReqId.empty() && Outbox::remove(mp_WorkItem.mstr_ReqId);
+    if (wasPending) GameData::getInstance().write();
     if (intOf(answer, "RESULT") != 0) {
         popupOK(TavLocal::get("에러"), stringOf(answer, "MESSAGE"));
         callerFail();
+        // The device granted what the server refused: it takes the server's values of those keys back.
+        if (wasPending && !pendingKeys.empty()) send_ExecuteData({}, pendingKeys, "", nullptr, "", "");
         return;
     }
     const auto got = answer.find("GET");
     const bool fetchedAll = got != answer.end() && got->is_object() && got->contains("SAVECNT");
     if (got != answer.end() && got->is_object()) {
+        // A key that a push still on its way carries keeps the device's value: the push will set it.
+        auto apply = [&got](const std::string& key) {
+            if (!Outbox::holds(key)) applyFetched(key, *got);
+        };
         // Option cannons first: the other strings refer to them.
-        if (got->contains("OPTION_DATA")) applyFetched("OPTION_DATA", *got);
+        if (got->contains("OPTION_DATA")) apply("OPTION_DATA");
         for (const auto& [key, value] : got->items())
-            if (key != "OPTION_DATA") applyFetched(key, *got);
+            if (key != "OPTION_DATA") apply(key);
+        // What the server returned is what it holds, even for a key the fetch does not apply ("SETINFO"):
+        // a key it did not return is not acknowledged, and the next counted push brings it.
+        for (const auto& [key, value] : got->items())
+            if (pushValue(key)) mdic_Acknowledged[key] = value.dump();
     }
     for (const auto& [key, value] : mp_WorkItem.mdic_Pushed) mdic_Acknowledged[key] = value;
-    // After the server's whole copy was taken, the device holds exactly what the server has.
-    if (fetchedAll)
-        for (const std::string& key : deviceWinsKeys())
-            if (auto value = pushValue(key)) mdic_Acknowledged[key] = value->dump();
-    mbln_HaveAcknowledged = true;
-    for (const std::string& key : deviceWinsKeys())
-        if (key != "SAVECNT" && !mdic_Acknowledged.count(key)) mbln_HaveAcknowledged = false;
+    // After a whole fetch, or once every key was pushed, a key the server lacks or holds otherwise is
+    // known to differ.
+    const auto acknowledged = [this](const std::string& key) { return key == "SAVECNT" || mdic_Acknowledged.count(key); };
+    if (fetchedAll || std::all_of(deviceWinsKeys().begin(), deviceWinsKeys().end(), acknowledged))
+        mbln_HaveAcknowledged = true;
     callerSuccess();
 }

@@ -1,6 +1,7 @@
 // The battle mode's four steps (ready, reward, start, finish), the rankings and coupon redemption.
 #include "data/GameData.h"
 #include "net/NetworkManager.h"
+#include "net/Outbox.h"
 #include "net/SocialManager.h"
 #include "progression/RankingManager.h"
 #include "core/Popups.h"
@@ -86,7 +87,7 @@ void NetworkManager::recv_PVPReady(const std::string& text) {
 }
 
 void NetworkManager::send_PVPReward(engine::GameObject* receiver, const std::string& success, const std::string& fail) {
-    sendMessage("recv_PVPReward", receiver, success, fail, mstr_BaseUrl, "pvp_reward.php", signedRequest().dump());
+    sendChange("recv_PVPReward", receiver, success, fail, mstr_BaseUrl, "pvp_reward.php", signedRequest());
 }
 
 void NetworkManager::recv_PVPReward(const std::string& text) {
@@ -99,12 +100,13 @@ void NetworkManager::recv_PVPReward(const std::string& text) {
     data.mn_PVPScoreOld.set(intOf(answer, "PVPSCOREOLD"));
     data.mn_PVPUserCountOld.set(intOf(answer, "PVPUSERCOUNTOLD"));
     data.mn_PVPRankOld.set(intOf(answer, "PVPRANKOLD"));
-    data.mn_PVPReward.set(intOf(answer, "PVPREWARD"));
+    // A claim still on its way to the server keeps the device's claimed state.
+    data.mn_PVPReward.set(Outbox::heldInt("PVPREWARD").value_or(intOf(answer, "PVPREWARD")));
     callerSuccess();
 }
 
 void NetworkManager::send_PVPStart(engine::GameObject* receiver, const std::string& success, const std::string& fail) {
-    sendMessage("recv_PVPStart", receiver, success, fail, mstr_BaseUrl, "pvp_start.php", signedRequest().dump());
+    sendChange("recv_PVPStart", receiver, success, fail, mstr_BaseUrl, "pvp_start.php", signedRequest());
 }
 
 void NetworkManager::recv_PVPStart(const std::string& text) {
@@ -132,7 +134,7 @@ void NetworkManager::send_PVPFinish(engine::GameObject* receiver, const std::str
     Json request = signedRequest();
     request["PVPTODAY"] = std::to_string(data.mn_PVPToday);
     request["PVPSCORE"] = data.mn_PVPScore.get();
-    sendMessage("recv_PVPFinish", receiver, success, fail, mstr_BaseUrl, "pvp_finish.php", request.dump());
+    sendChange("recv_PVPFinish", receiver, success, fail, mstr_BaseUrl, "pvp_finish.php", std::move(request));
 }
 
 void NetworkManager::recv_PVPFinish(const std::string& text) {
@@ -203,7 +205,7 @@ void NetworkManager::send_Coupon(const std::string& CouponCode, engine::GameObje
     // The service checks the login key when one comes: without it anyone knowing an account number and
     // base name could spend that account's coupons.
     request["LOGINKEY"] = data.getLoginKey();
-    sendMessage("recv_Coupon", receiver, success, fail, mstr_CouponUrl, "coupon.php", request.dump());
+    sendChange("recv_Coupon", receiver, success, fail, mstr_CouponUrl, "coupon.php", std::move(request));
 }
 
 void NetworkManager::recv_Coupon(const std::string& text) {

@@ -43,12 +43,17 @@ void NetworkManager::send_GetTocList(engine::GameObject* receiver, const std::st
 
 void NetworkManager::send_TocReceive(const std::string& productId, engine::GameObject* receiver, const std::string& success,
                                      const std::string& fail) {
+    // The reward is paid once per install: a resend carries the id of the first ask.
+    const std::string reqId = newRequestId();
     const std::string query = makeQuery({{"Type", "SetPoint"},
                                          {"ID", promoId()},
                                          {"MyPackage", kMyPackage},
                                          {"User", SocialManager::getInstance().getUserID()},
-                                         {"Package", productId}});
-    sendMessageGet("recv_TocReceive", receiver, success, fail, mstr_PromoUrl, kPage, query);
+                                         {"Package", productId},
+                                         {"REQID", reqId}});
+    NetworkItem item = makeItem(false, "recv_TocReceive", receiver, success, fail, mstr_PromoUrl, kPage, query);
+    item.mstr_ReqId = reqId;
+    sendNetworkItem(item);
 }
 
 void NetworkManager::recv_GetTocList(const std::string& text) {

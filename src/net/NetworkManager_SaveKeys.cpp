@@ -87,14 +87,17 @@ const std::vector<Key>& keys() {
             intKey("ATTENTIONLAST", [&d] { return d.mn_AttentionLast.get(); }, nullptr),
             intKey("PVPCOUPON", [&d] { return d.mn_PVPCoupon.get(); }, [&d](int n) { d.mn_PVPCoupon.set(n); }),
             intKey("PVPSCORE", [&d] { return d.mn_PVPScore.get(); }, [&d](int n) { d.mn_PVPScore.set(n); }),
-            intKey("PVPREWARD", [&d] { return d.mn_PVPReward.get(); }, nullptr),
+            // Fetched only to take back a claim the server refused.
+            intKey("PVPREWARD", [&d] { return d.mn_PVPReward.get(); }, [&d](int n) { d.mn_PVPReward.set(n); }),
             // -1 asks the server to stamp the planet's collection time itself; a fetch brings its stamp.
             Key{"STARTIME", [] { return std::optional<Json>(-1); },
                 [](const Json& o) {
                     if (TavJson::JsonDataContainsKey(o, "STARTIME"))
                         StarManager::getInstance().mn_StarTime = static_cast<int64_t>(GameData::JsonGetULong(o, "STARTIME"));
                 }},
-            intKey("STARLEVEL", [] { return StarManager::getInstance().getLevel(); }, nullptr),
+            // Fetched only to take back a development the server refused.
+            intKey("STARLEVEL", [] { return StarManager::getInstance().getLevel(); },
+                   [](int n) { StarManager::getInstance().setLevel(n); }),
             // The store token of the purchase being delivered: the server pays each out once.
             stringKey("PURCHASE_TOKEN", [&d] { return d.mstr_PurchaseToken; }, nullptr),
         };
@@ -131,7 +134,7 @@ const std::vector<std::string>& NetworkManager::serverWinsKeys() {
 
 const std::vector<std::string>& NetworkManager::deviceWinsKeys() {
     static const std::vector<std::string> list = {
-        "SAVECNT", "PUSHID", "GOLD", "CASH", "USER_EXP", "SETINFO", "SETLEVEL", "CANNON_DATA", "OPTION_DATA",
+        "SAVECNT", "PUSHID", "GOLD", "CASH", "USER_EXP", "USER_LEVEL", "SETINFO", "SETLEVEL", "CANNON_DATA", "OPTION_DATA",
         "REMODELING_DATA", "ARTEFACT_DATA", "SHOP_DATA", "SKIN_DATA", "SPEED_DATA", "ITEM_BOMB", "ITEM_ELECTRO",
         "ITEM_OVERHIT", "OPTION_SEQ", "LEVELUP_REWARD", "REMOVEADS", "FREE_ARTEFACT", "INSTALLEDGAME", "STAR",
         "AUTOPLAY", "USER_ARTEFACT", "USER_COMPOSE", "USER_KILL", "BOSSLEVEL", "FORCEOVERHIT", "FORCEGOLD2X"};

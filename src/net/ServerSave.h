@@ -17,5 +17,11 @@ struct SaveRequest {
 void sendSave(const std::string& fields, engine::GameObject* receiver = nullptr, const std::string& success = "",
               const std::string& fail = "", const std::string& log = "");
 
+// A one-shot change granted on the device (not yet saved): counts and writes the local save together with
+// the push, which the local save keeps until the server answers it, so a stop in between, a lost answer or
+// a restart never loses the push nor repeats it. Offline the change is only saved.
+void savePending(const std::string& fields, engine::GameObject* receiver = nullptr, const std::string& success = "",
+                 const std::string& fail = "", const std::string& log = "");
+
 // Tests: takes the pushes in place of the server; an empty function gives them back to the transport.
 void setSaveSender(std::function<void(const SaveRequest&)> sender);

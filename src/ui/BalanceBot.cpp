@@ -16,6 +16,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/UIDragDropItem.h"
+#include "net/NetworkManager.h"
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
 #include "ui/CannonOptionItem_Compose.h"
@@ -138,6 +139,16 @@ void BalanceBot::start() {
 }
 
 void BalanceBot::update() {
+    // A lost answer waits for the network popup's OK: the bot gives it after a moment, as a player would.
+    PopupManager* popup = PopupManager::getInstance();
+    NetworkManager* net = NetworkManager::getInstance();
+    if (popup && net && popup->isPinnedFor(net->gameObject())) {
+        mf_RetryWait += engine::Time::unscaledDeltaTime();
+        if (mf_RetryWait >= kRetryPause) {
+            mf_RetryWait = 0;
+            popup->cmd_OK();
+        }
+    }
     const float dt = engine::Time::deltaTime();
     if (dt <= 0) return;  // paused
     mf_ShopTime -= dt;

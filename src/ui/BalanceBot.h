@@ -17,6 +17,7 @@ class World;
 class BalanceBot : public engine::Component {
 public:
     static constexpr float kShopInterval = 5;  // seconds of battle between looks at the shop
+    static constexpr float kRetryPause = 1;    // seconds before the bot answers the network popup
 
     struct Row {
         int minute = 0;
@@ -52,4 +53,5 @@ private:
     int mn_Purchases = 0;
     float mf_SinceLastPurchase = 0;
     float mf_LongestWait = 0;
+    float mf_RetryWait = 0;
 };

@@ -359,9 +359,10 @@ GameObject* IngameUIBuilder::build(World& world, GameObject* battleScene) {
     modeObjects(hud, battleScene);
     // Markers of what flies off screen (the boss: its template comes with the enemies).
     ui->mp_UIOtherPlayerPosition = UIKit::object(hud, "UIOtherPlayerPosition");
-    // Between the top bar's buttons and the bottom's item effects and overhit gauge, with room for the
-    // marker's arrow above it and its two-line label below and beside it.
-    EdgeMarker::setFieldArea({-255, -300, 255, 385});
+    // Off-screen markers stay between the top bar's buttons and the bottom's item effects and overhit gauge,
+    // and in the lower half between the round buttons at the sides, with room for the arrow above a marker
+    // and its two-line label below and beside it.
+    EdgeMarker::setFieldAreas({{-255, 10, 255, 385}, {-130, -300, 130, 385}});
     ui->mp_UIOtherPLayerName = UIKit::object(hud, "UIOtherPlayerName");
     ui->mPrefab_BossPositionItem = kBossPositionTemplate;
     ui->mPrefab_OtherPlayerPositionItem = kOtherPlayerPositionTemplate;

@@ -18,6 +18,7 @@
 #include "net/SocialManager.h"
 #include "net/TavAnalytics.h"
 #include "progression/StarManager.h"
+#include "shared/UIFormat.h"
 #include "ui/PopupManager.h"
 #include "ui/StarPictures.h"
 #include "ui/UIManager.h"
@@ -178,11 +179,14 @@ void SceneLobby::cmd_Login_Complete() {
         else cmd_StoryStart();
         return;
     }
-    if (NetworkManager* net = NetworkManager::getInstance())
-        net->cmd_Synchronize("로그인", gameObject(), "cmd_getAllData_Success", "cmd_getAllData_Fail");
+    if (mbln_SendDefaultData) return sendDefaultData();
+    cmd_SendDefaultData_Success();
 }
 
-void SceneLobby::cmd_Login_Fail() { cmd_Loading_Off(); }
+void SceneLobby::cmd_Login_Fail() {
+    mbln_SendDefaultData = false;
+    cmd_Loading_Off();
+}
 
 void SceneLobby::cmd_getAllData_Success() {
     GameData& data = GameData::getInstance();
@@ -240,8 +244,30 @@ void SceneLobby::cmd_NicknameComplete() {
     cmd_Loading_On();
     GameData::getInstance().mstr_Name = name;
     if (NetworkManager* net = NetworkManager::getInstance())
-        net->send_NicknameRegist(name, gameObject(), "cmd_Login", "cmd_NicknameComplete_Fail");
+        net->send_NicknameRegist(name, gameObject(), "cmd_NicknameComplete_Success", "cmd_NicknameComplete_Fail");
 }
+
+// A registered account logs in again (the registration's login had no key yet), and its base goes to the
+// server before the synchronisation: until then it has no layout, and no other player meets it.
+void SceneLobby::cmd_NicknameComplete_Success() {
+    cmd_Login();
+    mbln_SendDefaultData = true;
+}
+
+void SceneLobby::sendDefaultData() {
+    mbln_SendDefaultData = false;
+    if (NetworkManager* net = NetworkManager::getInstance())
+        net->cmd_SendData("SETINFO|SETLEVEL|CANNON_DATA|OPTION_DATA|REMODELING_DATA|ARTEFACT_DATA", gameObject(),
+                          "cmd_SendDefaultData_Success", "cmd_SendDefaultData_Fail",
+                          fillFormat("계정생성 : {0}", {GameData::getInstance().mstr_Name}));
+}
+
+void SceneLobby::cmd_SendDefaultData_Success() {
+    if (NetworkManager* net = NetworkManager::getInstance())
+        net->cmd_Synchronize("로그인", gameObject(), "cmd_getAllData_Success", "cmd_getAllData_Fail");
+}
+
+void SceneLobby::cmd_SendDefaultData_Fail() { cmd_NicknameComplete_Fail(); }
 
 void SceneLobby::cmd_NicknameComplete_Fail() {
     blnSendNickname = false;
@@ -293,6 +319,9 @@ const engine::CommandMap* SceneLobby::commands() const {
         {"cmd_StorySpeed", &SceneLobby::cmd_StorySpeed},
         {"cmd_NicknameComplete", &SceneLobby::cmd_NicknameComplete},
         {"cmd_NicknameComplete_Fail", &SceneLobby::cmd_NicknameComplete_Fail},
+        {"cmd_NicknameComplete_Success", &SceneLobby::cmd_NicknameComplete_Success},
+        {"cmd_SendDefaultData_Success", &SceneLobby::cmd_SendDefaultData_Success},
+        {"cmd_SendDefaultData_Fail", &SceneLobby::cmd_SendDefaultData_Fail},
         {"cmd_KakaoOpenTalk", &SceneLobby::cmd_KakaoOpenTalk},
         {"cmd_TranslateDonate", &SceneLobby::cmd_TranslateDonate},
         {"cmd_TranslateDonate_Open", &SceneLobby::cmd_TranslateDonate_Open},

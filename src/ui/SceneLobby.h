@@ -43,6 +43,7 @@ public:
     std::vector<engine::UITweener*> mlst_TitleTweens;
     engine::GameObject* mp_TitleStars = nullptr;  // the title's planet pictures, one child per picture index
     bool blnSendNickname = false;
+    bool mbln_SendDefaultData = false;  // the next login is the new account's first: its base is pushed
 
     // Links opened from the lobby: settings, with these defaults.
     static constexpr const char* kCommunitySetting = "COMMUNITY_URL";
@@ -75,6 +76,10 @@ public:
     void cmd_StorySpeed();
     void cmd_NicknameComplete();
     void cmd_NicknameComplete_Fail();
+    void cmd_NicknameComplete_Success();
+    // The synchronisation, once the new account's base went up (or at once for an account that has one).
+    void cmd_SendDefaultData_Success();
+    void cmd_SendDefaultData_Fail();
     void cmd_KakaoOpenTalk();
     void cmd_TranslateDonate();
     void cmd_TranslateDonate_Open();
@@ -97,6 +102,7 @@ private:
     void loginWhenSignedIn();
     // Tells the player what the start found: the notices above, then what became of the local save.
     void tellStartNotices(GameData::LoadState save);
+    void sendDefaultData();
 
     bool mbln_TitleReady = false;
     static inline SceneLobby* pInstance = nullptr;

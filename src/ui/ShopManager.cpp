@@ -169,6 +169,10 @@ void ShopManager::setSaveString(const std::string& data) {
     for (int l = 0; l < 2; ++l)
         for (size_t i = 0; i < lists[l].size() && i < targets[l]->size(); ++i)
             (*targets[l])[i]->mlst_Purchased = std::move(lists[l][i]);
+    // A one-time item generator once bought stays on: on a new device it comes back with the records.
+    for (const auto& item : mlst_Packages)
+        if (!item->mlst_Purchased.empty() && item->mstr_Product.find("ITEMGENERATE") != std::string::npos)
+            GameData::getInstance().mbln_ItemGenerator = true;
 }
 
 ShopItem* ShopManager::findProduct(const std::string& productId) const {
@@ -222,14 +226,14 @@ void ShopManager::deliver(ShopItem& entry, const std::string& token) {
     GameData::getInstance().mstr_PurchaseToken = token;
     entry.mlst_Purchased.push_back(purchaseTime());
     markDelivered(token);
-    // The grant saves the state, and with it the delivered mark, in one write.
-    ItemManager::getInstance().ApplyItemString(entry.mstr_Product);
+    // The grant, the delivered mark and the push are written in one write.
+    ItemManager::getInstance().ApplyItemString(entry.mstr_Product, false);
     Store::instance().consume(token);
     playEffect("BUY");
     const GameData& data = GameData::getInstance();
     std::string fields = kSaveFields;
     if (data.mn_DailyCount > 0) fields += "|DAILYREWARD|DAILYCOUNT|DAILYSTART";
-    sendSave(fields + "|PURCHASE_TOKEN", gameObject(), "buyItem_Complete", "",
+    savePending(fields + "|PURCHASE_TOKEN", gameObject(), "buyItem_Complete", "",
              "상품구매:" + entry.mstr_Purchase + " 보석(" + std::to_string(data.getCash()) + ")");
 }
 

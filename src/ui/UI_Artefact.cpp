@@ -105,6 +105,10 @@ void UI_Artefact::start() {
     const ShopManager* shop = ShopManager::getInstance();
     const ShopItem* offer = shop ? shop->getItem(SHOPITEMTYPE_EVENT, 0) : nullptr;
     mlbl_EventPrice->setText(offer ? offer->getPriceString() : "");
+    // The button names the offer it buys, as the catalogue has it.
+    if (engine::GameObject* caption = offer ? gameObject()->find("btn_Buy/Label") : nullptr)
+        if (auto* label = caption->getComponent<engine::UILabel>())
+            label->setText(fillFormat(TavLocal::get("{0} 구매"), {TavLocal::get(offer->mstr_Name)}));
 }
 
 void UI_Artefact::reset() {

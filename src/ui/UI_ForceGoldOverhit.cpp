@@ -112,9 +112,8 @@ void grant(const Boost& b, engine::GameObject* self) {
     if (running(b)) return;
     GameData& data = GameData::getInstance();
     (data.*b.set)(UI_ForceGoldOverhit::kBoostSeconds);
-    data.save();
     const std::string log = fillFormat(adsRemoved() ? b.logRemoved : b.logWatched, {std::to_string(data.getCash())});
-    sendSave(b.fields, self, b.complete, "", log);
+    savePending(b.fields, self, b.complete, "", log);
 }
 
 // One gauge: shown the frame after its boost starts, then filled with the time left; hidden once it is over.

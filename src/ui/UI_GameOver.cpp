@@ -167,10 +167,8 @@ void UI_GameOver::cmd_Continue_Cash() {
         mf_AutoStartRemain = mf_AutoRestartRemain = 0;
         data.spendCash(1);
         showCash();
-        data.save();
         const std::string log = restartLog("재시작:보석");
-        data.save();
-        sendSave("SAVECNT|GOLD|CASH", gameObject(), "cmd_Continue_Cash_Success", "cmd_Continue_Cash_Fail", log);
+        savePending("SAVECNT|GOLD|CASH", gameObject(), "cmd_Continue_Cash_Success", "cmd_Continue_Cash_Fail", log);
         return;
     }
     if (PopupManager* popup = PopupManager::getInstance()) {

@@ -164,7 +164,7 @@ void UI_Ingame::cmd_GoldUp_Refresh() {
 }
 
 void UI_Ingame::cmd_Refresh_DailyReward() {
-    if (mp_ItemGenerator) mp_ItemGenerator->setActive(GameData::getInstance().mbln_DailyEffect);
+    if (mp_ItemGenerator) mp_ItemGenerator->setActive(GameData::getInstance().itemGeneratorOn());
 }
 
 void UI_Ingame::update() {
@@ -180,7 +180,7 @@ void UI_Ingame::update() {
     showCooldown(mp_SpriteItemOverhit, mf_RemainTime_ItemOverhit, overhitCooldown());
 
     GameData& data = GameData::getInstance();
-    if (!data.mbln_DailyEffect) return;
+    if (!data.itemGeneratorOn()) return;
     msv_ItemGeneratorTime.add(-engine::Time::unscaledDeltaTime());
     if (msv_ItemGeneratorTime.get() < 0) {
         data.addItem_Bomb(1);

@@ -11,6 +11,7 @@
 #include "progression/PVPManager.h"
 #include "ui/PopupManager.h"
 #include "shared/UIFormat.h"
+#include "net/ServerSave.h"
 #include "ui/UIManager.h"
 #include "util/SoundManager.h"
 #include "util/TavLocal.h"
@@ -79,12 +80,10 @@ void UI_Pvp::cmd_RewardCheck() {
     const std::string reward = pvp.getReward(rank, players, score);
     const std::string shown = pvp.getRewardString(rank, players, score);
     if (reward.empty()) return;
-    ItemManager::getInstance().ApplyItemString(reward);
-    data.save();
+    ItemManager::getInstance().ApplyItemString(reward, false);
     const std::string log = fillFormat("대전모드 보상 수령 : 보석({0}), {1}점, ({2})",
                                        {std::to_string(data.getCash()), std::to_string(score), shown});
-    if (NetworkManager* net = NetworkManager::getInstance())
-        net->cmd_SendData("SAVECNT|GOLD|CASH|PVPREWARD", gameObject(), "cmd_RewardComplete", "cmd_RewardCheckFail", log);
+    savePending("SAVECNT|GOLD|CASH|PVPREWARD", gameObject(), "cmd_RewardComplete", "cmd_RewardCheckFail", log);
 }
 
 void UI_Pvp::cmd_RewardComplete() {

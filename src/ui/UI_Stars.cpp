@@ -87,8 +87,7 @@ void UI_Stars::cmd_Reward() {
     // What was paid is gone from the planet at once: a second tap before the server's stamp arrives
     // (or when fetching it fails) finds the accumulation restarted.
     stars.restartAccumulation();
-    data.save();
-    sendSave("SAVECNT|GOLD|STARTIME", gameObject(), "cmd_Reward_SendComplete", "cmd_Reward_SendFail",
+    savePending("SAVECNT|GOLD|STARTIME", gameObject(), "cmd_Reward_SendComplete", "cmd_Reward_SendFail",
              fillFormat("행성보상 : 골드({0}), 레벨({1})", {std::to_string(data.getGold()), std::to_string(stars.getLevel())}));
     cmd_Refresh();
     cmd_RefreshGauge();
@@ -127,9 +126,8 @@ void UI_Stars::cmd_Buy_Do() {
     stars.doLevelUp();
     // The push restarts the accumulation on the server; the game counts from now until its stamp comes.
     stars.restartAccumulation();
-    data.save();
     playEffect("BUY");
-    sendSave("SAVECNT|GOLD|STARLEVEL|STARTIME", gameObject(), "cmd_Buy_Complete", "cmd_Buy_Fail",
+    savePending("SAVECNT|GOLD|STARLEVEL|STARTIME", gameObject(), "cmd_Buy_Complete", "cmd_Buy_Fail",
              fillFormat("행성발전 : 골드({0}), 레벨({1})", {std::to_string(data.getGold()), std::to_string(stars.getLevel())}));
     cmd_Refresh();
 }

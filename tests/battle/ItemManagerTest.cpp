@@ -117,7 +117,7 @@ TEST_F(GrantTest, PairsPayInOrderAndReturnTheirMessagesLineByLine) {
               "정액제 아티펙트 뽑기권 2장을 획득했습니다.");
     EXPECT_EQ(data.getCanAutoPlay(), 1);
     EXPECT_TRUE(data.getRemoveAds());
-    EXPECT_TRUE(data.mbln_DailyEffect);
+    EXPECT_TRUE(data.mbln_ItemGenerator);
     EXPECT_EQ(data.getFreeArtefact(), 2);
 }
 

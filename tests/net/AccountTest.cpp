@@ -172,11 +172,19 @@ TEST_F(AccountTest, APushCarryingTheCounterBringsEveryValueChangedSinceTheLastAc
     newPlayer("저장왕");
     GameData& data = GameData::getInstance();
     synchronize();
+    // The new account's server holds none of the values the fetch asked for: the first counted push
+    // brings every one of them.
+    net->cmd_SendData("SAVECNT");
+    std::vector<std::string> unheld = NetworkManager::deviceWinsKeys();
+    unheld.erase(std::find(unheld.begin(), unheld.end(), "PUSHID"));  // the one the server returned
+    EXPECT_EQ(keysOf(sentJson()["PUSHDATA"]), unheld);
+    settle();
     data.setExp(5000);  // saved locally by the autosave only, never pushed on its own
     data.setItem_Bomb(42);
     data.save();
     net->cmd_SendData("SAVECNT|GOLD", nullptr, "", "", "골드 획득");
-    EXPECT_EQ(keysOf(sentJson()["PUSHDATA"]), (std::vector<std::string>{"SAVECNT", "GOLD", "USER_EXP", "ITEM_BOMB"}));
+    EXPECT_EQ(keysOf(sentJson()["PUSHDATA"]),
+              (std::vector<std::string>{"SAVECNT", "GOLD", "USER_EXP", "USER_LEVEL", "ITEM_BOMB"}));
     settle();
     net->cmd_SendData("SAVECNT|GOLD");
     EXPECT_EQ(keysOf(sentJson()["PUSHDATA"]), (std::vector<std::string>{"SAVECNT", "GOLD"})) << "acknowledged values stay out";

@@ -73,6 +73,12 @@ TEST_F(TransportTest, UnusableAnswersShowTheRetryPopupAndOKResendsTheSameBody) {
         {"bar at 40", std::string(40, 'a') + "|" + payload, "데이터에 오류가 있습니다. 다시 시도합니다."},
         {"digest mismatch", TavText::getMD5("other") + "|" + payload, "데이터에 오류가 있습니다. 다시 시도합니다."},
         {"wrapped text that is not JSON", WireFormat::wrap("{not json"), "데이터에 오류가 있습니다. 다시 시도합니다."},
+        // Read as success (RESULT 0) these would sign a player up again or show a coupon as used.
+        {"no RESULT", ScriptedServer::wrapped(Json{{"MESSAGE", "oops"}}), "데이터에 오류가 있습니다. 다시 시도합니다."},
+        {"an empty object", ScriptedServer::wrapped(Json::object()), "데이터에 오류가 있습니다. 다시 시도합니다."},
+        {"RESULT not a number", ScriptedServer::wrapped(Json{{"RESULT", "ok"}}), "데이터에 오류가 있습니다. 다시 시도합니다."},
+        {"RESULT null", WireFormat::wrap(R"({"RESULT":null})"), "데이터에 오류가 있습니다. 다시 시도합니다."},
+        {"not an object", ScriptedServer::wrapped(Json::array({0})), "데이터에 오류가 있습니다. 다시 시도합니다."},
         {"an answer nested 80,000 deep", WireFormat::wrap(R"({"RESULT":0,"LIST":)" + std::string(80000, '[') + std::string(80000, ']') + "}"),
          "데이터에 오류가 있습니다. 다시 시도합니다."},
     };

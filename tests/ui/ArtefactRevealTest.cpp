@@ -141,6 +141,9 @@ TEST_F(ArtefactRevealTest, RetryRunsTheDrawAgainOnlyWhenTheGemsCoverIt) {
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->mstr_Name, "융합 아티팩트 이벤트");
     EXPECT_EQ(offer->getPriceString(), "₩3,300");
+    EXPECT_EQ(viewer->gameObject()->find("btn_Buy/Label")->getComponent<engine::UILabel>()->text(),
+              "융합 아티팩트 이벤트 구매")
+        << "the screen's own buy button names it too";
     popup->cmd_NO();
 
     GameData::getInstance().setCash(185);

@@ -148,8 +148,11 @@ TEST_F(BattleMessagesTest, TheCouponScreenSendsOnlyCodesOfUpToSixteenLettersDigi
         coupon->mp_Input->onDeselect();
         coupon->cmd_Use();
         if (c.sent) {
-            EXPECT_EQ(sentJson(), Json({{"USERSEQ", 12}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", ""},
-                                        {"CODE", c.typed}, {"LOGINKEY", 34}}));
+            Json sent = sentJson();
+            EXPECT_EQ(sent.value("REQID", "").size(), 32u);
+            sent.erase("REQID");
+            EXPECT_EQ(sent, Json({{"USERSEQ", 12}, {"GAMENAME", "com.palomint.qar2"}, {"USERNAME", ""},
+                                  {"CODE", c.typed}, {"LOGINKEY", 34}}));
         }
         settle();
         EXPECT_EQ(couponRequests(), before + (c.sent ? 1 : 0));

@@ -79,7 +79,7 @@ TEST_F(BossMarkerTest, AnOffScreenBossIsMarkedAtTheScreenEdgeTowardsIt) {
         EXPECT_LT(screen.x, float(engine::Screen::width()));
         EXPECT_GT(screen.y, 0);
         EXPECT_LT(screen.y, float(engine::Screen::height()));
-        EXPECT_GT(at.length(), 2.5f) << "near the edge, not at the base";
+        EXPECT_GT(at.length(), 1.5f) << "towards the edge (short of the HUD's bars), not at the base";
     }
 
     placeBoss({1, 1});

@@ -79,7 +79,7 @@ protected:
     void typeName(const std::string& name) {
         lobby->mlbl_Nickname->setValue(name);
         lobby->cmd_NicknameComplete();
-        frames(3);
+        frames(5);  // registration, login, the new base's push, synchronisation
     }
     // Start → (terms) → story → name → registration → login → synchronisation → mode screen.
     void newPlayer(const std::string& name) {
@@ -191,7 +191,7 @@ TEST_F(LobbyTest, BaseNamesFollowTheirRulesAndARefusalLetsThePlayerTryAgain) {
     lobby->cmd_NicknameComplete();
     lobby->cmd_NicknameComplete();
     EXPECT_EQ(NetworkManager::getInstance()->queuedCount(), 0u);
-    frames(3);
+    frames(5);
     EXPECT_TRUE(shown("UI_GameMode")) << popupText();
     EXPECT_EQ(GameData::getInstance().mstr_Name, "가나다라마바사아");
 }

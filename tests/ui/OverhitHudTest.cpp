@@ -64,8 +64,8 @@ engine::UIRect bounds(const engine::Widget* w) {
     return engine::boundsOf(w->worldCorners());
 }
 
-// The marker of an intruder off screen slides along the view's edge but keeps clear of the HUD's bars and
-// controls: at the bottom-left it would sit on "오버히트", at the top on the speed buttons.
+// The marker of an intruder off screen follows the view's edge but keeps clear of the HUD's bars and
+// controls: at the bottom-left it would sit on "오버히트", at the sides on the round buttons.
 TEST_F(OverhitHudTest, AnIntrudersEdgeMarkerCoversNoControlOfTheHud) {
     scene->mlst_OtherUserInfo.push_back({31, "침입자", 2, CannonManager::getInstance().getMakeString()});
     scene->make_OtherPlayer(false);
@@ -74,9 +74,11 @@ TEST_F(OverhitHudTest, AnIntrudersEdgeMarkerCoversNoControlOfTheHud) {
         if (o->layer() == engine::Layer::OTHERPLAYER) intruder = o;
     ASSERT_NE(intruder, nullptr);
     engine::GameObject* hud = ui->getUI("UI_Ingame");
-    const char* controls[] = {"lblOverhitTitle", "OverhitGauge", "BottomBar", "TopBar",          "BossGauge",
-                              "btnSpeed",        "btnAutoPlay",  "btnUpgrade", "btnLevelUpReward", "btnItemBomb"};
-    const engine::Vec2 directions[] = {{-1, -1.6f}, {0, -1}, {1, -1.6f}, {-1, 1.6f}, {0, 1}, {1, 1.6f}};
+    const char* controls[] = {"lblOverhitTitle", "OverhitGauge",   "BottomBar",        "TopBar",      "BossGauge",
+                              "btnSpeed",        "btnAutoPlay",    "btnUpgrade",       "btnItemBomb", "btnLevelUpReward",
+                              "btnFix",          "btnRecall",      "btnForceGold2X",   "btnForceOverhit"};
+    const engine::Vec2 directions[] = {{-1, -1.6f}, {0, -1}, {1, -1.6f}, {-1, 1.6f}, {0, 1},
+                                       {1, 1.6f},   {-1, -0.5f}, {1, -0.5f}, {-1, -0.1f}, {1, 0.2f}};
     for (engine::Vec2 d : directions) {
         SCOPED_TRACE(testing::Message() << d.x << "," << d.y);
         intruder->setPosition(scene->getPlayerUnit()->position() + d * 60);
@@ -86,13 +88,14 @@ TEST_F(OverhitHudTest, AnIntrudersEdgeMarkerCoversNoControlOfTheHud) {
         std::vector<engine::Widget*> parts;
         marker->getComponentsInChildren(parts, true);
         for (const char* name : controls) {
-            const engine::GameObject* control = hud->find(name);
+            engine::GameObject* control = hud->find(name);
             ASSERT_NE(control, nullptr) << name;
-            const engine::UIRect r = bounds(control->getComponent<engine::Widget>());
-            for (const engine::Widget* part : parts) {
-                const engine::UIRect m = bounds(part);
-                EXPECT_TRUE(m.intersect(r).empty()) << part->gameObject()->name() << " over " << name << " at " << m.xMin << ".." << m.xMax << "," << m.yMin << ".." << m.yMax << " vs " << r.xMin << ".." << r.xMax << "," << r.yMin << ".." << r.yMax;
-            }
+            std::vector<engine::Widget*> pieces;
+            control->getComponentsInChildren(pieces, true);
+            for (const engine::Widget* part : parts)
+                for (const engine::Widget* piece : pieces)
+                    EXPECT_TRUE(bounds(part).intersect(bounds(piece)).empty())
+                        << part->gameObject()->name() << " over " << name << "/" << piece->gameObject()->name();
         }
     }
 }

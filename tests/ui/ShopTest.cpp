@@ -117,6 +117,33 @@ TEST_F(ShopTest, OfferedEntriesPricesAndArtefactRoom) {
     artefact->setLevel(level);
 }
 
+// The login's subscription state says whether a subscription runs; it knows nothing of the one-time item
+// generator. A subscription bought in this session runs at once, and the generator stays on after a login
+// and comes back on a new device with the purchase records.
+TEST_F(ShopTest, ASubscriptionRunsFromItsPurchaseAndTheItemGeneratorOutlivesTheLogin) {
+    shop->setCatalogue({row(0, SHOPITEMTYPE_PACKAGE, "daily", "DAILYPACKAGE_x30Daysx15Cashx1Artefact|1", true, true),
+                        row(1, SHOPITEMTYPE_PACKAGE, "itemgen", "ITEMGENERATE|1")});
+    Store::instance().setAnswer(Store::Answer::CONFIRM);
+    GameData& data = GameData::getInstance();
+    ASSERT_TRUE(shop->buyItem(package(0)));
+    EXPECT_FALSE(package(0)->checkBuy());
+    EXPECT_FALSE(shop->buyItem(package(0))) << "the second payment would repeat day one";
+    EXPECT_EQ(text(popup->mp_PopupOK, "lblContents"), "정액제 상품은 기간이 끝나기 전에\n재구매를 할 수 없습니다.");
+    popup->cmd_OK();
+
+    data.mbln_DailyEffect = false;  // a login of an account whose subscription ended
+    EXPECT_FALSE(data.itemGeneratorOn());
+    ASSERT_TRUE(shop->buyItem(package(1)));
+    data.mbln_DailyEffect = false;  // the next login
+    EXPECT_TRUE(data.itemGeneratorOn());
+    EXPECT_TRUE(package(0)->checkBuy()) << "owning the generator is no running subscription";
+
+    const std::string records = shop->getSaveString();
+    data = GameData();
+    shop->setSaveString(records);  // a new device fetches the records
+    EXPECT_TRUE(data.itemGeneratorOn());
+}
+
 TEST_F(ShopTest, APurchaseIsDeliveredThroughTheStoreAndAOneTimePackageOnlyOnce) {
     Store::instance().setAnswer(Store::Answer::CONFIRM);
     GameData& data = GameData::getInstance();

@@ -1,0 +1,221 @@
+// Every one-time action against a real karbel-server through a proxy that loses its answer in each way a
+// network can (held past the time-out, dropped after the server acted, cut before it got there), and with
+// the game stopped between the action and its answer and started again: each time the action has exactly
+// one effect, on the device and on the server.
+#include <fstream>
+
+#include "net/FaultProxy.h"
+#include "NetScreenFixture.h"
+#include "engine/ui/UIInput.h"
+#include "progression/StarManager.h"
+#include "ui/IngameUIBuilder.h"
+#include "ui/StarsUIBuilder.h"
+#include "ui/UIManager.h"
+#include "ui/UI_Coupon.h"
+#include "ui/UI_Stars.h"
+
+using Json = nlohmann::ordered_json;
+using Fault = FaultProxy::Fault;
+
+namespace {
+
+constexpr int64_t kStart = 1767225600;
+
+enum class After { RETRY, RESTART };  // what the player does once the answer is lost
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    After after;
+};
+
+const FaultCase kFaults[] = {
+    {"no fault", Fault::NONE, After::RETRY},
+    {"answer held past the time-out", Fault::HOLD, After::RETRY},
+    {"answer dropped after the server acted", Fault::DROP_AFTER, After::RETRY},
+    {"link cut before the server", Fault::CUT, After::RETRY},
+    {"game stopped before the server got it", Fault::CUT, After::RESTART},
+    {"game stopped after the server acted", Fault::DROP_AFTER, After::RESTART},
+};
+
+// What a one-time action changes, as the device and the server's copy (read by a fresh device) hold it.
+struct Holdings {
+    uint64_t gold = 0, cash = 0;
+    int starLevel = 0, pvpCoupon = 0;
+    bool operator==(const Holdings&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Holdings& h) {
+    return os << "gold " << h.gold << ", gems " << h.cash << ", planet stage " << h.starLevel << ", entries "
+              << h.pvpCoupon;
+}
+
+class FaultTableTest : public ServerScreenTest {
+protected:
+    FaultTableTest() : proxy("127.0.0.1", server->port()) {
+        clockFile = (home.path() / "clock").string();
+        NetworkManager::useServer(proxy.root());
+        engine::Http::setTimeout(0.5);
+        proxy.holdMs = 1200;
+        IngameUIBuilder::build(world, world.create("SceneGame"));
+        frames(1);
+        ui = UIManager::getInstance();
+        starsScreen = StarsUIBuilder::build(world.create("Screens"))->getComponent<UI_Stars>();
+        frames(1);
+        startAgain();
+    }
+    ~FaultTableTest() override { engine::Http::closeConnections(); }
+
+    void setClock(int64_t at) { std::ofstream(clockFile) << at << "\n"; }
+
+    // The lobby's way in: login, the synchronisation, the local counter past the server's; then the
+    // battle-mode screen's ask for the entries left.
+    void signIn() {
+        net->send_Login(caller, "cmd_OK", "cmd_Fail");
+        settle();
+        net->cmd_Synchronize("로그인", caller, "cmd_OK", "cmd_Fail");
+        settle();
+        GameData& data = GameData::getInstance();
+        if (data.getSaveCnt() < data.mn_SaveCntServer) data.setSaveCnt(data.mn_SaveCntServer);
+        data.save();
+        net->send_PVPReady(caller, "cmd_OK", "cmd_Fail");
+        settle();
+        journal.clear();
+    }
+    // The process ends wherever it was; what the local save holds starts again on a new manager.
+    void startAgain() {
+        engine::destroy(net->gameObject());
+        frames(1);
+        if (PopupManager* p = PopupManager::getInstance()) p->cmd_Close();
+        GameData::getInstance() = GameData();
+        CannonManager::getInstance().load();
+        StarManager::getInstance().load();
+        GameData::getInstance().load();
+        net = NetworkManager::ensure(world);
+        frames(1);
+        signIn();
+    }
+    // The screens' popup manager, which the retry popup goes to.
+    bool retryOpen() const {
+        PopupManager* p = PopupManager::getInstance();
+        return p && p->isPinnedFor(net->gameObject());
+    }
+    // The player answers every retry popup with OK until the request goes through.
+    void retryUntilAnswered() {
+        EXPECT_TRUE(retryOpen());
+        for (int i = 0; i < 5 && retryOpen(); ++i) {
+            PopupManager::getInstance()->cmd_OK();
+            settle();
+        }
+        EXPECT_FALSE(retryOpen());
+    }
+    Holdings device() const {
+        const GameData& d = GameData::getInstance();
+        return {d.getGold(), d.getCash(), StarManager::getInstance().getLevel(), d.mn_PVPCoupon.get()};
+    }
+    // What the server holds: a device with no local save signs in to the same account. The first device
+    // then starts again from its own save.
+    Holdings serverCopy() {
+        const std::string kept = engine::ProtectedSettings::getString(GameData::kSaveKey);
+        engine::ProtectedSettings::setString(GameData::kSaveKey, "");
+        startAgain();
+        const Holdings held = device();
+        engine::ProtectedSettings::setString(GameData::kSaveKey, kept);
+        startAgain();
+        return held;
+    }
+    void useCoupon(const std::string& code) {
+        auto* coupon = ui->getUI(UI_Coupon::kName)->getComponent<UI_Coupon>();
+        ui->showUI(UI_Coupon::kName);
+        coupon->init();
+        coupon->mp_Input->onSelect();
+        coupon->mp_Input->insert(code);
+        coupon->mp_Input->onDeselect();
+        coupon->cmd_Use();
+    }
+    UI_Stars* stars() const { return starsScreen; }
+
+    FaultProxy proxy;
+    std::string clockFile;
+    UIManager* ui = nullptr;
+    UI_Stars* starsScreen = nullptr;
+};
+
+struct Action {
+    const char* name;
+    const char* page;      // the request that meets the fault
+    bool grantedOnDevice;  // granted before the server answers and kept in the local save: a restart resends it
+    std::function<void(int)> prepare;  // the case's number keeps each case's inputs its own
+    std::function<void(int)> act;
+    std::function<Holdings(Holdings)> expect;  // the holdings after exactly one effect, made before the action
+};
+
+TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToItsAnswer) {
+    const std::vector<Action> actions = {
+        {"planet collection", "executedata.php", true,
+         [this](int n) {
+             // A day on: the planet holds its hours, which the login's stamp makes the device see.
+             setClock(kStart + 86400 * int64_t(n));
+             startAgain();
+         },
+         [this](int) { stars()->cmd_Reward(); },
+         [](Holdings h) {
+             h.gold += StarManager::getInstance().getCurrentAmount();
+             return h;
+         }},
+        {"planet development", "executedata.php", true,
+         [this](int) {
+             GameData::getInstance().addGold(StarManager::getInstance().getLevelUpPrice());
+             GameData::getInstance().save();
+             net->cmd_SendData("SAVECNT|GOLD");
+             settle();
+         },
+         [this](int) { stars()->cmd_Buy_Do(); },
+         [](Holdings h) {
+             h.gold -= StarManager::getInstance().getLevelUpPrice();
+             h.starLevel += 1;
+             return h;
+         }},
+        {"coupon", "coupon.php", false,
+         [this](int n) {
+             ASSERT_EQ(runServerTool({"coupon-add", "GIFT-" + std::to_string(n), "CASH|100"}, dbUrl()), 0);
+         },
+         [this](int n) { useCoupon("GIFT-" + std::to_string(n)); },
+         [](Holdings h) {
+             h.cash += 100;
+             return h;
+         }},
+        {"battle-mode start", "pvp_start.php", false, [](int) {},
+         [this](int) { net->send_PVPStart(caller, "cmd_OK", "cmd_Fail"); },
+         [](Holdings h) {
+             h.pvpCoupon -= 1;
+             return h;
+         }},
+    };
+
+    int n = 0;
+    for (const Action& action : actions)
+        for (const FaultCase& fault : kFaults) {
+            if (fault.after == After::RESTART && !action.grantedOnDevice) continue;
+            SCOPED_TRACE(std::string(action.name) + ", " + fault.name);
+            action.prepare(++n);
+            const Holdings before = device();
+            ASSERT_EQ(serverCopy(), before) << "the case starts with the two in step";
+            const Holdings expected = action.expect(before);
+
+            proxy.arm(fault.fault, action.page);
+            action.act(n);
+            settle();
+            proxy.arm(Fault::NONE);
+            if (fault.fault == Fault::NONE) EXPECT_FALSE(retryOpen());
+            else if (fault.after == After::RETRY) retryUntilAnswered();
+            else startAgain();
+            if (PopupManager* p = PopupManager::getInstance()) p->cmd_Close();
+
+            EXPECT_EQ(device(), expected) << "on the device";
+            EXPECT_EQ(serverCopy(), expected) << "on the server";
+            EXPECT_TRUE(GameData::getInstance().mj_Outbox.empty()) << "nothing left to send";
+        }
+}
+
+}  // namespace

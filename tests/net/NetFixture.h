@@ -21,6 +21,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/GameService.h"
 #include "StandInPopups.h"
+#include "net/LoadingCover.h"
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
 #include "shared/WireFormat.h"
@@ -108,7 +109,18 @@ private:
     std::vector<Request> mlst_Requests;
 };
 
-// A world with the network manager, a stand-in for the scene's popup, a caller and a fresh player state.
+// The screens' loading cover without the screens, while it lives: whether it is up.
+struct StandInCover : LoadingCover {
+    StandInCover() { LoadingCover::set(this); }
+    ~StandInCover() override {
+        if (LoadingCover::get() == this) LoadingCover::set(nullptr);
+    }
+    void setLoading(bool on) override { up = on; }
+    bool up = false;
+};
+
+// A world with the network manager, stand-ins for the scene's popup and loading cover, a caller and a
+// fresh player state.
 // The HTTP client waits for each answer inside the frame's poll, so an answer arrives in the frame its
 // request went out.
 class NetTest : public EngineTest {
@@ -159,5 +171,6 @@ protected:
     NetworkManager* net = nullptr;
     AnswerTap* tap = nullptr;
     StandInPopups popup;
+    StandInCover cover;
     engine::GameObject* caller = nullptr;
 };

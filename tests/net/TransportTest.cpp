@@ -38,6 +38,7 @@ TEST_F(TransportTest, WithoutWaitingInThePollTheAnswerComesInALaterFrame) {
     frames(1);
     EXPECT_TRUE(tap->answers.empty());
     EXPECT_TRUE(net->isBusy());
+    EXPECT_TRUE(cover.up);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (tap->answers.empty() && std::chrono::steady_clock::now() < until) {
         frames(1);
@@ -45,6 +46,7 @@ TEST_F(TransportTest, WithoutWaitingInThePollTheAnswerComesInALaterFrame) {
     }
     EXPECT_EQ(tap->answers.size(), 1u);
     EXPECT_FALSE(net->isBusy());
+    EXPECT_FALSE(cover.up);
 }
 
 TEST_F(TransportTest, AGetAnswerIsPassedAsItCameAndItsQueryAsGiven) {

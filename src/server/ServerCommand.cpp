@@ -49,7 +49,7 @@ Options:
   --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one and
                        prints "listening on HOST:PORT")
   --threads N          requests in the database at once (default 64 on SQLite, whose writers share
-                       commits; 16 on PostgreSQL, one connection each)
+                       commits; on PostgreSQL, one connection each, a quarter of max_connections)
   --io-threads N       threads that read and write every connection (default 2)
   --idle-timeout S     seconds a connection may wait before its next request starts (default 30)
   --header-timeout S   seconds from a request's first byte to the end of its header (default 10)

@@ -32,8 +32,8 @@ protected:
 
     json call(const std::string& page, const json& request) const { return mp_Server->post("/qar/v4/" + page, request); }
     // The operator commands, on the same database.
-    int tool(const std::vector<std::string>& args, std::string* out = nullptr) const {
-        return runServerTool(args, mstr_Url, out, mstr_ClockFile);
+    int tool(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) const {
+        return runServerTool(args, mstr_Url, out, mstr_ClockFile, err);
     }
 
     static json clientInfo(const std::string& userId);

@@ -15,6 +15,9 @@
 // nginx (deploy/nginx.conf) over that database, against one process behind the same nginx, the slow
 // connections held by nginx; the N-process push rate as a share of the one-process rate is
 // "vs_one_process".
+//
+// An operator console runs beside each game server of this process, and its "/metrics" is scraped
+// while the clients run: a case whose request count there differs from the one the clients made fails.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -44,6 +47,8 @@
 #include "server/Database.h"
 #include "server/HttpServer.h"
 #include "server/LocalGameServer.h"
+#include "server/admin/AdminServer.h"
+#include "server/admin/AdminToken.h"
 
 namespace {
 
@@ -146,10 +151,40 @@ struct HelloServer {
     }
 };
 
+// The operator console of a game server, for its "/metrics".
+struct Console {
+    std::string token = server::admin::randomHex(32);
+    server::admin::AdminServer admin;
+    int port;
+    std::thread thread;
+
+    explicit Console(server::LocalGameServer& game)
+        : admin(game.database(), game.game(), server::ServerClock(), token), port(admin.bind("127.0.0.1", 0)),
+          thread([this] { admin.serve(); }) {}
+    ~Console() {
+        admin.stop();
+        thread.join();
+    }
+
+    // The requests "/metrics" counts for one page, whatever their result; -1 when it cannot be read.
+    double requests(const std::string& page) const {
+        httplib::Client client("127.0.0.1", port);
+        const auto res = client.Get("/metrics");
+        if (!res || res->status != 200) return -1;
+        double total = 0;
+        std::istringstream lines(res->body);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("karbel_requests_total{", 0) == 0 && line.find("page=\"" + page + "\"") != std::string::npos)
+                total += std::atof(line.c_str() + line.rfind(' ') + 1);
+        return total;
+    }
+};
+
 struct GameBackend {
     std::string dir;
     std::unique_ptr<server::LocalGameServer> server;
     std::unique_ptr<SlowClients> slow;
+    std::unique_ptr<Console> console;
 
     explicit GameBackend(const std::string& backend) {
         char pattern[] = "/tmp/karbel-bench-XXXXXX";
@@ -167,8 +202,10 @@ struct GameBackend {
             std::exit(1);
         }
         slow = std::make_unique<SlowClients>(server->port());
+        console = std::make_unique<Console>(*server);
     }
     ~GameBackend() {
+        console.reset();
         slow.reset();
         server.reset();
         std::error_code ec;
@@ -289,6 +326,12 @@ double threadCpuSeconds(const std::string& name) {
 
 enum class Kind { HELLO, LOGIN, PUSH };
 
+// Set by a case whose "/metrics" count differs from its requests: the run then fails.
+bool& metricsDiffer() {
+    static bool differ = false;
+    return differ;
+}
+
 // A base name of eight letters and digits at most, unique to this run and player: several runs
 // may share one PostgreSQL database.
 std::string baseName(int player) {
@@ -323,6 +366,9 @@ int targetPort(Kind kind, const std::string& backend, int processes) {
 // the set time; every latency goes into one list.
 void runLoad(benchmark::State& state, Kind kind, const std::string& backend, int processes) {
     const int clients = static_cast<int>(state.range(0));
+    // The game server of this process, whose console "/metrics" counts the run's requests.
+    GameBackend* game = kind == Kind::HELLO || processes > 0 ? nullptr : &shared<GameBackend>(backend, backend);
+    const std::string page = kind == Kind::LOGIN ? "/qar/v4/login.php" : "/qar/v4/executedata.php";
     const int port = targetPort(kind, backend, processes);
     static std::atomic<int> players{0};
     std::vector<std::unique_ptr<Client>> made;
@@ -337,9 +383,17 @@ void runLoad(benchmark::State& state, Kind kind, const std::string& backend, int
     std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
     std::atomic<int> failures{0};
     const double committerBefore = threadCpuSeconds("db-committer");
+    const double countedBefore = game ? game->console->requests(page) : 0;
+    std::atomic<int> scrapes{0};
     for (auto _ : state) {
         const auto end = Clock::now() + std::chrono::duration<double>(benchSeconds());
         std::vector<std::thread> threads;
+        // A scraper, as a monitoring system would be, while the clients run.
+        if (game)
+            threads.emplace_back([&] {
+                for (; Clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+                    scrapes += game->console->requests(page) >= 0;
+            });
         for (int i = 0; i < clients; ++i)
             threads.emplace_back([&, i] {
                 Client& c = *made[static_cast<size_t>(i)];
@@ -362,6 +416,15 @@ void runLoad(benchmark::State& state, Kind kind, const std::string& backend, int
     if (failures > 0) state.SkipWithError("requests failed");
     std::vector<double> all;
     for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    if (game) {
+        // Every request is counted before it is answered, so once the clients are done the count is whole.
+        const double counted = game->console->requests(page) - countedBefore;
+        state.counters["metrics_requests"] = counted;
+        if (scrapes == 0 || counted != static_cast<double>(all.size())) {
+            state.SkipWithError("/metrics counts differ from the requests made");
+            metricsDiffer() = true;
+        }
+    }
     std::sort(all.begin(), all.end());
     const double rate = static_cast<double>(all.size()) / benchSeconds();
     state.counters["req_per_s"] = rate;
@@ -430,5 +493,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    if (metricsDiffer()) std::fprintf(stderr, "/metrics counted other numbers of requests than the clients made\n");
+    return metricsDiffer() ? 1 : 0;
 }

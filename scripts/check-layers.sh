@@ -35,5 +35,14 @@ if [ -n "$found" ]; then
   status=1
 fi
 
+# The tests of the rooms under the screens build and link without them: no folder of tests/ but those of
+# the screens, the program and their shared helpers includes a header of ui/.
+found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](\.\./)*ui/' ../tests --include='*.h' --include='*.cpp' |
+        grep -vE '^\.\./tests/(ui|app|support)/' || true)
+if [ -n "$found" ]; then
+  echo "$found" | sed 's|^\.\./|ui/ included by the tests of a room under the screens: |' >&2
+  status=1
+fi
+
 [ "$status" = 0 ] && echo "layers: every include points down"
 exit "$status"

@@ -7,10 +7,10 @@ mode="${1:-play}"
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev libboost1.81-dev libdbus-1-dev fonts-nanum
+  nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev prometheus-cpp-dev libboost1.81-dev libdbus-1-dev fonts-nanum
 )
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev postgresql nginx xvfb xauth imagemagick
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev postgresql nginx xvfb xauth imagemagick chromium chromium-driver
             dpkg-dev debootstrap lintian desktop-file-utils appstream)
   packages+=(clang-14 libclang-rt-14-dev)  # scripts/fuzz.sh: libFuzzer with the sanitizers
 else

@@ -101,6 +101,17 @@ public:
         const bool ok = transact(mode, body, error);
         done(ok, error);
     }
+
+    // Told the number of writes of each commit, on the committing thread; set before any write.
+    void observeCommits(std::function<void(size_t writes)> observer) { m_CommitObserver = std::move(observer); }
+
+protected:
+    void committed(size_t writes) const {
+        if (m_CommitObserver) m_CommitObserver(writes);
+    }
+
+private:
+    std::function<void(size_t)> m_CommitObserver;
 };
 
 struct DbOptions {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "shared/WireFormat.h"
 #include "server/BattlePages.h"
@@ -38,6 +39,25 @@ HttpResponse wrapped(const Answer& answer) {
 
 bool isWrappedPath(std::string_view path) { return path.rfind(kGameRoot, 0) == 0 || path.rfind(kCouponRoot, 0) == 0; }
 
+// The page name of the figures for a path that is none of the server's pages.
+constexpr std::string_view kOtherPage = "other";
+
+// RFC 3339 in UTC with milliseconds: "2027-01-03T12:00:00.123Z".
+std::string utcStamp(std::chrono::system_clock::time_point at) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                  utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+    return text;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 GameServer::GameServer(Database& db, ServerClock clock, GameTables tables, ServerLimits limits)
@@ -68,6 +88,7 @@ GameServer::GameServer(Database& db, ServerClock clock, GameTables tables, Serve
     mp_Http = std::make_unique<HttpServer>(http, [this](HttpRequest&& req, HttpReply reply) { handle(std::move(req), std::move(reply)); });
     if (m_Limits.mn_Threads == 0) m_Limits.mn_Threads = db.concurrency();
     mp_Workers = std::make_unique<WorkQueue>(m_Limits.mn_Threads);
+    mr_Db.observeCommits([this](size_t writes) { m_Metrics.commitGroup(writes); });
 }
 
 GameServer::~GameServer() {
@@ -76,6 +97,7 @@ GameServer::~GameServer() {
     // Requests whose writes are still under way are answered through the HTTP server.
     std::unique_lock lock(mx_Pending);
     m_NoPending.wait(lock, [this] { return mn_Pending == 0; });
+    mr_Db.observeCommits(nullptr);
 }
 
 int GameServer::bind(const std::string& host, int port) { return mp_Http->bind(host, port); }
@@ -95,13 +117,14 @@ void GameServer::handle(HttpRequest&& req, HttpReply reply) {
         // Unknown pages under the wrapped roots still get an HTTP 200 with a wrapped error, which
         // the client reads as a refused request.
         if (isWrappedPath(req.path)) {
-            logLine(req, ResultCode::ERROR, start);
+            finished(req, kOtherPage, ResultCode::ERROR, start);
             reply(wrapped(makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.")));
             return;
         }
         HttpResponse res;
         res.status = 404;
         res.body = "not found";
+        finished(req, kOtherPage, res.status, start);
         reply(std::move(res));
         return;
     }
@@ -109,7 +132,7 @@ void GameServer::handle(HttpRequest&& req, HttpReply reply) {
         if (known) return wrappedPage(std::make_shared<Pending>(Pending{std::move(req), std::move(reply), start}), p);
         int result = 0;
         HttpResponse res = promoPage(req, result);
-        logLine(req, result, start);
+        finished(req, kPromoPath, result, start);
         reply(std::move(res));
     });
 }
@@ -139,7 +162,8 @@ void GameServer::wrappedPage(std::shared_ptr<Pending> pending, const Page& page)
         ++mn_Pending;
     }
     // SQLite answers a write from the thread that finds it durable; this worker is free meanwhile.
-    mr_Db.transactThen(page.mode, [this, pending, body = std::move(body)](DbTx& tx) {
+    mr_Db.transactThen(page.mode, [this, pending, body = std::move(body), asked = std::chrono::steady_clock::now()](DbTx& tx) {
+        m_Metrics.databaseWait(secondsSince(asked));
         PageContext ctx{pending->request, tx, m_Clock, clientAddress(pending->req), m_Tables};
         pending->answer = body(ctx);
         RequestIds::keep(ctx, pending->answer);
@@ -161,7 +185,8 @@ void GameServer::failPage(Pending& pending, const std::string& error) {
 void GameServer::answerPage(Pending& pending) {
     HttpResponse res = wrapped(pending.answer);
     // Logged before the answer leaves: a client that stops the server on its answer still finds the line.
-    logLine(pending.req, pending.answer.value("RESULT", 0), pending.start);
+    const auto page = mdic_Pages.find(pending.req.path);
+    finished(pending.req, page != mdic_Pages.end() ? std::string_view(page->first) : kOtherPage, pending.answer.value("RESULT", 0), pending.start);
     pending.reply(std::move(res));
 }
 
@@ -174,7 +199,11 @@ HttpResponse GameServer::promoPage(const HttpRequest& req, int& result) {
     }
     nlohmann::ordered_json answer;
     std::string error;
-    if (!clean || !mr_Db.transact(TxMode::WRITE, [&](DbTx& tx) { answer = promoAnswer(tx, m_Clock, q); }, error)) {
+    const auto asked = std::chrono::steady_clock::now();
+    if (!clean || !mr_Db.transact(TxMode::WRITE, [&](DbTx& tx) {
+            m_Metrics.databaseWait(secondsSince(asked));
+            answer = promoAnswer(tx, m_Clock, q);
+        }, error)) {
         if (clean) std::fprintf(stderr, "promo: %s\n", error.c_str());
         answer = nlohmann::ordered_json{{"Result", -9}, {"list", nlohmann::ordered_json::array()}};
     }
@@ -191,15 +220,21 @@ std::string GameServer::clientAddress(const HttpRequest& req) const {
     return proxied ? req.realIp : req.remote;
 }
 
-void GameServer::logLine(const HttpRequest& req, int result, std::chrono::steady_clock::time_point start) const {
+void GameServer::finished(const HttpRequest& req, std::string_view page, int result, std::chrono::steady_clock::time_point start) {
+    const double seconds = secondsSince(start);
+    // Malformed requests and server faults are answered ERROR; the promotion service's fault is -9.
+    m_Metrics.request(page, result, seconds, result == ResultCode::ERROR || result == -9);
     if (m_Limits.m_Log == RequestLog::OFF) return;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Only the method, path, result and time of a request are logged: its body carries the login key.
+    const std::string time = utcStamp(std::chrono::system_clock::now()), client = clientAddress(req);
+    const double ms = seconds * 1000;
     if (m_Limits.m_Log == RequestLog::TEXT) {
-        std::fprintf(stderr, "%s %s %d %.1fms\n", req.method.c_str(), req.path.c_str(), result, ms);
+        std::fprintf(stderr, "%s %s %s %s %d %.1fms\n", time.c_str(), client.c_str(), req.method.c_str(), req.path.c_str(), result, ms);
         return;
     }
     // The path is the client's text: the JSON writer escapes it (and replaces what is not UTF-8).
-    const nlohmann::ordered_json line = {{"method", req.method}, {"path", req.path}, {"result", result}, {"ms", std::round(ms * 10) / 10}};
+    const nlohmann::ordered_json line = {{"time", time}, {"client", client}, {"method", req.method}, {"path", req.path},
+                                         {"result", result}, {"ms", std::round(ms * 10) / 10}};
     std::fprintf(stderr, "%s\n", dumpAnswer(line).c_str());
 }
 

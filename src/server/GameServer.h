@@ -13,6 +13,7 @@
 #include "server/HttpServer.h"
 #include "server/PageContext.h"
 #include "server/ServerClock.h"
+#include "server/ServerMetrics.h"
 
 namespace server {
 
@@ -20,8 +21,9 @@ class WorkQueue;
 
 enum class RequestLog {
     OFF,   // nothing per request
-    TEXT,  // "POST /qar/v4/login.php 0 1.2ms"
-    JSON,  // {"method":"POST","path":"/qar/v4/login.php","result":0,"ms":1.2}
+    TEXT,  // "2027-01-03T12:00:00.123Z 10.0.0.7 POST /qar/v4/login.php 0 1.2ms"
+    // {"time":"2027-01-03T12:00:00.123Z","client":"10.0.0.7","method":"POST","path":"/qar/v4/login.php","result":0,"ms":1.2}
+    JSON,
 };
 
 struct ServerLimits {
@@ -57,6 +59,9 @@ public:
     // Safe from any thread: stops accepting, answers the requests under way, and ends serve()
     // once they are answered or `bound` has passed.
     void shutdown(std::chrono::milliseconds bound);
+    // What the server counts of its requests and connections; safe from any thread.
+    const ServerMetrics& metrics() const { return m_Metrics; }
+    HttpStats httpStats() const { return mp_Http->stats(); }
 
 private:
     using PageFn = Answer (*)(PageContext&);
@@ -85,13 +90,15 @@ private:
     HttpResponse promoPage(const HttpRequest& req, int& result);
     // The player's address, for the per-address limits.
     std::string clientAddress(const HttpRequest& req) const;
-    void logLine(const HttpRequest& req, int result, std::chrono::steady_clock::time_point start) const;
+    // A request's end: its log line and its figures. `page` is the server's own name of the page.
+    void finished(const HttpRequest& req, std::string_view page, int result, std::chrono::steady_clock::time_point start);
 
     Database& mr_Db;
     ServerClock m_Clock;
     GameTables m_Tables;
     ServerLimits m_Limits;
     std::map<std::string, Page, std::less<>> mdic_Pages;
+    ServerMetrics m_Metrics;
     // Declared before the workers, so the workers (whose jobs answer through it) end first.
     std::unique_ptr<HttpServer> mp_Http;
     std::unique_ptr<WorkQueue> mp_Workers;

@@ -34,6 +34,7 @@ struct HttpServer::Impl {
     HttpLimits m_Limits;
     HttpHandler m_Handler;
     std::atomic<size_t> mn_Connections{0};
+    std::atomic<uint64_t> mn_IdleTimeouts{0}, mn_HeaderTimeouts{0}, mn_BodyTimeouts{0}, mn_TooLarge{0}, mn_Refused{0};
     std::atomic<bool> mbln_Stopped{false};
     std::atomic<bool> mbln_Draining{false};
     // Open connections by the address they count under ("" for a trusted proxy's between requests),
@@ -124,6 +125,7 @@ private:
         mn_IdleSince = std::max<int64_t>(1, std::chrono::steady_clock::now().time_since_epoch().count());
         m_Stream.async_read_some(m_Buffer.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
             self->mn_IdleSince = 0;
+            if (ec == beast::error::timeout) ++self->mp_Server->mn_IdleTimeouts;
             if (ec) return self->close();
             self->m_Buffer.commit(n);
             self->readHeader();
@@ -133,6 +135,7 @@ private:
     void readHeader() {
         m_Stream.expires_after(mp_Server->m_Limits.m_HeaderTimeout);
         http::async_read_header(m_Stream, m_Buffer, *mp_Parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec == beast::error::timeout) ++self->mp_Server->mn_HeaderTimeouts;
             if (ec) return self->refuse(ec);
             self->readBody();
         });
@@ -164,6 +167,7 @@ private:
 
     void readRest() {
         http::async_read(m_Stream, m_Buffer, *mp_Parser, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec == beast::error::timeout) ++self->mp_Server->mn_BodyTimeouts;
             if (ec) return self->refuse(ec);
             self->dispatch();
         });
@@ -184,6 +188,7 @@ private:
         req.body = std::move(message.body());
         req.remote = mstr_Remote;
         req.realIp = std::string(message["X-Real-IP"]);
+        req.cookie = std::string(message[http::field::cookie]);
         auto strand = m_Stream.get_executor();
         mp_Server->m_Handler(std::move(req), [self = shared_from_this(), strand](HttpResponse res) {
             asio::post(strand, [self, res = std::move(res)]() mutable { self->write(std::move(res)); });
@@ -193,6 +198,7 @@ private:
     void write(HttpResponse res) {
         auto out = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(res.status), mn_Version);
         out->set(http::field::content_type, res.contentType);
+        for (const auto& [name, value] : res.headers) out->insert(name, value);
         out->body() = std::move(res.body);
         out->keep_alive(mbln_KeepAlive && !mbln_Retired && !mp_Server->mbln_Draining && !mp_Server->mbln_Stopped);
         out->prepare_payload();
@@ -207,6 +213,7 @@ private:
     // A request that could not be read: answer what can be answered, then close.
     void refuse(beast::error_code ec) {
         if (ec == http::error::body_limit || ec == http::error::header_limit) {
+            ++mp_Server->mn_TooLarge;
             mbln_KeepAlive = false;
             HttpResponse res;
             res.status = 413;
@@ -258,6 +265,7 @@ void HttpServer::Impl::accept() {
         auto connection = std::make_shared<Connection>(self, std::move(socket));
         // Refused, it closes as it goes out of scope.
         if (self->place(connection, self->trusted(connection->remote()) ? std::string() : connection->remote())) connection->start();
+        else ++self->mn_Refused;
         self->accept();
     });
 }
@@ -393,6 +401,11 @@ void HttpServer::stop() {
 void HttpServer::shutdown(std::chrono::milliseconds bound) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     asio::post(mp_Impl->m_AcceptStrand, [impl = mp_Impl.get(), deadline] { impl->drain(deadline); });
+}
+
+HttpStats HttpServer::stats() const {
+    const Impl& i = *mp_Impl;
+    return {i.mn_Connections, i.mn_IdleTimeouts, i.mn_HeaderTimeouts, i.mn_BodyTimeouts, i.mn_TooLarge, i.mn_Refused};
 }
 
 }  // namespace server

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // An event-driven HTTP/1.1 server: a few I/O threads serve every connection, so a connection
@@ -20,12 +22,14 @@ struct HttpRequest {
     std::string body;
     std::string remote;  // the peer's address
     std::string realIp;  // the "X-Real-IP" header, which only a trusted proxy's word makes true
+    std::string cookie;  // the "Cookie" header
 };
 
 struct HttpResponse {
     int status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // further header fields
 };
 
 struct HttpLimits {
@@ -45,6 +49,14 @@ struct HttpLimits {
     // Peers (a load balancer) that hold connections for many players: theirs are counted under the
     // "X-Real-IP" of the request they carry, and only while they carry one.
     std::vector<std::string> mlst_TrustedProxies;
+};
+
+// What the server has counted of its connections since it started.
+struct HttpStats {
+    size_t open = 0;  // connections open now
+    // Connections closed for missing a phase's deadline, for a request too large, and refused at
+    // the connection limit: the limits on slow or greedy clients.
+    uint64_t idleTimeouts = 0, headerTimeouts = 0, bodyTimeouts = 0, tooLarge = 0, refused = 0;
 };
 
 // Answers one request; may be called from any thread, exactly once.
@@ -69,6 +81,8 @@ public:
     // closed; the requests already under way are answered (with "Connection: close"), then serve()
     // returns. Those not answered within `bound` are cut off.
     void shutdown(std::chrono::milliseconds bound);
+    // Safe from any thread.
+    HttpStats stats() const;
 
     struct Impl;  // shared with the connections in the source file
 

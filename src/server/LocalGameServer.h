@@ -21,6 +21,9 @@ public:
     ~LocalGameServer();
 
     int port() const { return mn_Port; }
+    // For an operator console beside it.
+    Database& database() { return *mp_Db; }
+    const GameServer& game() const { return *mp_Server; }
 
 private:
     LocalGameServer() = default;

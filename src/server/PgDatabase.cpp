@@ -286,6 +286,7 @@ public:
                 try {
                     body(*conn);
                     conn->commit();
+                    if (mode == TxMode::WRITE) committed(1);
                     release(std::move(conn));
                     return true;
                 } catch (...) {

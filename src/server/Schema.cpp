@@ -142,6 +142,16 @@ const std::vector<std::vector<const char*>> kSteps = {
         "CREATE TABLE rank_counts (measure TEXT NOT NULL, bucket BIGINT NOT NULL, shard BIGINT NOT NULL, players BIGINT NOT NULL, "
         "PRIMARY KEY (measure, bucket, shard))",
     },
+    {
+        // Every operator change, from the console or the command line: who, when, what, before and after.
+        R"(CREATE TABLE audit_log (
+            id {ID},
+            at BIGINT NOT NULL,
+            who TEXT NOT NULL,
+            what TEXT NOT NULL,
+            before_value TEXT NOT NULL,
+            after_value TEXT NOT NULL))",
+    },
 };
 
 // The step that makes the sharded rank counts (the last one naming rank_counts), after which they

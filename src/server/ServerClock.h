@@ -17,6 +17,8 @@ public:
     // Day number: whole days since the epoch, counted in the configured zone.
     int64_t today() const { return dayOf(now()); }
     int64_t dayOf(int64_t seconds) const;
+    // The first second of day number `day`.
+    int64_t dayStart(int64_t day) const { return day * 86400 - mn_ZoneOffset; }
 
 private:
     int64_t mn_ZoneOffset;

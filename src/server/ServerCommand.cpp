@@ -11,14 +11,15 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shared/Resources.h"
-#include "server/CouponPage.h"
 #include "server/GameServer.h"
 #include "server/GeneratedBases.h"
-#include "server/RankCounts.h"
-#include "server/SaveHistory.h"
+#include "server/OperatorActions.h"
+#include "server/admin/AdminServer.h"
+#include "server/admin/AdminToken.h"
 #include "server/Schema.h"
 #include "server/Settings.h"
 #include "server/StopSignals.h"
@@ -39,17 +40,22 @@ Usage:
   karbel-server setting [NAME [VALUE]] [options]   list the operator settings, or read or write one
   karbel-server history SEQ [options]              the account's save pushes, newest last
   karbel-server rollback SEQ HISTORY_ID [options]  put the account's save back to that history row
+  karbel-server admin-token                        print the operator console's token (made at first use,
+                                                   kept in <data folder>/admin-token, readable by its owner only)
   karbel-server seed-bases N [options]             add N generated bases that intrude into battles
                                                    (a new database starts with 48)
 
 Options:
   --db URL             sqlite:PATH, sqlite::memory: or postgresql://USER@HOST:PORT/DB (libpq URI;
                        give a password through PGPASSWORD or ~/.pgpass, not in the URL);
-                       default sqlite:<data folder>/karbel/karbel-server.db
+                       default sqlite:<data folder>/karbel-server.db, the data folder being
+                       $KARBEL_HOME, else $XDG_DATA_HOME/karbel, else ~/.local/share/karbel
   --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one and
                        prints "listening on HOST:PORT")
+  --admin HOST:PORT    also serve the operator console and /metrics on this address (never the
+                       players' one; keep it on loopback or a private network)
   --threads N          requests in the database at once (default 64 on SQLite, whose writers share
-                       commits; 16 on PostgreSQL, one connection each)
+                       commits; on PostgreSQL, one connection each, a quarter of max_connections)
   --io-threads N       threads that read and write every connection (default 2)
   --idle-timeout S     seconds a connection may wait before its next request starts (default 30)
   --header-timeout S   seconds from a request's first byte to the end of its header (default 10)
@@ -88,7 +94,15 @@ struct Options {
     std::map<std::string, std::string> flags;
 };
 
-std::string defaultDatabase() {
+bool toInt(const std::string& s, int64_t& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && *end == '\0' && errno == 0;
+}
+
+// Where the default database and the operator's token live.
+std::filesystem::path dataFolder() {
     namespace fs = std::filesystem;
     fs::path dir;
     if (const char* home = std::getenv("KARBEL_HOME"); home && *home) dir = home;
@@ -97,7 +111,18 @@ std::string defaultDatabase() {
     else dir = ".";
     std::error_code ec;
     fs::create_directories(dir, ec);
-    return "sqlite:" + (dir / "karbel-server.db").string();
+    return dir;
+}
+
+std::string defaultDatabase() { return "sqlite:" + (dataFolder() / "karbel-server.db").string(); }
+
+// "HOST:PORT" (an IPv6 host in brackets) with a port from 0 to 65535.
+bool hostPort(const std::string& text, std::string& host, int64_t& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || !toInt(text.substr(colon + 1), port) || port < 0 || port > 65535) return false;
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    return !host.empty();
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -105,7 +130,7 @@ bool parse(int argc, char** argv, Options& o) {
                                                     "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync",
                                                     "--io-threads", "--log-format", "--idle-timeout", "--header-timeout",
                                                     "--body-timeout", "--trusted-proxy", "--max-connections",
-                                                    "--max-connections-per-address", "--stop-timeout"};
+                                                    "--max-connections-per-address", "--stop-timeout", "--admin"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -128,13 +153,6 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-bool toInt(const std::string& s, int64_t& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0' && errno == 0;
-}
-
 // "+HH:MM" or "+H": a sign, then digits only; a stray sign or trailing text would move the day unseen.
 bool zoneOffset(const std::string& text, int64_t& seconds) {
     static const std::regex form(R"(([+-])(\d{1,2})(?::(\d{2}))?)");
@@ -148,10 +166,15 @@ bool zoneOffset(const std::string& text, int64_t& seconds) {
 
 int serve(Database& db, const Options& o, StopSignals& signals) {
     std::string listen = o.flags.count("--listen") ? o.flags.at("--listen") : "127.0.0.1:8080";
-    const size_t colon = listen.rfind(':');
-    int64_t port = 0, threads = 0, ioThreads = 2, maxBody = 256 * 1024, zone = 9 * 3600;
-    if (colon == std::string::npos || !toInt(listen.substr(colon + 1), port) || port < 0 || port > 65535) {
+    std::string host, adminHost;
+    int64_t port = 0, adminPort = 0, threads = 0, ioThreads = 2, maxBody = 256 * 1024, zone = 9 * 3600;
+    if (!hostPort(listen, host, port)) {
         std::fprintf(stderr, "--listen wants HOST:PORT, got %s\n", listen.c_str());
+        return 2;
+    }
+    const bool admin = o.flags.count("--admin") != 0;
+    if (admin && !hostPort(o.flags.at("--admin"), adminHost, adminPort)) {
+        std::fprintf(stderr, "--admin wants HOST:PORT such as 127.0.0.1:8081, got %s\n", o.flags.at("--admin").c_str());
         return 2;
     }
     if ((o.flags.count("--threads") && (!toInt(o.flags.at("--threads"), threads) || threads < 1 || threads > 1024)) ||
@@ -166,8 +189,6 @@ int serve(Database& db, const Options& o, StopSignals& signals) {
         std::fprintf(stderr, "--log-format is text or json\n");
         return 2;
     }
-    std::string host = listen.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     ServerLimits limits;
     limits.mn_Threads = static_cast<size_t>(threads);
     limits.mn_IoThreads = static_cast<size_t>(ioThreads);
@@ -215,151 +236,178 @@ int serve(Database& db, const Options& o, StopSignals& signals) {
         std::fprintf(stderr, "cannot listen on %s\n", listen.c_str());
         return 1;
     }
+    std::unique_ptr<admin::AdminServer> console;
+    if (admin) {
+        std::string error;
+        const auto token = admin::operatorToken(dataFolder(), error);
+        if (!token) {
+            std::fprintf(stderr, "no operator console: %s\n", error.c_str());
+            return 1;
+        }
+        console = std::make_unique<admin::AdminServer>(db, server, ServerClock(zone, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : ""), *token);
+        adminPort = console->bind(adminHost, static_cast<int>(adminPort));
+        if (adminPort < 0 || (adminPort == bound && adminHost == host)) {
+            std::fprintf(stderr, "cannot serve the operator console on %s\n", o.flags.at("--admin").c_str());
+            return 1;
+        }
+    }
     std::printf("listening on %s:%d\n", host.c_str(), bound);
+    if (console) std::printf("operator console on http://%s:%lld/ (sign in with 'karbel-server admin-token')\n", adminHost.c_str(), static_cast<long long>(adminPort));
     std::fflush(stdout);
+    // The console stops with the game server: after the requests under way are answered.
+    std::thread consoleThread;
+    if (console) consoleThread = std::thread([&] { console->serve(); });
     signals.onStop([&server, stopTimeout] { server.shutdown(stopTimeout); });
     const bool ok = server.serve();
     signals.onStop(nullptr);
+    if (console) {
+        console->stop();
+        consoleThread.join();
+    }
     return ok ? 0 : 1;
 }
 
-// Runs one operator change in a transaction and reports it.
-int change(Database& db, const std::function<bool(DbTx&, std::string&)>& body) {
-    std::string error, refusal;
-    bool done = false;
-    if (!db.transact(TxMode::WRITE, [&](DbTx& tx) { done = body(tx, refusal); }, error)) {
-        std::fprintf(stderr, "database error: %s\n", error.c_str());
+// Runs one operator change in a transaction and prints its line: what it did on stdout, or why
+// not on stderr with exit code 1.
+int change(Database& db, const std::function<OperatorChange(OperatorContext&)>& body, int64_t now) {
+    std::string error;
+    OperatorChange outcome;
+    const char* user = std::getenv("USER");
+    const bool committed = db.transact(TxMode::WRITE, [&](DbTx& tx) {
+        OperatorContext op{tx, std::string("command line ") + (user && *user ? user : "?"), now};
+        outcome = body(op);
+        // A refused change leaves nothing behind, also of what it read on the way.
+        if (!outcome.done) throw DbError(outcome.message);
+    }, error);
+    if (!outcome.message.empty() && !outcome.done) {
+        std::fprintf(stderr, "%s\n", outcome.message.c_str());
         return 1;
     }
-    if (!done) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
+    if (!committed) {
+        std::fprintf(stderr, "database error: %s; nothing changed\n", error.c_str());
         return 1;
     }
+    std::printf("%s\n", outcome.message.c_str());
     return 0;
+}
+
+// Runs a read in one transaction; false (with the error printed) when the database failed.
+bool query(Database& db, const std::function<void(DbTx&)>& body) {
+    std::string error;
+    if (db.transact(TxMode::READ, body, error)) return true;
+    std::fprintf(stderr, "database error: %s\n", error.c_str());
+    return false;
 }
 
 int operatorCommand(Database& db, const Options& o) {
     const auto& a = o.args;
-    auto want = [&](size_t n) {
+    // Each names what is wrong with the command's words; false after printing it.
+    auto want = [&](size_t n, const char* names) {
         if (a.size() == n) return true;
-        std::fprintf(stderr, "%s takes %zu argument(s); see --help\n", o.command.c_str(), n);
+        std::fprintf(stderr, "%s takes %zu argument(s): %s; see --help\n", o.command.c_str(), n, names);
         return false;
     };
-    auto flagInt = [&](const char* name, int64_t fallback, int64_t& out) {
-        out = fallback;
-        return !o.flags.count(name) || toInt(o.flags.at(name), out);
+    auto number = [&](const char* name, const std::string& text, const char* meaning, int64_t& out) {
+        if (toInt(text, out) && out >= 0) return true;
+        std::fprintf(stderr, "%s should be %s (a whole number of 0 or more), got \"%s\"\n", name, meaning, text.c_str());
+        return false;
+    };
+    auto flagNumber = [&](const char* name, const char* meaning, int64_t& out) {
+        out = 0;
+        return !o.flags.count(name) || number(name, o.flags.at(name), meaning, out);
     };
     const int64_t now = ServerClock(0, o.flags.count("--test-clock") ? o.flags.at("--test-clock") : "").now();
+    using namespace OperatorActions;
 
     if (o.command == "coupon-add") {
-        if (!want(2)) return 2;
         int64_t days = 0, expires = 0, maxUses = 0;
-        if (!flagInt("--days", 0, days) || !flagInt("--expires", 0, expires) || !flagInt("--max-uses", 0, maxUses) || days < 0 ||
-            maxUses < 0 || !isCouponCode(a[0])) {
-            std::fprintf(stderr, "bad coupon code or option value\n");
+        if (!want(2, "CODE REWARD") || !flagNumber("--days", "a count of days", days) ||
+            !flagNumber("--expires", "a time in seconds since 1970", expires) || !flagNumber("--max-uses", "a count of uses", maxUses))
             return 2;
-        }
         if (days > 0) expires = now + days * 86400;
-        std::string code = a[0];
-        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return change(db, [&](DbTx& tx, std::string& refusal) {
-            const DbResult r = tx.exec("INSERT INTO coupons (code, reward, expires_at, max_uses, created_at) VALUES (?, ?, ?, ?, ?) "
-                                       "ON CONFLICT (code) DO NOTHING", {code, a[1], expires, maxUses, now});
-            refusal = "coupon " + code + " exists already";
-            return r.changes == 1;
-        });
+        return change(db, [&](OperatorContext& op) { return addCoupon(op, a[0], a[1], expires, maxUses); }, now);
     }
     if (o.command == "promo-add") {
-        if (!want(3)) return 2;
         int64_t featured = 0, position = 0;
-        if (!flagInt("--featured", 0, featured) || !flagInt("--position", 0, position) || featured < 0 || featured > 2) return 2;
-        return change(db, [&](DbTx& tx, std::string&) {
-            tx.exec("INSERT INTO promo_games (package, name, icon, featured, position) VALUES (?, ?, ?, ?, ?) "
-                    "ON CONFLICT (package) DO UPDATE SET name = excluded.name, icon = excluded.icon, "
-                    "featured = excluded.featured, position = excluded.position",
-                    {a[0], a[1], a[2], featured, position});
-            return true;
-        });
+        if (!want(3, "PACKAGE NAME ICON") || !flagNumber("--featured", "0, 1 or 2", featured) ||
+            !flagNumber("--position", "a place in the list", position))
+            return 2;
+        return change(db, [&](OperatorContext& op) { return addPromo(op, a[0], a[1], a[2], featured, position); }, now);
     }
     if (o.command == "promo-remove") {
-        if (!want(1)) return 2;
-        return change(db, [&](DbTx& tx, std::string& refusal) {
-            refusal = "no promoted game " + a[0];
-            return tx.exec("DELETE FROM promo_games WHERE package = ?", {a[0]}).changes == 1;
-        });
+        if (!want(1, "PACKAGE")) return 2;
+        return change(db, [&](OperatorContext& op) { return removePromo(op, a[0]); }, now);
     }
     if (o.command == "promo-list") {
-        return change(db, [&](DbTx& tx, std::string&) {
-            for (const DbRow& r : tx.exec("SELECT package, name, icon, featured, position FROM promo_games ORDER BY position, package").rows)
-                std::printf("%s\t%s\t%s\tfeatured=%lld\tposition=%lld\n", r.getText(0).c_str(), r.getText(1).c_str(),
-                            r.getText(2).c_str(), static_cast<long long>(r.getInt(3)), static_cast<long long>(r.getInt(4)));
-            return true;
-        });
+        size_t listed = 0;
+        if (!query(db, [&](DbTx& tx) {
+                const auto rows = tx.exec("SELECT package, name, icon, featured, position FROM promo_games ORDER BY position, package").rows;
+                listed = rows.size();
+                for (const DbRow& r : rows)
+                    std::printf("%s\t%s\t%s\tfeatured=%lld\tposition=%lld\n", r.getText(0).c_str(), r.getText(1).c_str(),
+                                r.getText(2).c_str(), static_cast<long long>(r.getInt(3)), static_cast<long long>(r.getInt(4)));
+            }))
+            return 1;
+        if (listed == 0) std::printf("no promoted games\n");
+        return 0;
     }
     if (o.command == "bar" || o.command == "unbar") {
         int64_t seq = 0;
-        if (!want(1) || !toInt(a[0], seq)) return 2;
+        if (!want(1, "SEQ") || !number("SEQ", a[0], "an account number", seq)) return 2;
         const bool bar = o.command == "bar";
-        return change(db, [&](DbTx& tx, std::string& refusal) {
-            refusal = "no account " + a[0];
-            const DbResult now = tx.exec(std::string("SELECT barred FROM accounts WHERE seq = ?") + tx.lockRows(), {seq});
-            if (now.empty()) return false;
-            // A barred account leaves the rankings and loses its session at once.
-            if ((now.rows[0].getInt(0) != 0) != bar) RankCounts::moveAccount(tx, seq, !bar);
-            tx.exec("UPDATE accounts SET barred = ?, login_key = 0 WHERE seq = ?", {int64_t(bar), seq});
-            return true;
-        });
+        return change(db, [&](OperatorContext& op) { return setBarred(op, seq, bar); }, now);
     }
     if (o.command == "min-version") {
-        if (!want(1)) return 2;
-        return change(db, [&](DbTx& tx, std::string&) {
-            Settings::set(tx, Settings::MIN_VERSION, a[0]);
-            return true;
-        });
+        if (!want(1, "VERSION")) return 2;
+        return change(db, [&](OperatorContext& op) { return setSetting(op, std::string(Settings::MIN_VERSION), a[0]); }, now);
     }
     if (o.command == "setting") {
         if (a.size() > 2 || (!a.empty() && !Settings::known(a[0]))) {
-            std::fprintf(stderr, "unknown setting; run 'karbel-server setting' for the list\n");
+            std::fprintf(stderr, "%s; run 'karbel-server setting' for the list\n",
+                         a.size() > 2 ? "setting takes at most NAME and VALUE" : ("unknown setting \"" + a[0] + "\"").c_str());
             return 2;
         }
-        return change(db, [&](DbTx& tx, std::string&) {
-            if (a.size() == 2) Settings::set(tx, a[0], a[1]);
-            else if (a.size() == 1) std::printf("%s\n", Settings::get(tx, a[0]).c_str());
-            else
-                for (const std::string_view name : Settings::names())
-                    std::printf("%s=%s\n", std::string(name).c_str(), Settings::get(tx, name).c_str());
-            return true;
-        });
+        if (a.size() == 2) return change(db, [&](OperatorContext& op) { return setSetting(op, a[0], a[1]); }, now);
+        return query(db, [&](DbTx& tx) {
+                   if (a.size() == 1) std::printf("%s\n", Settings::get(tx, a[0]).c_str());
+                   else
+                       for (const std::string_view name : Settings::names())
+                           std::printf("%s=%s\n", std::string(name).c_str(), Settings::get(tx, name).c_str());
+               }) ? 0 : 1;
     }
     if (o.command == "history") {
         int64_t seq = 0;
-        if (!want(1) || !toInt(a[0], seq)) return 2;
-        return change(db, [&](DbTx& tx, std::string&) {
-            for (const DbRow& r : tx.exec("SELECT id, at, kind, save_cnt, log FROM save_history WHERE seq = ? ORDER BY id", {seq}).rows)
-                std::printf("%lld\tat=%lld\t%s\tSAVECNT=%lld\t%s\n", static_cast<long long>(r.getInt(0)), static_cast<long long>(r.getInt(1)),
-                            r.getText(2).c_str(), static_cast<long long>(r.getInt(3)), r.getText(4).c_str());
-            return true;
-        });
+        if (!want(1, "SEQ") || !number("SEQ", a[0], "an account number", seq)) return 2;
+        bool known = false;
+        size_t rows = 0;
+        if (!query(db, [&](DbTx& tx) {
+                known = !tx.exec("SELECT 1 FROM accounts WHERE seq = ?", {seq}).empty();
+                const auto history = tx.exec("SELECT id, at, kind, save_cnt, log FROM save_history WHERE seq = ? ORDER BY id", {seq}).rows;
+                rows = history.size();
+                for (const DbRow& r : history)
+                    std::printf("%lld\tat=%lld\t%s\tSAVECNT=%lld\t%s\n", static_cast<long long>(r.getInt(0)),
+                                static_cast<long long>(r.getInt(1)), r.getText(2).c_str(), static_cast<long long>(r.getInt(3)),
+                                r.getText(4).c_str());
+            }))
+            return 1;
+        if (!known) {
+            std::fprintf(stderr, "no account %lld\n", static_cast<long long>(seq));
+            return 1;
+        }
+        if (rows == 0) std::printf("account %lld has no save pushes yet\n", static_cast<long long>(seq));
+        return 0;
     }
     if (o.command == "rollback") {
         int64_t seq = 0, id = 0;
-        if (!want(2) || !toInt(a[0], seq) || !toInt(a[1], id)) return 2;
-        return change(db, [&](DbTx& tx, std::string& refusal) { return rollbackSave(tx, seq, id, now, refusal); });
+        if (!want(2, "SEQ HISTORY_ID") || !number("SEQ", a[0], "an account number", seq) ||
+            !number("HISTORY_ID", a[1], "a row number from 'history SEQ'", id))
+            return 2;
+        return change(db, [&](OperatorContext& op) { return rollback(op, seq, id); }, now);
     }
     if (o.command == "seed-bases") {
         int64_t count = 0;
-        if (!want(1) || !toInt(a[0], count) || count < 1 || count > 100000) {
-            std::fprintf(stderr, "seed-bases takes a count from 1 to 100000\n");
-            return 2;
-        }
-        return change(db, [&](DbTx& tx, std::string& refusal) {
-            // A fresh draw each time: the bases already there give the seed.
-            const int64_t before = tx.exec("SELECT COUNT(*) FROM generated_bases").rows[0].getInt(0);
-            const int made = GeneratedBases::seed(tx, static_cast<int>(count), static_cast<uint32_t>(before + 1));
-            refusal = "no bases made: the game's cannon tables were not found (see --assets)";
-            if (made > 0) std::printf("made %d generated bases\n", made);
-            return made > 0;
-        });
+        if (!want(1, "N") || !number("N", a[0], "a count of bases from 1 to 100000", count)) return 2;
+        return change(db, [&](OperatorContext& op) { return seedBases(op, count); }, now);
     }
     std::fprintf(stderr, "unknown command %s; see --help\n", o.command.c_str());
     return 2;
@@ -374,6 +422,16 @@ int runServerCommand(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         for (const std::string_view name : Settings::names())
             std::printf("  %s = \"%s\"\n", std::string(name).c_str(), Settings::defaultOf(name).c_str());
+        return 0;
+    }
+    if (o.command == "admin-token") {
+        std::string error;
+        const auto token = admin::operatorToken(dataFolder(), error);
+        if (!token) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", token->c_str());
         return 0;
     }
     // Before any thread starts (the database's own included), and kept until the database is closed.

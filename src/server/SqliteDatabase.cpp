@@ -309,6 +309,7 @@ private:
         ++mn_Committed;
         try {
             conn.exec("COMMIT");
+            committed(batch.size());
         } catch (const DbError& e) {
             conn.rollback();
             for (Write* w : batch) {

@@ -207,7 +207,7 @@ TEST_F(SettingsTest, DamagedStoreIsKeptAndTheValueComesFromThePreviousOne) {
         if (!kept.empty()) {
             EXPECT_EQ(readAll(kept[0]), damagedText);
         }
-        if (c.state == State::RESTORED && std::string(c.name) == "one edited byte") {
+        if (std::string(c.name) == "one edited byte") {
             EXPECT_NE(readAll(s().previousFile()).find("gold=100"), std::string::npos)
                 << "the damaged file never becomes the previous store";
         }

@@ -94,7 +94,7 @@ TEST_F(AccountTest, AmountsAbove2To53ComeBackDigitForDigitOnAnotherDevice) {
     data.setExp(exp);
     data.setSaveCnt(11);
     synchronize();  // the device is ahead: everything is pushed
-    ASSERT_EQ(journal, std::vector<std::string>{"ok"}) << popupText("lblContents");
+    ASSERT_EQ(journal, std::vector<std::string>{"ok"}) << popup.shown().content;
     EXPECT_EQ(keysOf(lastSent["PUSHDATA"]), NetworkManager::deviceWinsKeys());
     EXPECT_EQ(lastSent["GETDATA"], Json::array({"NAME"}));
     EXPECT_TRUE(lastSent["PUSHDATA"]["GOLD"].is_number_unsigned());
@@ -130,7 +130,7 @@ TEST_F(AccountTest, AWornSkinGoesToTheServerAndIsWornAgainOnAnotherDevice) {
     const std::string collection = skins.getSaveString();
     GameData::getInstance().setSaveCnt(5);
     synchronize();
-    ASSERT_EQ(journal, std::vector<std::string>{"ok"}) << popupText("lblContents");
+    ASSERT_EQ(journal, std::vector<std::string>{"ok"}) << popup.shown().content;
     EXPECT_EQ(lastSent["PUSHDATA"]["SKIN_DATA"], collection);
     // Other players meet this base wearing the skin.
     const UnitLayout base = UnitLayout::parse(lastSent["PUSHDATA"]["SETINFO"].get<std::string>());
@@ -218,9 +218,9 @@ TEST_F(AccountTest, ServerRefusalsShowTheirPopupAndRunTheFailureHandler) {
     net->send_NicknameRegist("중복이름", caller, "cmd_OK", "cmd_Fail");
     settle();
     EXPECT_EQ(journal, (std::vector<std::string>{"ok", "fail"}));
-    EXPECT_EQ(popupText("lblTitle"), "기지이름 등록");
-    EXPECT_EQ(popupText("lblContents"), "이미 사용중인 기지이름입니다.");
-    popup->cmd_OK();
+    EXPECT_EQ(popup.shown().header, "기지이름 등록");
+    EXPECT_EQ(popup.shown().content, "이미 사용중인 기지이름입니다.");
+    popup.cmd_OK();
 
     // A save exchange with a wrong key applies nothing.
     journal.clear();
@@ -230,7 +230,7 @@ TEST_F(AccountTest, ServerRefusalsShowTheirPopupAndRunTheFailureHandler) {
     net->cmd_RecvData("GOLD", caller, "cmd_OK", "cmd_Fail");
     settle();
     EXPECT_EQ(journal, std::vector<std::string>{"fail"});
-    EXPECT_EQ(popupText("lblTitle"), "에러");
+    EXPECT_EQ(popup.shown().header, "에러");
     EXPECT_EQ(data.getGold(), 7u);
 }
 
@@ -241,8 +241,8 @@ TEST_F(AccountTest, AnOldVersionIsAskedToUpdateAndABarredAccountIsRefused) {
     engine::LinkOpener::clearOpened();
     login();
     EXPECT_EQ(journal, std::vector<std::string>{"fail"});
-    EXPECT_EQ(popupText("lblTitle"), "버전 업데이트");
-    popup->cmd_OK();
+    EXPECT_EQ(popup.shown().header, "버전 업데이트");
+    popup.cmd_OK();
     EXPECT_EQ(engine::LinkOpener::opened(), std::vector<std::string>{NetworkManager::kDefaultMarket});
 
     ASSERT_EQ(tool({"min-version", ""}), 0);
@@ -250,8 +250,8 @@ TEST_F(AccountTest, AnOldVersionIsAskedToUpdateAndABarredAccountIsRefused) {
     journal.clear();
     login();
     EXPECT_EQ(journal, std::vector<std::string>{"fail"});
-    EXPECT_EQ(popupText("lblTitle"), "로그인");
-    EXPECT_EQ(popupText("lblContents"), "접속이 제한 된 유저입니다.");
+    EXPECT_EQ(popup.shown().header, "로그인");
+    EXPECT_EQ(popup.shown().content, "접속이 제한 된 유저입니다.");
 }
 
 // Login answers a real server does not give: a barred state with RESULT 0, attendance at its edges,
@@ -298,8 +298,8 @@ TEST_F(ScriptedAccountTest, TheDebugLogOfAnswersNeverShowsTheLoginKey) {
 TEST_F(ScriptedAccountTest, ABarredStateStopsAtAPopupWhoseOKQuitsFromTheLobby) {
     answerLogin(loginAnswer(0, 0, 1, 1));
     EXPECT_TRUE(journal.empty()) << "neither handler runs";
-    EXPECT_EQ(popupText("lblContents"), "접속이 제한 된 유저입니다.");
-    popup->cmd_OK();
+    EXPECT_EQ(popup.shown().content, "접속이 제한 된 유저입니다.");
+    popup.cmd_OK();
     EXPECT_EQ(journal, std::vector<std::string>{"exit"});
 }
 
@@ -312,9 +312,9 @@ TEST_F(ScriptedAccountTest, OtherLoginCodesRunTheFailureHandlerThenShowTheirText
         journal.clear();
         answerLogin(Json{{"RESULT", c.code}, {"MESSAGE", "서버 점검 중"}});
         EXPECT_EQ(journal, std::vector<std::string>{"fail"}) << c.code;
-        EXPECT_EQ(popupText("lblTitle"), "로그인") << c.code;
-        EXPECT_EQ(popupText("lblContents"), c.text) << c.code;
-        popup->cmd_OK();
+        EXPECT_EQ(popup.shown().header, "로그인") << c.code;
+        EXPECT_EQ(popup.shown().content, c.text) << c.code;
+        popup.cmd_OK();
         EXPECT_EQ(journal.size(), 1u) << "the popup has no receiver";
     }
 }

@@ -78,15 +78,15 @@ TEST_F(GameListTest, TheRewardAnswerByItsResult) {
         net->mp_WorkItem.mp_Receiver = engine::Handle<engine::GameObject>::of(caller);
         net->mp_WorkItem.mstr_CompleteMethod = "cmd_OK";
         net->mp_WorkItem.mstr_FailMethod = "cmd_Fail";
-        popup->cmd_Close();
+        popup.cmd_Close();
         journal.clear();
         net->recv_TocReceive(c.answer);
         EXPECT_EQ(item->m_State, c.state) << c.answer;
         EXPECT_EQ(journal, *c.journal ? std::vector<std::string>{c.journal} : std::vector<std::string>{}) << c.answer;
-        EXPECT_EQ(popup->isShow(), *c.popup != 0) << c.answer;
+        EXPECT_EQ(popup.isShow(), *c.popup != 0) << c.answer;
         if (*c.popup) {
-            EXPECT_EQ(popupText("lblTitle"), "추천게임");
-            EXPECT_EQ(popupText("lblContents"), c.popup);
+            EXPECT_EQ(popup.shown().header, "추천게임");
+            EXPECT_EQ(popup.shown().content, c.popup);
         }
     }
 }

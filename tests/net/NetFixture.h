@@ -20,12 +20,12 @@
 #include "engine/TempDir.h"
 #include "engine/net/Http.h"
 #include "engine/platform/GameService.h"
-#include "engine/ui/UILabel.h"
+#include "StandInPopups.h"
+#include "net/LoadingCover.h"
 #include "net/NetworkManager.h"
 #include "net/SocialManager.h"
 #include "shared/WireFormat.h"
 #include "progression/CannonManager.h"
-#include "ui/PopupManager.h"
 #include "util/TavText.h"
 
 // A caller of the server: writes the handlers it gets into a journal ("ok" / "ok:ARG" / "fail").
@@ -109,8 +109,20 @@ private:
     std::vector<Request> mlst_Requests;
 };
 
-// A world with the network manager, a popup, a caller and a fresh player state. The HTTP client waits
-// for each answer inside the frame's poll, so an answer arrives in the frame its request went out.
+// The screens' loading cover without the screens, while it lives: whether it is up.
+struct StandInCover : LoadingCover {
+    StandInCover() { LoadingCover::set(this); }
+    ~StandInCover() override {
+        if (LoadingCover::get() == this) LoadingCover::set(nullptr);
+    }
+    void setLoading(bool on) override { up = on; }
+    bool up = false;
+};
+
+// A world with the network manager, stand-ins for the scene's popup and loading cover, a caller and a
+// fresh player state.
+// The HTTP client waits for each answer inside the frame's poll, so an answer arrives in the frame its
+// request went out.
 class NetTest : public EngineTest {
 protected:
     NetTest() {
@@ -125,12 +137,6 @@ protected:
         net = NetworkManager::ensure(world);
         tap = net->gameObject()->addComponent<AnswerTap>();
 
-        engine::GameObject* popupObject = world.create("PopupManager");
-        popup = popupObject->addComponent<PopupManager>();
-        popup->mp_PopupOK = world.create("PopupOK", popupObject);
-        for (const char* child : {"lblTitle", "lblContents"}) world.create(child, popup->mp_PopupOK)->addComponent<engine::UILabel>();
-        popup->mp_PopupOK->setActive(false);
-
         caller = world.create("SceneLobby");
         caller->addComponent<Caller>(&journal);
         // Signed in, with a push id: what the lobby has done before it logs in.
@@ -139,10 +145,7 @@ protected:
     }
     ~NetTest() override { engine::Http::setWaitInPoll(false); }
 
-    std::string popupText(const char* child) const {
-        return popup->mp_PopupOK->find(child)->getComponent<engine::UILabel>()->text();
-    }
-    bool retryShown() const { return popup->isPinnedFor(net->gameObject()); }
+    bool retryShown() const { return popup.isPinnedFor(net->gameObject()); }
     // Frames until the main channel is idle (each answer comes within its frame; a few frames suffice).
     void settle(int maxFrames = 30) {
         for (int i = 0; i < maxFrames && (net->isBusy() && !net->mbln_NetworkError); ++i) frames(1);
@@ -167,6 +170,7 @@ protected:
     TempDir home;
     NetworkManager* net = nullptr;
     AnswerTap* tap = nullptr;
-    PopupManager* popup = nullptr;
+    StandInPopups popup;
+    StandInCover cover;
     engine::GameObject* caller = nullptr;
 };

@@ -29,7 +29,7 @@ protected:
     void restart() {
         engine::destroy(net->gameObject());
         frames(1);
-        popup->cmd_Close();
+        popup.cmd_Close();
         GameData::getInstance() = GameData();
         StarManager::getInstance().load();
         GameData::getInstance().load();
@@ -138,8 +138,8 @@ TEST_F(OutboxTest, ARefusedPushSaysSoAndTakesTheServersValuesBack) {
     executeAnswer = Json{{"RESULT", 0}, {"GET", {{"GOLD", 1500}, {"STARLEVEL", 0}, {"STARTIME", kNow - 36000}}}};
     develop();
     EXPECT_EQ(journal, (std::vector<std::string>{"ok", "fail"}));
-    EXPECT_EQ(popupText("lblTitle"), "에러");
-    EXPECT_EQ(popupText("lblContents"), "골드가 부족합니다.");
+    EXPECT_EQ(popup.shown().header, "에러");
+    EXPECT_EQ(popup.shown().content, "골드가 부족합니다.");
     EXPECT_TRUE(GameData::getInstance().mj_Outbox.empty());
 
     // Behind the refusal went a fetch of what the push carried, and the device holds the server's again.

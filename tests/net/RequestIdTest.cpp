@@ -77,7 +77,7 @@ TEST_F(RequestIdTest, AResendCarriesTheIdOfTheFirstSending) {
     settle();
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(retryShown());
-        popup->cmd_OK();
+        popup.cmd_OK();
         settle();
     }
     const auto requests = server.requests();
@@ -109,7 +109,7 @@ TEST_F(RequestIdTest, ARequestIsSignedWithTheLoginKeyOfTheMomentItGoesOut) {
     // The key changes while the push waits for its retry: the resend carries the new key, the same id.
     GameData::getInstance().setLoginKey(78);
     pushBroken = false;
-    popup->cmd_OK();
+    popup.cmd_OK();
     settle();
     requests = server.requests();
     ASSERT_EQ(requests.size(), 3u);

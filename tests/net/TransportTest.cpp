@@ -25,7 +25,7 @@ TEST_F(TransportTest, AWrappedAnswerReachesItsHandlerWithNullsEmptiedAndTextsInt
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].body, R"({"Q":"한글"})") << "the request is wrapped and arrives as sent";
     EXPECT_FALSE(net->mbln_NetworkError);
-    EXPECT_FALSE(popup->isShow());
+    EXPECT_FALSE(popup.isShow());
 }
 
 // The window build does not wait inside the poll: the answer arrives some frames later, the loading cover
@@ -38,6 +38,7 @@ TEST_F(TransportTest, WithoutWaitingInThePollTheAnswerComesInALaterFrame) {
     frames(1);
     EXPECT_TRUE(tap->answers.empty());
     EXPECT_TRUE(net->isBusy());
+    EXPECT_TRUE(cover.up);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (tap->answers.empty() && std::chrono::steady_clock::now() < until) {
         frames(1);
@@ -45,6 +46,7 @@ TEST_F(TransportTest, WithoutWaitingInThePollTheAnswerComesInALaterFrame) {
     }
     EXPECT_EQ(tap->answers.size(), 1u);
     EXPECT_FALSE(net->isBusy());
+    EXPECT_FALSE(cover.up);
 }
 
 TEST_F(TransportTest, AGetAnswerIsPassedAsItCameAndItsQueryAsGiven) {
@@ -91,20 +93,20 @@ TEST_F(TransportTest, UnusableAnswersShowTheRetryPopupAndOKResendsTheSameBody) {
         send(R"({"N":1})");
         settle();
         EXPECT_TRUE(retryShown()) << c.what;
-        EXPECT_EQ(popupText("lblTitle"), "네트워크") << c.what;
-        EXPECT_EQ(popupText("lblContents"), c.message) << c.what;
+        EXPECT_EQ(popup.shown().header, "네트워크") << c.what;
+        EXPECT_EQ(popup.shown().content, c.message) << c.what;
         EXPECT_TRUE(net->mbln_NetworkError) << c.what;
         EXPECT_TRUE(journal.empty() && tap->answers.empty()) << c.what;
 
         broken = false;
-        popup->cmd_OK();
+        popup.cmd_OK();
         settle();
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), before + 2) << c.what;
         EXPECT_EQ(requests[before + 1].body, requests[before].body) << c.what;
         EXPECT_EQ(tap->answers.size(), 1u) << c.what;
         EXPECT_FALSE(net->mbln_NetworkError) << c.what;
-        EXPECT_FALSE(popup->isShow()) << c.what;
+        EXPECT_FALSE(popup.isShow()) << c.what;
     }
 }
 
@@ -117,15 +119,15 @@ TEST_F(TransportTest, AnHttpErrorAndASlowAnswerPastTheTimeOutAreTransportFailure
     send("{}");
     settle();
     EXPECT_TRUE(retryShown());
-    EXPECT_EQ(popupText("lblContents"), "통신을 실패 했습니다.");
+    EXPECT_EQ(popup.shown().content, "통신을 실패 했습니다.");
     EXPECT_FALSE(net->isBusy() && !net->mbln_NetworkError);
 
     // Faster now: OK resends and the game goes on.
     server.delayMs = 0;
-    popup->cmd_OK();
+    popup.cmd_OK();
     settle();
     EXPECT_EQ(tap->answers.size(), 1u);
-    EXPECT_FALSE(popup->isShow());
+    EXPECT_FALSE(popup.isShow());
 
     NetworkManager::useServer(server.root() + "missing/");
     httplib::Server none;  // nothing listens on this port after it is bound and closed
@@ -157,43 +159,26 @@ TEST_F(TransportTest, RequestsSentWhileOneIsInFlightWaitTheirTurnInOrder) {
     EXPECT_FALSE(net->isBusy());
 }
 
-TEST_F(TransportTest, TheRetryPopupOutlastsLaterPopupsWhichOpenAfterIt) {
+// A scene change takes the scene's popup with it: the retry popup comes back, pinned, on the next scene's,
+// and answering it there resends once.
+TEST_F(TransportTest, TheRetryPopupComesBackOnTheNextScenesPopupsUntilAnswered) {
     server.script = [](const std::string&, const std::string&) { return std::string("broken"); };
-    popup->show(POPUPTYPE_OK, "먼저 온 알림", "", caller, "", "");  // open before: it waits too
     send("{}");
     settle();
     ASSERT_TRUE(retryShown());
-    popup->show(POPUPTYPE_OK, "다른 알림", "나중에", caller, "cmd_Exit", "");
-    EXPECT_TRUE(retryShown()) << "a later popup does not drop the retry popup";
-    EXPECT_EQ(popupText("lblTitle"), "네트워크");
-    EXPECT_EQ(popup->waitingCount(), 2u);
+    StandInPopups next;  // the next scene's, in place of the first
+    frames(2);
+    ASSERT_TRUE(next.isPinnedFor(net->gameObject()));
+    EXPECT_EQ(next.shown().header, "네트워크");
+    EXPECT_EQ(next.shown().content, "데이터에 오류가 있습니다. 다시 시도합니다.");
 
     server.script = [](const std::string&, const std::string&) { return ScriptedServer::wrapped(Json{{"RESULT", 0}}); };
-    popup->cmd_OK();  // resends, then the waiting popups open in turn: the one it covered first
-    EXPECT_EQ(popupText("lblTitle"), "먼저 온 알림");
+    next.cmd_OK();
     settle();
-    EXPECT_EQ(tap->answers.size(), 1u);
-    popup->cmd_OK();
-    EXPECT_EQ(popupText("lblTitle"), "다른 알림");
-    popup->cmd_OK();
-    EXPECT_EQ(journal, std::vector<std::string>{"exit"});
-    EXPECT_FALSE(popup->isShow());
-}
-
-TEST_F(TransportTest, TheRetryPopupComesBackOnTheNextScenesPopupManager) {
-    server.script = [](const std::string&, const std::string&) { return std::string("broken"); };
-    send("{}");
-    settle();
-    ASSERT_TRUE(retryShown());
-    engine::destroy(popup->gameObject());  // the scene changes; the manager stays
-    engine::GameObject* next = world.create("PopupManager");
-    auto* nextPopup = next->addComponent<PopupManager>();
-    nextPopup->mp_PopupOK = world.create("PopupOK", next);
-    for (const char* child : {"lblTitle", "lblContents"}) world.create(child, nextPopup->mp_PopupOK)->addComponent<engine::UILabel>();
     frames(2);
-    EXPECT_TRUE(nextPopup->isPinnedFor(net->gameObject()));
-    EXPECT_EQ(nextPopup->mp_PopupOK->find("lblContents")->getComponent<engine::UILabel>()->text(),
-              "데이터에 오류가 있습니다. 다시 시도합니다.");
+    EXPECT_EQ(tap->answers.size(), 1u);
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_FALSE(next.isShow()) << "answered, it does not come back";
 }
 
 TEST_F(TransportTest, TheOtherBaseChannelIsQuietAndRunsBesideTheMainOne) {
@@ -215,7 +200,7 @@ TEST_F(TransportTest, TheOtherBaseChannelIsQuietAndRunsBesideTheMainOne) {
         frames(2);
         EXPECT_EQ(journal, std::vector<std::string>{"fail"});
     }
-    EXPECT_FALSE(popup->isShow()) << "no popup on the other-base channel";
+    EXPECT_FALSE(popup.isShow()) << "no popup on the other-base channel";
     EXPECT_FALSE(net->mbln_NetworkError);
 }
 

@@ -43,15 +43,7 @@ TEST_P(Crash, EveryAnsweredPushSurvivesAKill) {
 
     mp_Server->start();
     ASSERT_TRUE(mp_Server->running());
-    for (int i = 0; i < kPlayers; ++i) {
-        const Session s = login("crash-" + std::to_string(i));
-        const json got = fetch(s, {"SAVECNT", "GOLD", "CANNON_DATA"})["GET"];
-        const int64_t stored = got["SAVECNT"].get<int64_t>();
-        EXPECT_GE(stored, lastAnswered[i]) << "player " << i;
-        EXPECT_LE(stored, lastAnswered[i] + 1) << "player " << i;  // at most the one push in flight
-        EXPECT_EQ(got["GOLD"], stored);
-        EXPECT_EQ(got["CANNON_DATA"], std::to_string(stored));
-    }
+    expectAnsweredPushesStored("crash-", lastAnswered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Crash, ::testing::Values("sqlite", "postgresql"));
@@ -110,14 +102,7 @@ TEST_P(LogSync, AFailedSyncEndsTheServerAndEveryAnsweredPushIsStored) {
 
     mp_Server->start();
     ASSERT_TRUE(mp_Server->running());
-    for (int i = 0; i < kPlayers; ++i) {
-        const json got = fetch(login("sync-" + std::to_string(i)), {"SAVECNT", "GOLD", "CANNON_DATA"})["GET"];
-        const int64_t stored = got["SAVECNT"].get<int64_t>();
-        EXPECT_GE(stored, lastAnswered[i]) << "player " << i;
-        EXPECT_LE(stored, lastAnswered[i] + 1) << "player " << i;
-        EXPECT_EQ(got["GOLD"], stored);
-        EXPECT_EQ(got["CANNON_DATA"], std::to_string(stored));
-    }
+    expectAnsweredPushesStored("sync-", lastAnswered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, LogSync, ::testing::Values("sqlite"));

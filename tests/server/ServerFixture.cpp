@@ -66,6 +66,17 @@ json ServerFixture::fetch(const Session& s, const json& keys) {
     return call("executedata.php", req);
 }
 
+void ServerFixture::expectAnsweredPushesStored(const std::string& prefix, const std::vector<int64_t>& lastAnswered) {
+    for (size_t i = 0; i < lastAnswered.size(); ++i) {
+        const json got = fetch(login(prefix + std::to_string(i)), {"SAVECNT", "GOLD", "CANNON_DATA"})["GET"];
+        const int64_t stored = got["SAVECNT"].get<int64_t>();
+        EXPECT_GE(stored, lastAnswered[i]) << "player " << i;
+        EXPECT_LE(stored, lastAnswered[i] + 1) << "player " << i;  // at most the one push in flight
+        EXPECT_EQ(got["GOLD"], stored);
+        EXPECT_EQ(got["CANNON_DATA"], std::to_string(stored));
+    }
+}
+
 std::string sampleLayout(int level) {
     const std::string skin = TavText::Base64Encode("1|-1");
     const std::string remodel = TavText::Base64Encode("1|2|3|0");

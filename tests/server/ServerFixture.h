@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,8 +33,8 @@ protected:
 
     json call(const std::string& page, const json& request) const { return mp_Server->post("/qar/v4/" + page, request); }
     // The operator commands, on the same database.
-    int tool(const std::vector<std::string>& args, std::string* out = nullptr) const {
-        return runServerTool(args, mstr_Url, out, mstr_ClockFile);
+    int tool(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) const {
+        return runServerTool(args, mstr_Url, out, mstr_ClockFile, err);
     }
 
     static json clientInfo(const std::string& userId);
@@ -53,6 +54,10 @@ protected:
     // A push through the save exchange; returns the answer.
     json push(const Session& s, const json& values, const std::string& log = "test");
     json fetch(const Session& s, const json& keys);
+    // After a load of pushes whose SAVECNT, GOLD and CANNON_DATA all carry the push's number, cut short
+    // and the server started again: each player (`prefix` + index) holds the last push answered, or the
+    // one after it that was in flight, and never a mix of two.
+    void expectAnsweredPushesStored(const std::string& prefix, const std::vector<int64_t>& lastAnswered);
 
     std::string mstr_Dir, mstr_Url, mstr_ClockFile;
     std::unique_ptr<ServerProcess> mp_Server;

@@ -1,6 +1,8 @@
 #include "ServerProcess.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,12 +63,20 @@ void ServerProcess::start() {
     mn_Pid = spawn(args, out, mstr_StderrPath);
     if (mn_Pid < 0) return;
     // The first line says where it listens; it comes once the schema is in place.
-    std::string line;
-    char ch;
-    while (read(out, &ch, 1) == 1 && ch != '\n') line += ch;
+    auto readLine = [out] {
+        std::string line;
+        char ch;
+        while (read(out, &ch, 1) == 1 && ch != '\n') line += ch;
+        return line;
+    };
+    const std::string line = readLine();
+    // With a console, the next line names its address: "operator console on http://127.0.0.1:PORT/ …".
+    const std::string console = std::find(mlst_Options.begin(), mlst_Options.end(), "--admin") != mlst_Options.end() ? readLine() : "";
     close(out);
     const size_t colon = line.rfind(':');
     if (line.rfind("listening on ", 0) == 0 && colon != std::string::npos) mn_Port = std::stoi(line.substr(colon + 1));
+    const size_t at = console.find("127.0.0.1:");
+    if (at != std::string::npos) mn_AdminPort = std::stoi(console.substr(at + 10));
 }
 
 int ServerProcess::kill(int signal) {
@@ -117,18 +127,46 @@ nlohmann::json ServerProcess::get(const std::string& pathAndQuery) const {
     return nlohmann::json::parse(res->body, nullptr, false);
 }
 
-int runServerTool(const std::vector<std::string>& args, const std::string& dbUrl, std::string* out, const std::string& clockFile) {
+int freeLoopbackPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    close(s);
+    return port;
+}
+
+int runServerTool(const std::vector<std::string>& args, const std::string& dbUrl, std::string* out, const std::string& clockFile,
+                  std::string* err) {
     std::vector<std::string> argv = {KARBEL_SERVER_BIN};
     argv.insert(argv.end(), args.begin(), args.end());
     argv.insert(argv.end(), {"--db", dbUrl});
     if (!clockFile.empty()) argv.insert(argv.end(), {"--test-clock", clockFile});
+    std::string errPath;
+    if (err) {
+        char pattern[] = "/tmp/karbel-tool-stderr-XXXXXX";
+        const int made = mkstemp(pattern);
+        if (made >= 0) close(made);
+        errPath = pattern;
+    }
     int fd = -1;
-    const pid_t pid = spawn(argv, fd);
+    const pid_t pid = spawn(argv, fd, errPath);
     if (pid < 0) return -1;
     const std::string text = readAll(fd);
     close(fd);
     if (out) *out = text;
     int status = 0;
     waitpid(pid, &status, 0);
+    if (err) {
+        const int in = open(errPath.c_str(), O_RDONLY);
+        *err = in >= 0 ? readAll(in) : "";
+        if (in >= 0) close(in);
+        unlink(errPath.c_str());
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -18,6 +18,8 @@ public:
 
     bool running() const { return mn_Port > 0; }
     int port() const { return mn_Port; }
+    // The operator console's port, when it was started with "--admin"; else 0.
+    int adminPort() const { return mn_AdminPort; }
     // Sends `signal` and waits for the process to end: its exit code, or 128 + the signal that ended it.
     int kill(int signal);
     void signal(int signal);  // without waiting
@@ -37,6 +39,7 @@ private:
     std::vector<std::string> mlst_Options;
     std::string mstr_StderrPath;
     pid_t mn_Pid = -1;
+    int mn_AdminPort = 0;
     std::atomic<int> mn_Port{0};  // read by load threads while a test kills the process
 };
 
@@ -44,6 +47,10 @@ private:
 // null for a transport failure, an HTTP error or a body that does not unwrap.
 nlohmann::json postWrapped(int port, const std::string& path, const nlohmann::json& request);
 
-// Runs "karbel-server ARGS --db URL" to its end; returns the exit code and fills `out` with its stdout.
+// Runs "karbel-server ARGS --db URL" to its end; returns the exit code and fills `out` with its
+// stdout and `err` with its stderr.
 int runServerTool(const std::vector<std::string>& args, const std::string& dbUrl, std::string* out = nullptr,
-                  const std::string& clockFile = "");
+                  const std::string& clockFile = "", std::string* err = nullptr);
+
+// A port on 127.0.0.1 that nothing listened on a moment ago.
+int freeLoopbackPort();

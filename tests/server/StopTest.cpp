@@ -71,14 +71,7 @@ TEST_P(Stop, UnderLoadEveryAnsweredPushIsStoredAndEveryRequestUnderWayIsAnswered
 
     mp_Server->start();
     ASSERT_TRUE(mp_Server->running());
-    for (int i = 0; i < kPlayers; ++i) {
-        const json got = fetch(login("stop-" + std::to_string(i)), {"SAVECNT", "GOLD", "CANNON_DATA"})["GET"];
-        const int64_t stored = got["SAVECNT"].get<int64_t>();
-        EXPECT_GE(stored, lastAnswered[i]) << "player " << i;
-        EXPECT_LE(stored, lastAnswered[i] + 1) << "player " << i;
-        EXPECT_EQ(got["GOLD"], stored);
-        EXPECT_EQ(got["CANNON_DATA"], std::to_string(stored));
-    }
+    expectAnsweredPushesStored("stop-", lastAnswered);
     EXPECT_EQ(fetch(login("stop-" + std::to_string(kPlayers)), {"GOLD"})["GET"]["GOLD"], 77);
 }
 

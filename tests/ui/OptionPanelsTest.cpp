@@ -274,4 +274,6 @@ TEST_F(OptionPanelsTest, StartOpensTheOptionsWhichListTheControls) {
     const std::string list = text(popup->mp_PopupOK, "lblContents");
     for (const char* key : {"방향키", "WASD", "왼쪽 스틱", "Esc", "B", "Start", "F11", "Alt+Enter", "F3"})
         EXPECT_NE(list.find(key), std::string::npos) << key << " in: " << list;
+    popup->cmd_OK();
+    ui->hideUI("UI_Option");
 }

@@ -15,9 +15,10 @@ namespace {
 constexpr int kRefusedCode = 13;  // what the desktop profile reports for a refused sign-in
 constexpr size_t kPlayerIdLength = 16;
 
+// An id as made here, or one set by hand in the settings: printable, within the server's limit.
 bool validId(const std::string& id) {
-    return id.size() == kPlayerIdLength &&
-           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+    return !id.empty() && id.size() <= 128 &&
+           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isgraph(c) != 0; });
 }
 }  // namespace
 
@@ -29,12 +30,10 @@ GameService& GameService::instance() {
 std::string GameService::storedPlayerId() {
     Settings& settings = Settings::instance();
     const std::filesystem::path file = settings.folder() / kPlayerIdFile;
-    std::string id;
-    if (std::ifstream in(file); in) std::getline(in, id);
-    if (!validId(id)) id = settings.getString(kPlayerIdKey);
-    if (!validId(id)) id = Device::randomHex(kPlayerIdLength);
     std::string stored;
     if (std::ifstream in(file); in) std::getline(in, stored);
+    std::string id = validId(stored) ? stored : settings.getString(kPlayerIdKey);
+    if (!validId(id)) id = Device::randomHex(kPlayerIdLength);
     if (stored != id) FileStore::writeWhole(file, id + "\n");
     if (settings.getString(kPlayerIdKey) != id) {
         settings.setString(kPlayerIdKey, id);

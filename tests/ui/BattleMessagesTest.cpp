@@ -1,6 +1,6 @@
 // The ranking and coupon answers a real server never gives, and the coupon screen's checks before it asks,
 // against a scripted server.
-#include "NetFixture.h"
+#include "NetScreenFixture.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIInput.h"
 #include "progression/RankingManager.h"
@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class BattleMessagesTest : public NetTest {
+class BattleMessagesTest : public NetScreenTest {
 protected:
     BattleMessagesTest() {
         NetworkManager::useServer(server.root());

@@ -3,7 +3,7 @@
 // finished day's reward once; coupons are redeemed once, refused when used, expired or used up.
 #include <fstream>
 
-#include "NetFixture.h"
+#include "NetScreenFixture.h"
 #include "ServerProcess.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIInput.h"
@@ -27,7 +27,7 @@ struct Player {
     std::string name;
 };
 
-class BattleModeTest : public NetTest {
+class BattleModeTest : public NetScreenTest {
 protected:
     BattleModeTest() {
         clockFile = (home.path() / "clock").string();

@@ -1,5 +1,5 @@
 // Store purchases delivered through a real karbel-server, and the return from the background.
-#include "PlayerServerFixture.h"
+#include "NetScreenFixture.h"
 #include "battle/SceneGame.h"
 #include "ui/ShopManager.h"
 
@@ -7,7 +7,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-TEST_F(BattleServerTest, AGemPackBoughtThroughTheStoreIsOnTheServerOnceAndItsTokenOnlyOnce) {
+TEST_F(ServerScreenTest, AGemPackBoughtThroughTheStoreIsOnTheServerOnceAndItsTokenOnlyOnce) {
     ShopManager* shop = ShopManager::ensure(world);
     ShopItem* pack = shop->getItem(SHOPITEMTYPE_CASH, 0);
     ASSERT_NE(pack, nullptr);
@@ -40,7 +40,7 @@ TEST_F(BattleServerTest, AGemPackBoughtThroughTheStoreIsOnTheServerOnceAndItsTok
     EXPECT_EQ(data.getCash(), 100u);
 }
 
-class ResumeTest : public BattleServerTest {
+class ResumeTest : public ServerScreenTest {
 protected:
     ResumeTest() {
         scene = world.create("SceneGame")->addComponent<SceneGame>();

@@ -2,7 +2,7 @@
 // that come of them, against a server the test scripts.
 #include <nlohmann/json.hpp>
 
-#include "NetFixture.h"
+#include "NetScreenFixture.h"
 #include "battle/BattleScene.h"
 #include "support/Tutorials.h"
 #include "battle/SceneGame.h"
@@ -42,7 +42,7 @@ Json answer(const std::vector<Player>& players, int result = 0) {
     return a;
 }
 
-class IntrusionTest : public NetTest {
+class IntrusionTest : public NetScreenTest {
 protected:
     IntrusionTest() {
         NetworkManager::useServer(server.root());

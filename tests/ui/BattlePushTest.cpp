@@ -1,5 +1,5 @@
 // What the battle pushes to the server: the upgrade button's progress and the daily package's payout.
-#include "NetFixture.h"
+#include "NetScreenFixture.h"
 #include "battle/BattleScene.h"
 #include "battle/ItemManager.h"
 #include "battle/SceneGame.h"
@@ -10,7 +10,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class BattlePushTest : public NetTest {
+class BattlePushTest : public NetScreenTest {
 protected:
     BattlePushTest() {
         NetworkManager::useServer(server.root());

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "NetFixture.h"
+#include "NetScreenFixture.h"
 #include "ServerProcess.h"
 #include "battle/BattleScene.h"
 #include "battle/EnemyManager.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr int64_t kStart = 1767225600;
 constexpr float kReach = 120;  // screen pixels
 
-class BattleModeFieldTest : public NetTest {
+class BattleModeFieldTest : public NetScreenTest {
 protected:
     BattleModeFieldTest() {
         clockFile = (home.path() / "clock").string();

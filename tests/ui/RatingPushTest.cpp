@@ -1,6 +1,6 @@
 // The rating panel's push: a refused push closes the panel like any answer, and the rating, kept in the
 // local save, goes with the next save that moves the counter.
-#include "NetFixture.h"
+#include "NetScreenFixture.h"
 #include "engine/ui/UIButton.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Evaluation.h"
@@ -9,7 +9,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class RatingPushTest : public NetTest {
+class RatingPushTest : public NetScreenTest {
 protected:
     RatingPushTest() {
         NetworkManager::useServer(server.root());

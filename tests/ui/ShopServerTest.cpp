@@ -1,6 +1,6 @@
 // The shop screen against a real karbel-server: gems bought through the store stand-in, a skin bought with
 // them and worn, and the skin still worn after the game starts again.
-#include "PlayerServerFixture.h"
+#include "NetScreenFixture.h"
 #include "engine/ui/UIButton.h"
 #include "progression/SkinManager.h"
 #include "ui/IngameUIBuilder.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-class ShopServerTest : public BattleServerTest {
+class ShopServerTest : public ServerScreenTest {
 protected:
     ShopServerTest() {
         SkinManager::getInstance().resetSkin();

@@ -4,8 +4,8 @@
 // one effect, on the device and on the server.
 #include <fstream>
 
-#include "FaultProxy.h"
-#include "PlayerServerFixture.h"
+#include "net/FaultProxy.h"
+#include "NetScreenFixture.h"
 #include "engine/ui/UIInput.h"
 #include "progression/StarManager.h"
 #include "ui/IngameUIBuilder.h"
@@ -50,7 +50,7 @@ std::ostream& operator<<(std::ostream& os, const Holdings& h) {
               << h.pvpCoupon;
 }
 
-class FaultTableTest : public BattleServerTest {
+class FaultTableTest : public ServerScreenTest {
 protected:
     FaultTableTest() : proxy("127.0.0.1", server->port()) {
         clockFile = (home.path() / "clock").string();

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "NetFixture.h"
+#include "NetScreenFixture.h"
 #include "ServerProcess.h"
 #include "battle/BattleScene.h"
 #include "engine/Application.h"

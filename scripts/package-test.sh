@@ -41,8 +41,9 @@ in_root "export DEBIAN_FRONTEND=noninteractive; apt-get update -qq && apt-get in
 
 step "the installed programs"
 in_root 'karbel --version'
-in_root 'karbel-server --help | head -n 3'
-in_root 'karbel-tables --help | head -n 1'
+# Whole outputs first: head closing the pipe early would end the program with SIGPIPE.
+in_root 'karbel-server --help >/tmp/server-help.txt && head -n 3 /tmp/server-help.txt'
+in_root 'karbel-tables --help >/tmp/tables-help.txt && head -n 1 /tmp/tables-help.txt'
 in_root 'desktop-file-validate /usr/share/applications/org.karbel.Karbel.desktop && echo "desktop entry valid"'
 in_root 'test -f /usr/share/icons/hicolor/256x256/apps/org.karbel.Karbel.png && test -f /usr/lib/systemd/system/karbel-server.service && echo "icon and service unit installed"'
 

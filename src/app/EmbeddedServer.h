@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,13 @@ public:
     // False, with the reason, when the database cannot be opened or no port bound. A database that
     // SQLite finds damaged is kept aside (with its log) and a fresh one takes its place.
     bool start(const std::filesystem::path& folder, std::string& error);
+    // For a balance run only, before start(): the server reads its time from `file` (seconds since the
+    // epoch), which setTime writes, so the run can move the server's days. A game keeps the real clock.
+    void useTestClock(std::filesystem::path file) { mpath_Clock = std::move(file); }
+    // Writes the test clock; the server reads it afresh at every request. False when it cannot be written.
+    bool setTime(int64_t seconds) const;
+    // An hour into the server's current day: a test clock started there has the day ahead of it.
+    static int64_t earlyToday();
     // The server's root address, "http://127.0.0.1:PORT/".
     const std::string& root() const { return mstr_Root; }
     // Where the damaged database was kept when start() put a fresh one in its place; empty otherwise.
@@ -31,4 +39,5 @@ private:
     std::unique_ptr<server::LocalGameServer> mp_Server;
     std::string mstr_Root;
     std::filesystem::path mpath_KeptDatabase;
+    std::filesystem::path mpath_Clock;
 };

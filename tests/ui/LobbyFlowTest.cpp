@@ -6,8 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "NetScreenFixture.h"
-#include "ServerProcess.h"
+#include "LobbyServerFixture.h"
 #include "battle/BattleScene.h"
 #include "engine/Application.h"
 #include "shared/Log.h"
@@ -27,31 +26,13 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class LobbyTest : public EngineTest {
+class LobbyTest : public LobbyServerTest {
 protected:
     LobbyTest() {
-        engine::Settings::useFolder(home.path());
-        engine::Localization::instance().setLanguage("ko");
-        engine::Http::setWaitInPoll(true);
-        engine::Application::reset();
-        engine::GameService::instance().reset();
-        SocialManager::getInstance().reset();
-        GameData::getInstance() = GameData();
-        CannonManager::getInstance().load();
-        const std::string clock = (home.path() / "clock").string();
-        std::ofstream(clock) << 1767225600 << "\n";
-        server = std::make_unique<ServerProcess>("sqlite:" + (home.path() / "server.db").string(), clock);
-        NetworkManager::useServer("http://127.0.0.1:" + std::to_string(server->port()) + "/");
-        engine::SceneManager::clear();
         engine::SceneManager::add("SceneLobby", SceneLobby::build);
         engine::SceneManager::add("SceneLoading", SceneLoading::build);
         engine::SceneManager::add("SceneGame", BattleScene::build);
         openLobby();
-    }
-    ~LobbyTest() override {
-        engine::Http::closeConnections();
-        engine::Http::setWaitInPoll(false);
-        engine::SceneManager::clear();
     }
 
     // A start of the game: the lobby scene from the beginning, up to the played title.
@@ -98,8 +79,6 @@ protected:
     }
     Json lastRequest() const { return Json::parse(NetworkManager::getInstance()->mp_WorkItem.mstr_Data); }
 
-    TempDir home;
-    std::unique_ptr<ServerProcess> server;
     SceneLobby* lobby = nullptr;
     UIManager* ui = nullptr;
     PopupManager* popup = nullptr;
@@ -275,8 +254,7 @@ TEST_F(LobbyTest, AServerStoppedMidSessionIsRetriedUntilItIsBackAndTheGameGoesOn
     frames(2);
     EXPECT_TRUE(popup->isPinnedFor(NetworkManager::getInstance()->gameObject()));
 
-    const std::string clock = (home.path() / "clock").string();
-    server = std::make_unique<ServerProcess>("sqlite:" + (home.path() / "server.db").string(), clock,
+    server = std::make_unique<ServerProcess>("sqlite:" + (home.path() / "server.db").string(), clockFile,
                                              std::vector<std::string>{"--listen", "127.0.0.1:" + std::to_string(port)});
     ASSERT_EQ(server->port(), port);
     popup->cmd_OK();
@@ -354,8 +332,7 @@ TEST_F(LobbyTest, TheTranslationSheetOpensInTheDisplayLanguageAndTheChatFromItsS
 }
 
 TEST_F(LobbyTest, ThePlanetPaysTheServersHoursOnceAndEveryLoginReadsItsStampAndStage) {
-    const std::string clockFile = (home.path() / "clock").string();
-    int64_t now = 1767225600;
+    int64_t now = kStart;
     auto advanceHours = [&](int64_t hours) { std::ofstream(clockFile) << (now += hours * 3600) << "\n"; };
     auto restartGame = [&] {  // a new start of the game on this device: the title, then the login
         openLobby();

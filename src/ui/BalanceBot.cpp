@@ -23,6 +23,7 @@
 #include "progression/CannonManager.h"
 #include "progression/StarManager.h"
 #include "ui/BalanceBotLobby.h"
+#include "ui/BalanceBotOptions.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/CannonOptionItem_Select.h"
 #include "ui/HeadlessAnswers.h"
@@ -285,7 +286,7 @@ int BalanceBot::shop() {
     CannonSlot* closed = optionSlot(false);
     const bool work = mergePair() || (unmounted() && optionSlot(true)) ||
                       (unmounted() && closed && closed->getPrice() <= data.getGold()) ||
-                      (first && first->price <= data.getGold()) || canDraw();
+                      (first && first->price <= data.getGold()) || canDraw() || BalanceBotOptions::due();
     if (!work) return 0;
 
     engine::sendCommand(ui->getUI("UI_Ingame"), "cmd_Upgrade_Open");
@@ -316,6 +317,7 @@ int BalanceBot::shop() {
         upgrade->cmd_OptionSlot_Select(optionSlot(true)->mn_Index);
         if (!item->isEquiped()) break;
     }
+    BalanceBotOptions::sell(*upgrade, *select);
     upgrade->cmd_CategorySet_0();
     for (auto p = bestBuy(); p && p->price <= data.getGold(); p = bestBuy()) {
         const uint64_t gold = data.getGold();

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/BotRivals.h"
 #include "engine/FileStore.h"
 #include "server/LocalGameServer.h"
 
@@ -75,12 +76,13 @@ bool EmbeddedServer::setTime(int64_t seconds) const {
     if (mpath_Clock.empty()) return false;
     // Written aside and renamed over: the server's threads never read half a number.
     const fs::path next = mpath_Clock.string() + ".next";
+    std::error_code ec;
+    fs::create_directories(mpath_Clock.parent_path(), ec);
     {
         std::ofstream out(next, std::ios::trunc);
         out << seconds << "\n";
         if (!out.flush()) return false;
     }
-    std::error_code ec;
     fs::rename(next, mpath_Clock, ec);
     return !ec;
 }
@@ -88,4 +90,18 @@ bool EmbeddedServer::setTime(int64_t seconds) const {
 int64_t EmbeddedServer::earlyToday() {
     const server::ServerClock clock;
     return clock.dayStart(clock.today()) + 3600;
+}
+
+bool EmbeddedServer::seedRivals(std::string& error) {
+    return mp_Server && mp_Server->database().transact(
+                            server::TxMode::WRITE, [](server::DbTx& tx) { BotRivals::seed(tx, 1); }, error);
+}
+
+bool EmbeddedServer::rivalsPlayDay(int64_t seconds, std::string& error) {
+    const int64_t day = server::ServerClock().dayOf(seconds);
+    if (!mp_Server || day == mn_RivalsDay) return true;
+    if (!mp_Server->database().transact(server::TxMode::WRITE, [day](server::DbTx& tx) { BotRivals::playDay(tx, day); }, error))
+        return false;
+    mn_RivalsDay = day;
+    return true;
 }

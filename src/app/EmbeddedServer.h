@@ -26,6 +26,10 @@ public:
     void useTestClock(std::filesystem::path file) { mpath_Clock = std::move(file); }
     // Writes the test clock; the server reads it afresh at every request. False when it cannot be written.
     bool setTime(int64_t seconds) const;
+    // For a balance run only, after start(): other players of a spread of strengths (made once), and their
+    // battle-mode scores of the day of `seconds` (once a day). False, with the reason, on a database error.
+    bool seedRivals(std::string& error);
+    bool rivalsPlayDay(int64_t seconds, std::string& error);
     // An hour into the server's current day: a test clock started there has the day ahead of it.
     static int64_t earlyToday();
     // The server's root address, "http://127.0.0.1:PORT/".
@@ -40,4 +44,5 @@ private:
     std::string mstr_Root;
     std::filesystem::path mpath_KeptDatabase;
     std::filesystem::path mpath_Clock;
+    int64_t mn_RivalsDay = -1;  // the last day the rivals played
 };

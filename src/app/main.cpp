@@ -169,9 +169,11 @@ int main(int argc, char** argv) {
             embedded->useTestClock(engine::Settings::instance().folder() / "server-clock");
             plan.clockStart = EmbeddedServer::earlyToday();
             plan.setServerTime = [server = embedded.get()](int64_t seconds) {
+                std::string error;
                 if (!server->setTime(seconds)) engine::logError("the bot's server clock could not be written");
+                if (!server->rivalsPlayDay(seconds, error)) engine::logError("the bot's rivals could not play: " + error);
             };
-            plan.setServerTime(plan.clockStart);
+            if (!embedded->setTime(plan.clockStart)) engine::logError("the bot's server clock could not be written");
         }
         std::string error;
         if (!embedded->start(engine::Settings::instance().folder(), error)) {
@@ -179,6 +181,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         server = embedded->root();
+        if (bot && !embedded->seedRivals(error)) engine::logError("the bot's rivals could not be made: " + error);
         if (!embedded->keptDatabase().empty()) {
             std::cerr << "the game's own server database was damaged; kept as " << embedded->keptDatabase().string()
                       << ", playing on a fresh one\n";

@@ -14,9 +14,10 @@ class World;
 // in free slots, opens option slots for cannons without one, then buys the purchase that adds the most
 // attack or hit points per gold, again and again while the gold covers it (else it saves up), and draws an
 // artefact whenever the gems cover one, and rebuilds a base that has lost blocks once the free repair is
-// ready. Between looks it opens the level-up reward boxes through the advert
-// stand-in whenever one waits and the advert wait is over, never taking the offer to buy. Each minute of
-// battle it writes a row of the report, with the longest wait between two purchases so far.
+// ready; it sells option cannons as BalanceBotOptions says. Between looks it opens the level-up reward boxes
+// through the advert stand-in whenever one waits and the advert wait is over, never taking the offer to buy.
+// Each minute of battle it writes a row of the report, with the longest wait between two purchases so far.
+// One bot serves a whole run: it is kept while BalanceBotLobby takes the player to the lobby and back.
 class BalanceBot : public engine::Component {
 public:
     static constexpr float kShopInterval = 5;  // seconds of battle between looks at the shop

@@ -36,7 +36,6 @@ public:
     bool step();
     // The day being played, from 1.
     int day() const { return mn_Day + 1; }
-    double secondsIntoDay() const { return mf_DaySeconds; }
     // A full store's extra gold at the next stage covers its price: the stage has paid for itself by the next
     // day's collection.
     static bool developPays();

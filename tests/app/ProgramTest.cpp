@@ -86,7 +86,8 @@ TEST(Program, SecondsCountTheBattleNotTheLobby) {
 }
 
 // --bot-days takes a whole number of days, goes with --bot and a day's --seconds, and moves the game's own
-// server only; a good run writes its report's rows with the day each minute was played on.
+// server only (a game's own server keeps the real clock); a good run writes its report's rows with the day each
+// minute was played on.
 TEST(Program, BotDaysAreCheckedAndARunOfTwoDaysReportsBoth) {
     const std::string home = std::string(std::getenv("KARBEL_HOME")) + "/bot-days";
     for (const char* wrong : {"--bot --bot-days 0 --seconds 60", "--bot --bot-days 2x --seconds 60",
@@ -96,11 +97,17 @@ TEST(Program, BotDaysAreCheckedAndARunOfTwoDaysReportsBoth) {
         SCOPED_TRACE(wrong);
         EXPECT_EQ(runProgram(std::string("--headless ") + wrong, "KARBEL_HOME='" + home + "'").code, 2);
     }
+    std::filesystem::remove_all(home);  // a fresh player and server each time
     std::filesystem::create_directories(home);
     const std::string report = home + "/report.csv";
-    const Result r = runProgram("--headless --bot --bot-days 2 --seconds 120 --seed 0 --report '" + report + "'",
+    const Result r = runProgram("--headless --bot --bot-days 2 --seconds 120 --seed 0 --report '" + report +
+                                    "' --bot-home '" + home + "/bot'",
                                 "KARBEL_HOME='" + home + "'");
     ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(home + "/bot/server-clock")) << "the bot's server ran on its clock file";
+    EXPECT_EQ(runProgram("--headless --frames 30", "KARBEL_HOME='" + home + "/game'").code, 0);
+    EXPECT_TRUE(std::filesystem::exists(home + "/game/karbel-server.db"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/game/server-clock")) << "a game's own server keeps the real clock";
     EXPECT_NE(lastLine(r.output).find(" play_seconds=240.00 "), std::string::npos) << lastLine(r.output);
     std::ifstream in(report);
     std::string header, row;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,7 +105,10 @@ TEST(Program, BotDaysAreCheckedAndARunOfTwoDaysReportsBoth) {
                                     "' --bot-home '" + home + "/bot'",
                                 "KARBEL_HOME='" + home + "'");
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_TRUE(std::filesystem::exists(home + "/bot/server-clock")) << "the bot's server ran on its clock file";
+    // The run's clock starts an hour into today on the server; the second day's lies past the real time.
+    int64_t serverTime = 0;
+    std::ifstream(home + "/bot/server-clock") >> serverTime;
+    EXPECT_GT(serverTime, static_cast<int64_t>(std::time(nullptr))) << "the bot's server moved on to the next day";
     EXPECT_EQ(runProgram("--headless --frames 30", "KARBEL_HOME='" + home + "/game'").code, 0);
     EXPECT_TRUE(std::filesystem::exists(home + "/game/karbel-server.db"));
     EXPECT_FALSE(std::filesystem::exists(home + "/game/server-clock")) << "a game's own server keeps the real clock";

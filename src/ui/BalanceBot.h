@@ -14,10 +14,9 @@ class World;
 // in free slots, opens option slots for cannons without one, then buys the purchase that adds the most
 // attack or hit points per gold, again and again while the gold covers it (else it saves up), and draws an
 // artefact whenever the gems cover one, and rebuilds a base that has lost blocks once the free repair is
-// ready; it sells option cannons as BalanceBotOptions says. Between looks it opens the level-up reward boxes
-// through the advert stand-in whenever one waits and the advert wait is over, never taking the offer to buy.
-// Each minute of battle it writes a row of the report, with the longest wait between two purchases so far.
-// One bot serves a whole run: it is kept while BalanceBotLobby takes the player to the lobby and back.
+// ready. Between looks it opens the level-up reward boxes through the advert
+// stand-in whenever one waits and the advert wait is over, never taking the offer to buy. Each minute of
+// battle it writes a row of the report, with the longest wait between two purchases so far.
 class BalanceBot : public engine::Component {
 public:
     static constexpr float kShopInterval = 5;  // seconds of battle between looks at the shop
@@ -46,7 +45,7 @@ public:
 
     // Adds the bot to the battle scene being built; a later battle of the run takes the bot kept from the first.
     static void attach(engine::World& world, const std::string& report);
-    // One look at the shop; the gold purchases made.
+    // One look at the shop; the gold purchases made. Option cannons are sold there as BalanceBotOptions says.
     int shop();
     // One step of opening the level-up reward boxes; true while the box screen is the bot's.
     bool openBoxes();

@@ -87,11 +87,6 @@ bool EmbeddedServer::setTime(int64_t seconds) const {
     return !ec;
 }
 
-int64_t EmbeddedServer::earlyToday() {
-    const server::ServerClock clock;
-    return clock.dayStart(clock.today()) + 3600;
-}
-
 bool EmbeddedServer::seedRivals(std::string& error) {
     return mp_Server && mp_Server->database().transact(
                             server::TxMode::WRITE, [](server::DbTx& tx) { BotRivals::seed(tx, 1); }, error);

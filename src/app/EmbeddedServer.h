@@ -30,8 +30,9 @@ public:
     // battle-mode scores of the day of `seconds` (once a day). False, with the reason, on a database error.
     bool seedRivals(std::string& error);
     bool rivalsPlayDay(int64_t seconds, std::string& error);
-    // An hour into the server's current day: a test clock started there has the day ahead of it.
-    static int64_t earlyToday();
+    // Where a balance run's test clock starts: an hour into a fixed day of the server's zone (2027-01-04 01:00
+    // at UTC+9), so that a run plays the same days, and its rivals the same fights, whenever it runs.
+    static constexpr int64_t kTestClockStart = 1798992000;
     // The server's root address, "http://127.0.0.1:PORT/".
     const std::string& root() const { return mstr_Root; }
     // Where the damaged database was kept when start() put a fresh one in its place; empty otherwise.

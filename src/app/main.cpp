@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         // A balance run moves its own server's days; a game keeps the real clock.
         if (bot) {
             embedded->useTestClock(engine::Settings::instance().folder() / "server-clock");
-            plan.clockStart = EmbeddedServer::earlyToday();
+            plan.clockStart = EmbeddedServer::kTestClockStart;
             plan.setServerTime = [server = embedded.get()](int64_t seconds) {
                 std::string error;
                 if (!server->setTime(seconds)) engine::logError("the bot's server clock could not be written");

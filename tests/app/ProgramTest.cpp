@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -105,10 +104,12 @@ TEST(Program, BotDaysAreCheckedAndARunOfTwoDaysReportsBoth) {
                                     "' --bot-home '" + home + "/bot'",
                                 "KARBEL_HOME='" + home + "'");
     ASSERT_EQ(r.code, 0) << r.output;
-    // The run's clock starts an hour into today on the server; the second day's lies past the real time.
+    // The run's clock starts at 01:00 of 2027-01-04 on the server (UTC+9); the second day is the next.
+    constexpr int64_t kRunStart = 1798992000;
     int64_t serverTime = 0;
     std::ifstream(home + "/bot/server-clock") >> serverTime;
-    EXPECT_GT(serverTime, static_cast<int64_t>(std::time(nullptr))) << "the bot's server moved on to the next day";
+    EXPECT_GE(serverTime, kRunStart + 86400) << "the bot's server moved on to the next day";
+    EXPECT_LT(serverTime, kRunStart + 2 * 86400 - 3600);
     EXPECT_EQ(runProgram("--headless --frames 30", "KARBEL_HOME='" + home + "/game'").code, 0);
     EXPECT_TRUE(std::filesystem::exists(home + "/game/karbel-server.db"));
     EXPECT_FALSE(std::filesystem::exists(home + "/game/server-clock")) << "a game's own server keeps the real clock";

@@ -6,12 +6,17 @@
 
 #include "net/FaultProxy.h"
 #include "NetScreenFixture.h"
+#include "battle/SceneGame.h"
 #include "engine/ui/UIInput.h"
 #include "progression/StarManager.h"
 #include "ui/IngameUIBuilder.h"
+#include "ui/ShopManager.h"
 #include "ui/StarsUIBuilder.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Coupon.h"
+#include "ui/UI_ForceGoldOverhit.h"
+#include "ui/UI_GameOver.h"
+#include "ui/UI_Pvp.h"
 #include "ui/UI_Stars.h"
 
 using Json = nlohmann::ordered_json;
@@ -41,13 +46,15 @@ const FaultCase kFaults[] = {
 // What a one-time action changes, as the device and the server's copy (read by a fresh device) hold it.
 struct Holdings {
     uint64_t gold = 0, cash = 0;
-    int starLevel = 0, pvpCoupon = 0;
+    int starLevel = 0, pvpCoupon = 0, pvpScore = 0, pvpReward = 0;
+    int overhitBoost = 0;  // whole seconds left
     bool operator==(const Holdings&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Holdings& h) {
     return os << "gold " << h.gold << ", gems " << h.cash << ", planet stage " << h.starLevel << ", entries "
-              << h.pvpCoupon;
+              << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward " << h.pvpReward
+              << ", overhit boost " << h.overhitBoost << " s";
 }
 
 class FaultTableTest : public ServerScreenTest {
@@ -61,15 +68,46 @@ protected:
         frames(1);
         ui = UIManager::getInstance();
         starsScreen = StarsUIBuilder::build(world.create("Screens"))->getComponent<UI_Stars>();
+        gameOver = ui->getUI(UI_GameOver::kName)->getComponent<UI_GameOver>();
+        boosts = ui->getUI("UI_Ingame")->find("ForceGoldOverhit")->getComponent<UI_ForceGoldOverhit>();
+        battleMode = world.create(UI_Pvp::kName)->addComponent<UI_Pvp>();
+        // The battle scene's controller asleep: it answers its commands, but no battle runs whose kills
+        // or boost countdown would move the holdings between two looks.
+        engine::GameObject* field = world.create("BattleField");
+        field->setActive(false);
+        battleScene = field->addComponent<SceneGame>()->gameObject();
+        shop = ShopManager::ensure(world);
         frames(1);
         startAgain();
     }
     ~FaultTableTest() override { engine::Http::closeConnections(); }
 
-    void setClock(int64_t at) { std::ofstream(clockFile) << at << "\n"; }
+    void setClock(int64_t at) {
+        now = at;
+        std::ofstream(clockFile) << at << "\n";
+    }
+    void advance(int64_t seconds) { setClock(now + seconds); }
+    // Gems and gold the case spends, pushed: the two copies stay in step.
+    void topUp(uint64_t gold, uint64_t cash) {
+        GameData& data = GameData::getInstance();
+        data.addGold(gold);
+        data.addCash(cash);
+        data.save();
+        net->cmd_SendData("SAVECNT|GOLD|CASH");
+        settle();
+    }
+    // One battle-mode fight: an entry, 30 s, 50 points, the finish.
+    void fight() {
+        net->send_PVPStart(caller, "cmd_OK", "cmd_Fail");
+        settle();
+        advance(30);
+        GameData::getInstance().mn_PVPScore.add(50);
+        net->send_PVPFinish(caller, "cmd_OK", "cmd_Fail");
+        settle();
+    }
 
     // The lobby's way in: login, the synchronisation, the local counter past the server's; then the
-    // battle-mode screen's ask for the entries left.
+    // battle-mode screen's asks for the entries left and the finished day's reward.
     void signIn() {
         net->send_Login(caller, "cmd_OK", "cmd_Fail");
         settle();
@@ -79,6 +117,8 @@ protected:
         if (data.getSaveCnt() < data.mn_SaveCntServer) data.setSaveCnt(data.mn_SaveCntServer);
         data.save();
         net->send_PVPReady(caller, "cmd_OK", "cmd_Fail");
+        settle();
+        net->send_PVPReward(caller, "cmd_OK", "cmd_Fail");
         settle();
         journal.clear();
     }
@@ -111,7 +151,13 @@ protected:
     }
     Holdings device() const {
         const GameData& d = GameData::getInstance();
-        return {d.getGold(), d.getCash(), StarManager::getInstance().getLevel(), d.mn_PVPCoupon.get()};
+        return {d.getGold(),
+                d.getCash(),
+                StarManager::getInstance().getLevel(),
+                d.mn_PVPCoupon.get(),
+                d.mn_PVPScore.get(),
+                d.mn_PVPReward.get(),
+                static_cast<int>(d.getForceOverhitMode())};
     }
     // What the server holds: a device with no local save signs in to the same account. The first device
     // then starts again from its own save.
@@ -137,8 +183,14 @@ protected:
 
     FaultProxy proxy;
     std::string clockFile;
+    int64_t now = kStart;
     UIManager* ui = nullptr;
     UI_Stars* starsScreen = nullptr;
+    UI_GameOver* gameOver = nullptr;
+    UI_ForceGoldOverhit* boosts = nullptr;
+    UI_Pvp* battleMode = nullptr;
+    engine::GameObject* battleScene = nullptr;
+    ShopManager* shop = nullptr;
 };
 
 struct Action {
@@ -153,9 +205,9 @@ struct Action {
 TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToItsAnswer) {
     const std::vector<Action> actions = {
         {"planet collection", "executedata.php", true,
-         [this](int n) {
+         [this](int) {
              // A day on: the planet holds its hours, which the login's stamp makes the device see.
-             setClock(kStart + 86400 * int64_t(n));
+             advance(86400);
              startAgain();
          },
          [this](int) { stars()->cmd_Reward(); },
@@ -191,6 +243,66 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              h.pvpCoupon -= 1;
              return h;
          }},
+        {"battle-mode finish", "pvp_finish.php", false,
+         [this](int) {
+             advance(86400);  // a new day's five entries
+             startAgain();
+         },
+         [this](int) { fight(); },
+         [](Holdings h) {
+             h.pvpCoupon -= 1;
+             h.pvpScore += 50;
+             return h;
+         }},
+        {"battle-mode reward claim", "executedata.php", true,
+         [this](int) {
+             fight();
+             advance(86400);  // the day is over: its only fighter ranks first
+             startAgain();
+         },
+         [this](int) { battleMode->cmd_Reward(); },
+         [](Holdings h) {
+             h.cash += 100;
+             h.pvpReward = 2;
+             return h;
+         }},
+        {"continue paid with a gem", "executedata.php", true,
+         [this](int) {
+             topUp(0, 1);
+             gameOver->mbln_ContinueSent = false;  // a game started again shows a new game-over screen
+         },
+         [this](int) { gameOver->cmd_Continue_Cash(); },
+         [](Holdings h) {
+             h.cash -= 1;
+             return h;
+         }},
+        {"repair paid with a gem", "executedata.php", true, [this](int) { topUp(0, 1); },
+         [this](int) { engine::sendCommand(battleScene, "cmd_Fix_Cash"); },
+         [](Holdings h) {
+             h.cash -= 1;
+             return h;
+         }},
+        {"overhit boost", "executedata.php", true,
+         [this](int) {
+             // Adverts removed, the boost starts at once; the last case's boost has run out.
+             GameData& data = GameData::getInstance();
+             data.setRemoveAds(true);
+             data.setForceOverhitMode(0);
+             data.save();
+             net->cmd_SendData("SAVECNT|REMOVEADS|FORCEOVERHIT");
+             settle();
+         },
+         [this](int) { boosts->cmd_Overhit_Cash(); },
+         [](Holdings h) {
+             h.overhitBoost = UI_ForceGoldOverhit::kBoostSeconds;
+             return h;
+         }},
+        {"gem pack from the store", "executedata.php", true, [](int) {},
+         [this](int) { ASSERT_TRUE(shop->buyItem(shop->getItem(SHOPITEMTYPE_CASH, 0))); },
+         [](Holdings h) {
+             h.cash += 100;
+             return h;
+         }},
     };
 
     int n = 0;
@@ -202,6 +314,7 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
             const Holdings before = device();
             ASSERT_EQ(serverCopy(), before) << "the case starts with the two in step";
             const Holdings expected = action.expect(before);
+            ASSERT_NE(expected, before) << "the action has an effect to count";
 
             proxy.arm(fault.fault, action.page);
             action.act(n);

@@ -68,7 +68,8 @@ void NetworkManager::recv_Login(const std::string& text) {
     GameData& data = GameData::getInstance();
     const int result = intOf(answer, "RESULT");
     if (result == 0) {
-        data.mbln_DailyEffect = intOf(answer, "DAILYEFFECT") == 1;
+        // A subscription bought but still on its way to the server runs already: it cannot be sold again.
+        data.mbln_DailyEffect = intOf(answer, "DAILYEFFECT") == 1 || Outbox::holds("DAILYREWARD");
         data.mn_DailyCountDo = intOf(answer, "DAILYCOUNT");
         data.mstr_DailyRewardDo = stringOf(answer, "DAILYREWARD");
         data.mn_SaveCntServer = intOf(answer, "SAVECNT");

@@ -48,13 +48,17 @@ struct Holdings {
     uint64_t gold = 0, cash = 0;
     int starLevel = 0, pvpCoupon = 0, pvpScore = 0, pvpReward = 0;
     int overhitBoost = 0;  // whole seconds left
+    int purchases = 0;     // the shop's purchase records
+    bool itemGenerator = false, subscription = false;
+    int freeArtefact = 0;
     bool operator==(const Holdings&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Holdings& h) {
     return os << "gold " << h.gold << ", gems " << h.cash << ", planet stage " << h.starLevel << ", entries "
               << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward " << h.pvpReward
-              << ", overhit boost " << h.overhitBoost << " s";
+              << ", overhit boost " << h.overhitBoost << " s, purchases " << h.purchases << ", item generator "
+              << h.itemGenerator << ", subscription " << h.subscription << ", free draws " << h.freeArtefact;
 }
 
 class FaultTableTest : public ServerScreenTest {
@@ -151,13 +155,20 @@ protected:
     }
     Holdings device() const {
         const GameData& d = GameData::getInstance();
+        int purchases = 0;
+        for (int type : {SHOPITEMTYPE_CASH, SHOPITEMTYPE_PACKAGE})
+            for (int i = 0; i < shop->getCount(type); ++i) purchases += int(shop->getItem(type, i)->mlst_Purchased.size());
         return {d.getGold(),
                 d.getCash(),
                 StarManager::getInstance().getLevel(),
                 d.mn_PVPCoupon.get(),
                 d.mn_PVPScore.get(),
                 d.mn_PVPReward.get(),
-                static_cast<int>(d.getForceOverhitMode())};
+                static_cast<int>(d.getForceOverhitMode()),
+                purchases,
+                d.mbln_ItemGenerator,
+                d.mbln_DailyEffect,
+                d.getFreeArtefact()};
     }
     // What the server holds: a device with no local save signs in to the same account. The first device
     // then starts again from its own save.
@@ -180,6 +191,13 @@ protected:
         coupon->cmd_Use();
     }
     UI_Stars* stars() const { return starsScreen; }
+    // The package whose contents name `grant`.
+    ShopItem* package(const char* grant) const {
+        for (int i = 0; i < shop->getCount(SHOPITEMTYPE_PACKAGE); ++i)
+            if (ShopItem* item = shop->getItem(SHOPITEMTYPE_PACKAGE, i); item->mstr_Product.find(grant) != std::string::npos)
+                return item;
+        return nullptr;
+    }
 
     FaultProxy proxy;
     std::string clockFile;
@@ -301,6 +319,36 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
          [this](int) { ASSERT_TRUE(shop->buyItem(shop->getItem(SHOPITEMTYPE_CASH, 0))); },
          [](Holdings h) {
              h.cash += 100;
+             h.purchases += 1;
+             return h;
+         }},
+        {"item generator package", "executedata.php", true,
+         [this](int) {
+             // Sold once: the last case's purchase is taken back on both copies.
+             package("ITEMGENERATE")->mlst_Purchased.clear();
+             GameData::getInstance().mbln_ItemGenerator = false;
+             GameData::getInstance().save();
+             net->cmd_SendData("SAVECNT|SHOP_DATA");
+             settle();
+         },
+         [this](int) { ASSERT_TRUE(shop->buyItem(package("ITEMGENERATE"))); },
+         [](Holdings h) {
+             h.itemGenerator = true;
+             h.purchases += 1;
+             return h;
+         }},
+        // Last: a running subscription pays each new day at the login.
+        {"subscription", "executedata.php", true,
+         [this](int) {
+             advance(31 * 86400);  // the last case's thirty days are over
+             startAgain();
+         },
+         [this](int) { ASSERT_TRUE(shop->buyItem(package("DAILYPACKAGE"))); },
+         [](Holdings h) {
+             h.subscription = true;
+             h.cash += 15;  // its first day at once
+             h.freeArtefact += 1;
+             h.purchases += 1;
              return h;
          }},
     };

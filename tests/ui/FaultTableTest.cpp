@@ -7,8 +7,11 @@
 #include "net/FaultProxy.h"
 #include "NetScreenFixture.h"
 #include "battle/SceneGame.h"
+#include "engine/platform/InstalledApps.h"
+#include "net/GameListManager.h"
 #include "engine/ui/UIInput.h"
 #include "progression/StarManager.h"
+#include "shared/TavSave.h"
 #include "ui/IngameUIBuilder.h"
 #include "ui/ShopManager.h"
 #include "ui/StarsUIBuilder.h"
@@ -51,6 +54,7 @@ struct Holdings {
     int purchases = 0;     // the shop's purchase records
     bool itemGenerator = false, subscription = false;
     int freeArtefact = 0;
+    int promotedGames = 0;  // the installs paid, as saved
     bool operator==(const Holdings&) const = default;
 };
 
@@ -58,7 +62,8 @@ std::ostream& operator<<(std::ostream& os, const Holdings& h) {
     return os << "gold " << h.gold << ", gems " << h.cash << ", planet stage " << h.starLevel << ", entries "
               << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward " << h.pvpReward
               << ", overhit boost " << h.overhitBoost << " s, purchases " << h.purchases << ", item generator "
-              << h.itemGenerator << ", subscription " << h.subscription << ", free draws " << h.freeArtefact;
+              << h.itemGenerator << ", subscription " << h.subscription << ", free draws " << h.freeArtefact
+              << ", promoted games paid " << h.promotedGames;
 }
 
 class FaultTableTest : public ServerScreenTest {
@@ -81,10 +86,15 @@ protected:
         field->setActive(false);
         battleScene = field->addComponent<SceneGame>()->gameObject();
         shop = ShopManager::ensure(world);
+        games = GameListManager::ensure(world);
+        engine::InstalledApps::setFolders({apps.path().string()});
         frames(1);
         startAgain();
     }
-    ~FaultTableTest() override { engine::Http::closeConnections(); }
+    ~FaultTableTest() override {
+        engine::InstalledApps::setFolders({});
+        engine::Http::closeConnections();
+    }
 
     void setClock(int64_t at) {
         now = at;
@@ -153,6 +163,12 @@ protected:
         }
         EXPECT_FALSE(retryOpen());
     }
+    // The count a save string of a list starts with.
+    static int savedCount(const std::string& list) {
+        TavSave reader;
+        reader.setData(list);
+        return reader.getInt().value_or(0);
+    }
     Holdings device() const {
         const GameData& d = GameData::getInstance();
         int purchases = 0;
@@ -168,7 +184,8 @@ protected:
                 purchases,
                 d.mbln_ItemGenerator,
                 d.mbln_DailyEffect,
-                d.getFreeArtefact()};
+                d.getFreeArtefact(),
+                savedCount(d.getInstalledGameString())};
     }
     // What the server holds: a device with no local save signs in to the same account. The first device
     // then starts again from its own save.
@@ -209,6 +226,8 @@ protected:
     UI_Pvp* battleMode = nullptr;
     engine::GameObject* battleScene = nullptr;
     ShopManager* shop = nullptr;
+    GameListManager* games = nullptr;
+    TempDir apps;  // where the installed games are found
 };
 
 struct Action {
@@ -335,6 +354,28 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
          [](Holdings h) {
              h.itemGenerator = true;
              h.purchases += 1;
+             return h;
+         }},
+        {"promoted game's reward", "GetList.php", false,
+         [this](int n) {
+             const std::string id = "com.example.game" + std::to_string(n);
+             ASSERT_EQ(runServerTool({"promo-add", id, "게임" + std::to_string(n), "http://127.0.0.1/icon.png"}, dbUrl()), 0);
+             std::ofstream(apps.path() / (id + ".desktop")) << "[Desktop Entry]\n";
+             games->cmd_TocList_Request(caller, "cmd_OK");
+             settle();
+         },
+         [this](int n) {
+             // To the store, and back with the game installed: the battle scene asks the service to pay.
+             const std::string id = "com.example.game" + std::to_string(n);
+             int at = 0;
+             while (games->getTocList(at) && games->getTocList(at)->mstr_PackageName != id) ++at;
+             ASSERT_NE(games->getTocList(at), nullptr);
+             games->doInstall(at, caller, "cmd_OK", "cmd_Fail");
+             games->doInstallCheck_resume();
+         },
+         [](Holdings h) {
+             h.cash += GameListManager::kRewardCash;
+             h.promotedGames += 1;
              return h;
          }},
         // Last: a running subscription pays each new day at the login.

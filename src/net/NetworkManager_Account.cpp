@@ -98,7 +98,8 @@ void NetworkManager::recv_Login(const std::string& text) {
     GameData& data = GameData::getInstance();
     const int result = intOf(answer, "RESULT");
     if (result == 0) {
-        data.mbln_DailyEffect = intOf(answer, "DAILYEFFECT") == 1;
+        // A subscription bought but still on its way to the server runs already: it cannot be sold again.
+        data.mbln_DailyEffect = intOf(answer, "DAILYEFFECT") == 1 || Outbox::holds("DAILYREWARD");
         // The first answer of this login: its days are the device's to grant, and the login is done, in
         // one write. The answer of a login already taken pays nothing again.
         if (!mp_WorkItem.mstr_ReqId.empty() && mp_WorkItem.mstr_ReqId == data.mstr_LoginReqId) {

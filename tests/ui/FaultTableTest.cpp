@@ -6,12 +6,20 @@
 
 #include "net/FaultProxy.h"
 #include "NetScreenFixture.h"
+#include "battle/SceneGame.h"
+#include "engine/platform/InstalledApps.h"
+#include "net/GameListManager.h"
 #include "engine/ui/UIInput.h"
 #include "progression/StarManager.h"
+#include "shared/TavSave.h"
 #include "ui/IngameUIBuilder.h"
+#include "ui/ShopManager.h"
 #include "ui/StarsUIBuilder.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Coupon.h"
+#include "ui/UI_ForceGoldOverhit.h"
+#include "ui/UI_GameOver.h"
+#include "ui/UI_Pvp.h"
 #include "ui/UI_Stars.h"
 
 using Json = nlohmann::ordered_json;
@@ -41,13 +49,21 @@ const FaultCase kFaults[] = {
 // What a one-time action changes, as the device and the server's copy (read by a fresh device) hold it.
 struct Holdings {
     uint64_t gold = 0, cash = 0;
-    int starLevel = 0, pvpCoupon = 0;
+    int starLevel = 0, pvpCoupon = 0, pvpScore = 0, pvpReward = 0;
+    int overhitBoost = 0;  // whole seconds left
+    int purchases = 0;     // the shop's purchase records
+    bool itemGenerator = false, subscription = false;
+    int freeArtefact = 0;
+    int promotedGames = 0;  // the installs paid, as saved
     bool operator==(const Holdings&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Holdings& h) {
     return os << "gold " << h.gold << ", gems " << h.cash << ", planet stage " << h.starLevel << ", entries "
-              << h.pvpCoupon;
+              << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward " << h.pvpReward
+              << ", overhit boost " << h.overhitBoost << " s, purchases " << h.purchases << ", item generator "
+              << h.itemGenerator << ", subscription " << h.subscription << ", free draws " << h.freeArtefact
+              << ", promoted games paid " << h.promotedGames;
 }
 
 class FaultTableTest : public ServerScreenTest {
@@ -61,15 +77,51 @@ protected:
         frames(1);
         ui = UIManager::getInstance();
         starsScreen = StarsUIBuilder::build(world.create("Screens"))->getComponent<UI_Stars>();
+        gameOver = ui->getUI(UI_GameOver::kName)->getComponent<UI_GameOver>();
+        boosts = ui->getUI("UI_Ingame")->find("ForceGoldOverhit")->getComponent<UI_ForceGoldOverhit>();
+        battleMode = world.create(UI_Pvp::kName)->addComponent<UI_Pvp>();
+        // The battle scene's controller asleep: it answers its commands, but no battle runs whose kills
+        // or boost countdown would move the holdings between two looks.
+        engine::GameObject* field = world.create("BattleField");
+        field->setActive(false);
+        battleScene = field->addComponent<SceneGame>()->gameObject();
+        shop = ShopManager::ensure(world);
+        games = GameListManager::ensure(world);
+        engine::InstalledApps::setFolders({apps.path().string()});
         frames(1);
         startAgain();
     }
-    ~FaultTableTest() override { engine::Http::closeConnections(); }
+    ~FaultTableTest() override {
+        engine::InstalledApps::setFolders({});
+        engine::Http::closeConnections();
+    }
 
-    void setClock(int64_t at) { std::ofstream(clockFile) << at << "\n"; }
+    void setClock(int64_t at) {
+        now = at;
+        std::ofstream(clockFile) << at << "\n";
+    }
+    void advance(int64_t seconds) { setClock(now + seconds); }
+    // Gems and gold the case spends, pushed: the two copies stay in step.
+    void topUp(uint64_t gold, uint64_t cash) {
+        GameData& data = GameData::getInstance();
+        data.addGold(gold);
+        data.addCash(cash);
+        data.save();
+        net->cmd_SendData("SAVECNT|GOLD|CASH");
+        settle();
+    }
+    // One battle-mode fight: an entry, 30 s, 50 points, the finish.
+    void fight() {
+        net->send_PVPStart(caller, "cmd_OK", "cmd_Fail");
+        settle();
+        advance(30);
+        GameData::getInstance().mn_PVPScore.add(50);
+        net->send_PVPFinish(caller, "cmd_OK", "cmd_Fail");
+        settle();
+    }
 
     // The lobby's way in: login, the synchronisation, the local counter past the server's; then the
-    // battle-mode screen's ask for the entries left.
+    // battle-mode screen's asks for the entries left and the finished day's reward.
     void signIn() {
         net->send_Login(caller, "cmd_OK", "cmd_Fail");
         settle();
@@ -79,6 +131,8 @@ protected:
         if (data.getSaveCnt() < data.mn_SaveCntServer) data.setSaveCnt(data.mn_SaveCntServer);
         data.save();
         net->send_PVPReady(caller, "cmd_OK", "cmd_Fail");
+        settle();
+        net->send_PVPReward(caller, "cmd_OK", "cmd_Fail");
         settle();
         journal.clear();
     }
@@ -109,9 +163,29 @@ protected:
         }
         EXPECT_FALSE(retryOpen());
     }
+    // The count a save string of a list starts with.
+    static int savedCount(const std::string& list) {
+        TavSave reader;
+        reader.setData(list);
+        return reader.getInt().value_or(0);
+    }
     Holdings device() const {
         const GameData& d = GameData::getInstance();
-        return {d.getGold(), d.getCash(), StarManager::getInstance().getLevel(), d.mn_PVPCoupon.get()};
+        int purchases = 0;
+        for (int type : {SHOPITEMTYPE_CASH, SHOPITEMTYPE_PACKAGE})
+            for (int i = 0; i < shop->getCount(type); ++i) purchases += int(shop->getItem(type, i)->mlst_Purchased.size());
+        return {d.getGold(),
+                d.getCash(),
+                StarManager::getInstance().getLevel(),
+                d.mn_PVPCoupon.get(),
+                d.mn_PVPScore.get(),
+                d.mn_PVPReward.get(),
+                static_cast<int>(d.getForceOverhitMode()),
+                purchases,
+                d.mbln_ItemGenerator,
+                d.mbln_DailyEffect,
+                d.getFreeArtefact(),
+                savedCount(d.getInstalledGameString())};
     }
     // What the server holds: a device with no local save signs in to the same account. The first device
     // then starts again from its own save.
@@ -134,11 +208,26 @@ protected:
         coupon->cmd_Use();
     }
     UI_Stars* stars() const { return starsScreen; }
+    // The package whose contents name `grant`.
+    ShopItem* package(const char* grant) const {
+        for (int i = 0; i < shop->getCount(SHOPITEMTYPE_PACKAGE); ++i)
+            if (ShopItem* item = shop->getItem(SHOPITEMTYPE_PACKAGE, i); item->mstr_Product.find(grant) != std::string::npos)
+                return item;
+        return nullptr;
+    }
 
     FaultProxy proxy;
     std::string clockFile;
+    int64_t now = kStart;
     UIManager* ui = nullptr;
     UI_Stars* starsScreen = nullptr;
+    UI_GameOver* gameOver = nullptr;
+    UI_ForceGoldOverhit* boosts = nullptr;
+    UI_Pvp* battleMode = nullptr;
+    engine::GameObject* battleScene = nullptr;
+    ShopManager* shop = nullptr;
+    GameListManager* games = nullptr;
+    TempDir apps;  // where the installed games are found
 };
 
 struct Action {
@@ -153,9 +242,9 @@ struct Action {
 TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToItsAnswer) {
     const std::vector<Action> actions = {
         {"planet collection", "executedata.php", true,
-         [this](int n) {
+         [this](int) {
              // A day on: the planet holds its hours, which the login's stamp makes the device see.
-             setClock(kStart + 86400 * int64_t(n));
+             advance(86400);
              startAgain();
          },
          [this](int) { stars()->cmd_Reward(); },
@@ -191,6 +280,118 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              h.pvpCoupon -= 1;
              return h;
          }},
+        {"battle-mode finish", "pvp_finish.php", false,
+         [this](int) {
+             advance(86400);  // a new day's five entries
+             startAgain();
+         },
+         [this](int) { fight(); },
+         [](Holdings h) {
+             h.pvpCoupon -= 1;
+             h.pvpScore += 50;
+             return h;
+         }},
+        {"battle-mode reward claim", "executedata.php", true,
+         [this](int) {
+             fight();
+             advance(86400);  // the day is over: its only fighter ranks first
+             startAgain();
+         },
+         [this](int) { battleMode->cmd_Reward(); },
+         [](Holdings h) {
+             h.cash += 100;
+             h.pvpReward = 2;
+             return h;
+         }},
+        {"continue paid with a gem", "executedata.php", true,
+         [this](int) {
+             topUp(0, 1);
+             gameOver->mbln_ContinueSent = false;  // a game started again shows a new game-over screen
+         },
+         [this](int) { gameOver->cmd_Continue_Cash(); },
+         [](Holdings h) {
+             h.cash -= 1;
+             return h;
+         }},
+        {"repair paid with a gem", "executedata.php", true, [this](int) { topUp(0, 1); },
+         [this](int) { engine::sendCommand(battleScene, "cmd_Fix_Cash"); },
+         [](Holdings h) {
+             h.cash -= 1;
+             return h;
+         }},
+        {"overhit boost", "executedata.php", true,
+         [this](int) {
+             // Adverts removed, the boost starts at once; the last case's boost has run out.
+             GameData& data = GameData::getInstance();
+             data.setRemoveAds(true);
+             data.setForceOverhitMode(0);
+             data.save();
+             net->cmd_SendData("SAVECNT|REMOVEADS|FORCEOVERHIT");
+             settle();
+         },
+         [this](int) { boosts->cmd_Overhit_Cash(); },
+         [](Holdings h) {
+             h.overhitBoost = UI_ForceGoldOverhit::kBoostSeconds;
+             return h;
+         }},
+        {"gem pack from the store", "executedata.php", true, [](int) {},
+         [this](int) { ASSERT_TRUE(shop->buyItem(shop->getItem(SHOPITEMTYPE_CASH, 0))); },
+         [](Holdings h) {
+             h.cash += 100;
+             h.purchases += 1;
+             return h;
+         }},
+        {"item generator package", "executedata.php", true,
+         [this](int) {
+             // Sold once: the last case's purchase is taken back on both copies.
+             package("ITEMGENERATE")->mlst_Purchased.clear();
+             GameData::getInstance().mbln_ItemGenerator = false;
+             GameData::getInstance().save();
+             net->cmd_SendData("SAVECNT|SHOP_DATA");
+             settle();
+         },
+         [this](int) { ASSERT_TRUE(shop->buyItem(package("ITEMGENERATE"))); },
+         [](Holdings h) {
+             h.itemGenerator = true;
+             h.purchases += 1;
+             return h;
+         }},
+        {"promoted game's reward", "GetList.php", false,
+         [this](int n) {
+             const std::string id = "com.example.game" + std::to_string(n);
+             ASSERT_EQ(runServerTool({"promo-add", id, "게임" + std::to_string(n), "http://127.0.0.1/icon.png"}, dbUrl()), 0);
+             std::ofstream(apps.path() / (id + ".desktop")) << "[Desktop Entry]\n";
+             games->cmd_TocList_Request(caller, "cmd_OK");
+             settle();
+         },
+         [this](int n) {
+             // To the store, and back with the game installed: the battle scene asks the service to pay.
+             const std::string id = "com.example.game" + std::to_string(n);
+             int at = 0;
+             while (games->getTocList(at) && games->getTocList(at)->mstr_PackageName != id) ++at;
+             ASSERT_NE(games->getTocList(at), nullptr);
+             games->doInstall(at, caller, "cmd_OK", "cmd_Fail");
+             games->doInstallCheck_resume();
+         },
+         [](Holdings h) {
+             h.cash += GameListManager::kRewardCash;
+             h.promotedGames += 1;
+             return h;
+         }},
+        // Last: a running subscription pays each new day at the login.
+        {"subscription", "executedata.php", true,
+         [this](int) {
+             advance(31 * 86400);  // the last case's thirty days are over
+             startAgain();
+         },
+         [this](int) { ASSERT_TRUE(shop->buyItem(package("DAILYPACKAGE"))); },
+         [](Holdings h) {
+             h.subscription = true;
+             h.cash += 15;  // its first day at once
+             h.freeArtefact += 1;
+             h.purchases += 1;
+             return h;
+         }},
     };
 
     int n = 0;
@@ -202,6 +403,7 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
             const Holdings before = device();
             ASSERT_EQ(serverCopy(), before) << "the case starts with the two in step";
             const Holdings expected = action.expect(before);
+            ASSERT_NE(expected, before) << "the action has an effect to count";
 
             proxy.arm(fault.fault, action.page);
             action.act(n);

@@ -55,10 +55,12 @@ std::vector<std::string> splitKeys(const std::string& datas) {
     return keys;
 }
 
-// The attendance as the server holds it: a finished eight-day cycle starts again on a new day.
+// The attendance as the server holds it, or as a claim still on its way to it will set it: a finished
+// eight-day cycle starts again on a new day.
 void takeAttendance(GameData& data, const Json& answer) {
     data.mn_Today = intOf(answer, "TODAY");
-    const int attention = intOf(answer, "ATTENTION"), last = intOf(answer, "ATTENTIONLAST");
+    const int attention = Outbox::heldInt("ATTENTION").value_or(intOf(answer, "ATTENTION"));
+    const int last = Outbox::heldInt("ATTENTIONLAST").value_or(intOf(answer, "ATTENTIONLAST"));
     data.mn_Attention.set(last < data.mn_Today && attention >= 8 ? 0 : attention);
     data.mn_AttentionLast.set(last);
 }

@@ -6,6 +6,7 @@
 
 #include "net/FaultProxy.h"
 #include "NetScreenFixture.h"
+#include "battle/ItemManager.h"
 #include "battle/SceneGame.h"
 #include "engine/platform/InstalledApps.h"
 #include "net/GameListManager.h"
@@ -18,6 +19,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Coupon.h"
 #include "ui/UI_ForceGoldOverhit.h"
+#include "ui/UI_GameMode.h"
 #include "ui/UI_GameOver.h"
 #include "ui/UI_Pvp.h"
 #include "ui/UI_Stars.h"
@@ -55,6 +57,7 @@ struct Holdings {
     bool itemGenerator = false, subscription = false;
     int freeArtefact = 0;
     int promotedGames = 0;  // the installs paid, as saved
+    int attendance = 0;     // the attendance places claimed
     bool operator==(const Holdings&) const = default;
 };
 
@@ -63,7 +66,7 @@ std::ostream& operator<<(std::ostream& os, const Holdings& h) {
               << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward " << h.pvpReward
               << ", overhit boost " << h.overhitBoost << " s, purchases " << h.purchases << ", item generator "
               << h.itemGenerator << ", subscription " << h.subscription << ", free draws " << h.freeArtefact
-              << ", promoted games paid " << h.promotedGames;
+              << ", promoted games paid " << h.promotedGames << ", attendance " << h.attendance;
 }
 
 class FaultTableTest : public ServerScreenTest {
@@ -86,6 +89,7 @@ protected:
         field->setActive(false);
         battleScene = field->addComponent<SceneGame>()->gameObject();
         shop = ShopManager::ensure(world);
+        gameMode = world.create("UI_GameMode")->addComponent<UI_GameMode>();
         games = GameListManager::ensure(world);
         engine::InstalledApps::setFolders({apps.path().string()});
         frames(1);
@@ -120,8 +124,9 @@ protected:
         settle();
     }
 
-    // The lobby's way in: login, the synchronisation, the local counter past the server's; then the
-    // battle-mode screen's asks for the entries left and the finished day's reward.
+    // The lobby's way in: login, the synchronisation, the local counter past the server's; the battle
+    // scene's grant at its start of the daily package's days the login paid; then the battle-mode
+    // screen's asks for the entries left and the finished day's reward.
     void signIn() {
         net->send_Login(caller, "cmd_OK", "cmd_Fail");
         settle();
@@ -130,6 +135,8 @@ protected:
         GameData& data = GameData::getInstance();
         if (data.getSaveCnt() < data.mn_SaveCntServer) data.setSaveCnt(data.mn_SaveCntServer);
         data.save();
+        ItemManager::getInstance().checkDailyItem();
+        settle();
         net->send_PVPReady(caller, "cmd_OK", "cmd_Fail");
         settle();
         net->send_PVPReward(caller, "cmd_OK", "cmd_Fail");
@@ -185,7 +192,8 @@ protected:
                 d.mbln_ItemGenerator,
                 d.mbln_DailyEffect,
                 d.getFreeArtefact(),
-                savedCount(d.getInstalledGameString())};
+                savedCount(d.getInstalledGameString()),
+                d.mn_Attention.get()};
     }
     // What the server holds: a device with no local save signs in to the same account. The first device
     // then starts again from its own save.
@@ -228,6 +236,7 @@ protected:
     ShopManager* shop = nullptr;
     GameListManager* games = nullptr;
     TempDir apps;  // where the installed games are found
+    UI_GameMode* gameMode = nullptr;
 };
 
 struct Action {
@@ -378,7 +387,7 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              h.promotedGames += 1;
              return h;
          }},
-        // Last: a running subscription pays each new day at the login.
+        // A running subscription pays each new day at the login: the login's row comes after it.
         {"subscription", "executedata.php", true,
          [this](int) {
              advance(31 * 86400);  // the last case's thirty days are over
@@ -390,6 +399,32 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              h.cash += 15;  // its first day at once
              h.freeArtefact += 1;
              h.purchases += 1;
+             return h;
+         }},
+        // The login of the return from the background on a new day, whose success grants the day.
+        {"login's daily payment", "login.php", true, [](int) {},
+         [this](int) {
+             advance(86400);
+             battleScene->getComponent<SceneGame>()->cmd_Resume_Normal();
+         },
+         [](Holdings h) {
+             h.cash += 15;
+             h.freeArtefact += 1;
+             return h;
+         }},
+        {"attendance claim", "executedata.php", true,
+         [this](int) {
+             advance(86400);
+             startAgain();  // the login tells the device the new day
+         },
+         [this](int) { gameMode->cmd_DailyReward(GameData::getInstance().mn_Attention.get() + 1); },
+         [this](Holdings h) {
+             TavSave reward;
+             reward.setData(gameMode->mstr_Rewards[static_cast<size_t>(h.attendance)]);
+             const std::string key = reward.getString().value_or("");
+             const uint64_t amount = static_cast<uint64_t>(reward.getInt().value_or(0));
+             (key == "GOLD" ? h.gold : h.cash) += amount;
+             h.attendance += 1;
              return h;
          }},
     };

@@ -1,6 +1,9 @@
 #include "ServerFixture.h"
 
+#include <atomic>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 // The rules that turn on the server's day: attendance, the daily package and the battle mode.
 using Daily = ServerFixture;
@@ -158,6 +161,39 @@ TEST_P(Daily, AResentLoginIsToldTheSamePaymentWithANewKeyAndPaysOnce) {
     // A login without an id is served as before.
     nextDay();
     EXPECT_EQ(call("login.php", clientInfo("p"))["DAILYCOUNT"], 1);
+}
+
+// Copies of one login at two server processes at once, as a resend behind a load balancer may come:
+// each is given a key of its own and the same days, which are paid once.
+TEST_P(Daily, CopiesOfOneLoginAtTwoProcessesPayItsDaysOnce) {
+    ServerProcess second(mstr_Url, mstr_ClockFile);
+    ASSERT_TRUE(second.running());
+    const ServerProcess* servers[] = {mp_Server.get(), &second};
+    const Session s = newPlayer("p", "alpha");
+    ASSERT_EQ(push(s, {{"SAVECNT", 1}, {"DAILYREWARD", "DAILYCASH|15|DAILYARTEFACT|1"}, {"DAILYCOUNT", 29}}).value("RESULT", -1), 0);
+    constexpr int kCopies = 6;
+    for (int round = 0; round < 3; ++round) {
+        nextDay();
+        json login = clientInfo("p");
+        login["REQID"] = "00000000000000000000000000000c0" + std::to_string(round);
+        std::atomic<int> ready{0};
+        std::vector<json> answers(kCopies);
+        std::vector<std::thread> copies;
+        for (int i = 0; i < kCopies; ++i)
+            copies.emplace_back([&, i] {
+                ++ready;
+                while (ready < kCopies) std::this_thread::yield();
+                answers[i] = servers[i % 2]->post("/qar/v4/login.php", login);
+            });
+        for (std::thread& t : copies) t.join();
+        std::set<int64_t> keys;
+        for (const json& a : answers) {
+            EXPECT_EQ(a.value("DAILYCOUNT", -1), 1) << "round " << round << ": " << a.dump();
+            keys.insert(a.value("LOGINKEY", int64_t(0)));
+        }
+        EXPECT_EQ(keys.size(), size_t(kCopies)) << "a key for each copy";
+    }
+    EXPECT_EQ(call("login.php", clientInfo("p"))["DAILYCOUNT"], 0);
 }
 
 TEST_P(Daily, DailyPackagePaysEachDueDayOnceAndOnlyAsTheShopSellsIt) {

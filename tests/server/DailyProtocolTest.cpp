@@ -1,5 +1,7 @@
 #include "ServerFixture.h"
 
+#include "server/Database.h"
+
 #include <atomic>
 #include <filesystem>
 #include <set>
@@ -161,6 +163,21 @@ TEST_P(Daily, AResentLoginIsToldTheSamePaymentWithANewKeyAndPaysOnce) {
     // A login without an id is served as before.
     nextDay();
     EXPECT_EQ(call("login.php", clientInfo("p"))["DAILYCOUNT"], 1);
+
+    // What is kept under the ids holds no login key.
+    std::string error;
+    const auto db = server::openDatabase(mstr_Url, error);
+    ASSERT_TRUE(db) << error;
+    std::vector<std::string> kept;
+    ASSERT_TRUE(db->transact(server::TxMode::READ, [&](server::DbTx& tx) {
+        for (const server::DbRow& row : tx.exec("SELECT answer FROM request_ids WHERE seq = ?", {s.seq}).rows)
+            kept.push_back(row.getText(0));
+    }, error)) << error;
+    EXPECT_EQ(kept.size(), 2u);
+    for (const std::string& answer : kept) {
+        EXPECT_EQ(answer.find("LOGINKEY"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find(std::to_string(first["LOGINKEY"].get<int64_t>())), std::string::npos) << answer;
+    }
 }
 
 // Copies of one login at two server processes at once, as a resend behind a load balancer may come:

@@ -175,7 +175,6 @@ const engine::CommandMap* UI_GameMode::commands() const {
         {"cmd_Close", &UI_GameMode::cmd_Close},
         {"cmd_StarOpen", &UI_GameMode::cmd_StarOpen},
         {"cmd_Refresh_Stars", &UI_GameMode::cmd_Refresh_Stars},
-        {"cmd_Refresh_Attention", &UI_GameMode::cmd_Refresh_Attention},
         {"cmd_DailyReward_Taken", &UI_GameMode::cmd_DailyReward_Taken},
         {"cmd_DailyReward_Refused", &UI_GameMode::cmd_DailyReward_Refused},
         {"cmd_DailyReward_1", &UI_GameMode::cmd_DailyReward_1},

@@ -13,6 +13,7 @@
 #include "progression/StarManager.h"
 #include "shared/TavSave.h"
 #include "ui/IngameUIBuilder.h"
+#include "ui/SceneLobby.h"
 #include "ui/ShopManager.h"
 #include "ui/StarsUIBuilder.h"
 #include "ui/UIManager.h"
@@ -55,6 +56,7 @@ struct Holdings {
     bool itemGenerator = false, subscription = false;
     int freeArtefact = 0;
     int promotedGames = 0;  // the installs paid, as saved
+    std::string name;       // the base's name
     bool operator==(const Holdings&) const = default;
 };
 
@@ -63,7 +65,7 @@ std::ostream& operator<<(std::ostream& os, const Holdings& h) {
               << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward " << h.pvpReward
               << ", overhit boost " << h.overhitBoost << " s, purchases " << h.purchases << ", item generator "
               << h.itemGenerator << ", subscription " << h.subscription << ", free draws " << h.freeArtefact
-              << ", promoted games paid " << h.promotedGames;
+              << ", promoted games paid " << h.promotedGames << ", name \"" << h.name << '"';
 }
 
 class FaultTableTest : public ServerScreenTest {
@@ -85,6 +87,10 @@ protected:
         engine::GameObject* field = world.create("BattleField");
         field->setActive(false);
         battleScene = field->addComponent<SceneGame>()->gameObject();
+        engine::GameObject* title = world.create("Lobby");
+        title->setActive(false);  // asleep too: only the registration's commands run
+        lobby = title->addComponent<SceneLobby>();
+        lobby->mlbl_Nickname = world.create("Nickname")->addComponent<engine::UIInput>();
         shop = ShopManager::ensure(world);
         games = GameListManager::ensure(world);
         engine::InstalledApps::setFolders({apps.path().string()});
@@ -121,10 +127,12 @@ protected:
     }
 
     // The lobby's way in: login, the synchronisation, the local counter past the server's; then the
-    // battle-mode screen's asks for the entries left and the finished day's reward.
+    // battle-mode screen's asks for the entries left and the finished day's reward. An account with no
+    // name yet stops at the login, where the lobby asks for one.
     void signIn() {
         net->send_Login(caller, "cmd_OK", "cmd_Fail");
         settle();
+        if (GameData::getInstance().mstr_Name.empty()) return;
         net->cmd_Synchronize("로그인", caller, "cmd_OK", "cmd_Fail");
         settle();
         GameData& data = GameData::getInstance();
@@ -185,7 +193,8 @@ protected:
                 d.mbln_ItemGenerator,
                 d.mbln_DailyEffect,
                 d.getFreeArtefact(),
-                savedCount(d.getInstalledGameString())};
+                savedCount(d.getInstalledGameString()),
+                d.mstr_Name};
     }
     // What the server holds: a device with no local save signs in to the same account. The first device
     // then starts again from its own save.
@@ -227,6 +236,8 @@ protected:
     engine::GameObject* battleScene = nullptr;
     ShopManager* shop = nullptr;
     GameListManager* games = nullptr;
+    SceneLobby* lobby = nullptr;
+    std::string baseName;  // the registration case's
     TempDir apps;  // where the installed games are found
 };
 
@@ -237,10 +248,43 @@ struct Action {
     std::function<void(int)> prepare;  // the case's number keeps each case's inputs its own
     std::function<void(int)> act;
     std::function<Holdings(Holdings)> expect;  // the holdings after exactly one effect, made before the action
+    // Once the answer is in: what the screen the action leads to asks next, and the action's own checks.
+    std::function<void(int)> after = nullptr;
 };
 
 TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToItsAnswer) {
     const std::vector<Action> actions = {
+        {"registration", "nicknameregist.php", false,
+         [this](int n) {
+             // A new player on a fresh device: the login finds no name.
+             baseName = "기지" + std::to_string(n);
+             engine::GameService::forgetPlayer();
+             engine::ProtectedSettings::setString(GameData::kSaveKey, "");
+             startAgain();
+         },
+         [this](int) {
+             lobby->mlbl_Nickname->setValue(baseName);
+             lobby->cmd_NicknameComplete();
+         },
+         [this](Holdings h) {
+             h.name = baseName;
+             h.pvpCoupon = 5;  // a new account has the day's five entries
+             return h;
+         },
+         [this](int) {
+             // The game-mode screen is next, and its battle-mode button asks for the entries.
+             net->send_PVPReady(caller, "cmd_OK", "cmd_Fail");
+             settle();
+             net->send_PVPReward(caller, "cmd_OK", "cmd_Fail");
+             settle();
+             const int seq = GameData::getInstance().getUserSeq();
+             std::string history;
+             ASSERT_EQ(runServerTool({"history", std::to_string(seq)}, dbUrl(), &history), 0);
+             size_t pushes = 0;
+             for (size_t at = history.find("계정생성"); at != std::string::npos; at = history.find("계정생성", at + 1)) ++pushes;
+             EXPECT_EQ(pushes, 1u) << "the default base went up once:\n" << history;
+             EXPECT_NE(runServerTool({"history", std::to_string(seq + 1)}, dbUrl()), 0) << "no second account";
+         }},
         {"planet collection", "executedata.php", true,
          [this](int) {
              // A day on: the planet holds its hours, which the login's stamp makes the device see.
@@ -413,6 +457,7 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
             else if (fault.after == After::RETRY) retryUntilAnswered();
             else startAgain();
             if (PopupManager* p = PopupManager::getInstance()) p->cmd_Close();
+            if (action.after) action.after(n);
 
             EXPECT_EQ(device(), expected) << "on the device";
             EXPECT_EQ(serverCopy(), expected) << "on the server";

@@ -4,12 +4,12 @@
 // one effect, on the device and on the server.
 #include <fstream>
 
-#include "net/FaultProxy.h"
 #include "NetScreenFixture.h"
 #include "battle/SceneGame.h"
 #include "engine/platform/InstalledApps.h"
-#include "net/GameListManager.h"
 #include "engine/ui/UIInput.h"
+#include "net/FaultProxy.h"
+#include "net/GameListManager.h"
 #include "progression/StarManager.h"
 #include "shared/TavSave.h"
 #include "ui/IngameUIBuilder.h"

@@ -162,6 +162,14 @@ protected:
         PopupManager* p = PopupManager::getInstance();
         return p && p->isPinnedFor(net->gameObject());
     }
+    // The popup in front of the player, title and text; empty when none is up.
+    std::string toldNow() const {
+        PopupManager* p = PopupManager::getInstance();
+        if (!p || !p->isShow()) return "";
+        engine::GameObject* shown = p->m_PopupType == POPUPTYPE_OK ? p->mp_PopupOK : p->mp_PopupYESNO;
+        auto text = [shown](const char* child) { return shown->find(child)->getComponent<engine::UILabel>()->text(); };
+        return text("lblTitle") + ": " + text("lblContents");
+    }
     // The player answers every retry popup with OK until the request goes through.
     void retryUntilAnswered() {
         EXPECT_TRUE(retryOpen());
@@ -337,8 +345,10 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
          }},
         {"battle-mode reward claim", "executedata.php", true,
          [this](int) {
+             // A day of one fight: when it is over, its only fighter ranks first.
+             advance(86400);
              fight();
-             advance(86400);  // the day is over: its only fighter ranks first
+             advance(86400);
              startAgain();
          },
          [this](int) { battleMode->cmd_Reward(); },
@@ -409,13 +419,13 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              settle();
          },
          [this](int n) {
-             // To the store, and back with the game installed: the battle scene asks the service to pay.
+             // The list found the game installed: its button asks the service to pay.
              const std::string id = "com.example.game" + std::to_string(n);
              int at = 0;
              while (games->getTocList(at) && games->getTocList(at)->mstr_PackageName != id) ++at;
              ASSERT_NE(games->getTocList(at), nullptr);
+             ASSERT_EQ(games->getTocList(at)->m_State, GAMELISTITEM_STATE_INSTALLED);
              games->doInstall(at, caller, "cmd_OK", "cmd_Fail");
-             games->doInstallCheck_resume();
          },
          [](Holdings h) {
              h.cash += GameListManager::kRewardCash;
@@ -439,7 +449,8 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
     };
 
     int n = 0;
-    for (const Action& action : actions)
+    for (const Action& action : actions) {
+        std::string cleanAnswer;
         for (const FaultCase& fault : kFaults) {
             if (fault.after == After::RESTART && !action.grantedOnDevice) continue;
             SCOPED_TRACE(std::string(action.name) + ", " + fault.name);
@@ -456,6 +467,11 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
             if (fault.fault == Fault::NONE) EXPECT_FALSE(retryOpen());
             else if (fault.after == After::RETRY) retryUntilAnswered();
             else startAgain();
+            // What the player is told: after a retry, what a clean answer tells; after a restart, no refusal.
+            const std::string told = toldNow();
+            if (fault.fault == Fault::NONE) cleanAnswer = told;
+            else if (fault.after == After::RETRY) EXPECT_EQ(told, cleanAnswer) << "told as a clean answer tells";
+            else EXPECT_EQ(told, "") << "told of nothing";
             if (PopupManager* p = PopupManager::getInstance()) p->cmd_Close();
             if (action.after) action.after(n);
 
@@ -463,6 +479,7 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
             EXPECT_EQ(serverCopy(), expected) << "on the server";
             EXPECT_TRUE(GameData::getInstance().mj_Outbox.empty()) << "nothing left to send";
         }
+    }
 }
 
 }  // namespace

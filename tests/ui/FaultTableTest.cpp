@@ -49,7 +49,7 @@ const FaultCase kFaults[] = {
 
 // What a one-time action changes, as the device and the server's copy (read by a fresh device) hold it.
 struct Holdings {
-    uint64_t gold = 0, cash = 0;
+    uint64_t gold = 0, cash = 0, planetGold = 0;  // the planet's, still to collect
     int starLevel = 0, pvpCoupon = 0, pvpScore = 0, pvpReward = 0;
     int overhitBoost = 0;  // whole seconds left
     int purchases = 0;     // the shop's purchase records
@@ -61,7 +61,7 @@ struct Holdings {
 };
 
 std::ostream& operator<<(std::ostream& os, const Holdings& h) {
-    return os << "gold " << h.gold << ", gems " << h.cash << ", planet stage " << h.starLevel << ", entries "
+    return os << "gold " << h.gold << ", gems " << h.cash << ", on the planet " << h.planetGold << ", planet stage " << h.starLevel << ", entries "
               << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward " << h.pvpReward
               << ", overhit boost " << h.overhitBoost << " s, purchases " << h.purchases << ", item generator "
               << h.itemGenerator << ", subscription " << h.subscription << ", free draws " << h.freeArtefact
@@ -192,6 +192,7 @@ protected:
             for (int i = 0; i < shop->getCount(type); ++i) purchases += int(shop->getItem(type, i)->mlst_Purchased.size());
         return {d.getGold(),
                 d.getCash(),
+                StarManager::getInstance().getCurrentAmount(),
                 StarManager::getInstance().getLevel(),
                 d.mn_PVPCoupon.get(),
                 d.mn_PVPScore.get(),
@@ -301,7 +302,8 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
          },
          [this](int) { stars()->cmd_Reward(); },
          [](Holdings h) {
-             h.gold += StarManager::getInstance().getCurrentAmount();
+             h.gold += h.planetGold;
+             h.planetGold = 0;
              return h;
          }},
         {"planet development", "executedata.php", true,
@@ -315,6 +317,7 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
          [](Holdings h) {
              h.gold -= StarManager::getInstance().getLevelUpPrice();
              h.starLevel += 1;
+             h.planetGold = 0;  // the new stage starts its hours afresh
              return h;
          }},
         {"coupon", "coupon.php", false,

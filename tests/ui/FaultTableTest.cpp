@@ -1,7 +1,8 @@
 // Every one-time action against a real karbel-server through a proxy that loses its answer in each way a
 // network can (held past the time-out, dropped after the server acted, cut before it got there), and with
 // the game stopped between the action and its answer and started again: each time the action has exactly
-// one effect, on the device and on the server.
+// one effect, on the device and on the server, nothing is left to send, and the player is told what a
+// clean answer tells (a resend refused as a repeat would show its refusal, or take back a paid gem).
 #include <fstream>
 
 #include "NetScreenFixture.h"
@@ -61,11 +62,11 @@ struct Holdings {
 };
 
 std::ostream& operator<<(std::ostream& os, const Holdings& h) {
-    return os << "gold " << h.gold << ", gems " << h.cash << ", on the planet " << h.planetGold << ", planet stage " << h.starLevel << ", entries "
-              << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward " << h.pvpReward
-              << ", overhit boost " << h.overhitBoost << " s, purchases " << h.purchases << ", item generator "
-              << h.itemGenerator << ", subscription " << h.subscription << ", free draws " << h.freeArtefact
-              << ", promoted games paid " << h.promotedGames << ", name \"" << h.name << '"';
+    return os << "gold " << h.gold << ", gems " << h.cash << ", on the planet " << h.planetGold << ", planet stage "
+              << h.starLevel << ", entries " << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward "
+              << h.pvpReward << ", overhit boost " << h.overhitBoost << " s, purchases " << h.purchases
+              << ", item generator " << h.itemGenerator << ", subscription " << h.subscription << ", free draws "
+              << h.freeArtefact << ", promoted games paid " << h.promotedGames << ", name \"" << h.name << '"';
 }
 
 class FaultTableTest : public ServerScreenTest {
@@ -189,7 +190,8 @@ protected:
         const GameData& d = GameData::getInstance();
         int purchases = 0;
         for (int type : {SHOPITEMTYPE_CASH, SHOPITEMTYPE_PACKAGE})
-            for (int i = 0; i < shop->getCount(type); ++i) purchases += int(shop->getItem(type, i)->mlst_Purchased.size());
+            for (int i = 0; i < shop->getCount(type); ++i)
+                purchases += int(shop->getItem(type, i)->mlst_Purchased.size());
         return {d.getGold(),
                 d.getCash(),
                 StarManager::getInstance().getCurrentAmount(),
@@ -229,7 +231,8 @@ protected:
     // The package whose contents name `grant`.
     ShopItem* package(const char* grant) const {
         for (int i = 0; i < shop->getCount(SHOPITEMTYPE_PACKAGE); ++i)
-            if (ShopItem* item = shop->getItem(SHOPITEMTYPE_PACKAGE, i); item->mstr_Product.find(grant) != std::string::npos)
+            if (ShopItem* item = shop->getItem(SHOPITEMTYPE_PACKAGE, i);
+                item->mstr_Product.find(grant) != std::string::npos)
                 return item;
         return nullptr;
     }
@@ -290,7 +293,8 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              std::string history;
              ASSERT_EQ(runServerTool({"history", std::to_string(seq)}, dbUrl(), &history), 0);
              size_t pushes = 0;
-             for (size_t at = history.find("계정생성"); at != std::string::npos; at = history.find("계정생성", at + 1)) ++pushes;
+             for (size_t at = history.find("계정생성"); at != std::string::npos; at = history.find("계정생성", at + 1))
+                 ++pushes;
              EXPECT_EQ(pushes, 1u) << "the default base went up once:\n" << history;
              EXPECT_NE(runServerTool({"history", std::to_string(seq + 1)}, dbUrl()), 0) << "no second account";
          }},
@@ -416,7 +420,8 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
         {"promoted game's reward", "GetList.php", false,
          [this](int n) {
              const std::string id = "com.example.game" + std::to_string(n);
-             ASSERT_EQ(runServerTool({"promo-add", id, "게임" + std::to_string(n), "http://127.0.0.1/icon.png"}, dbUrl()), 0);
+             const std::string name = "게임" + std::to_string(n);
+             ASSERT_EQ(runServerTool({"promo-add", id, name, "http://127.0.0.1/icon.png"}, dbUrl()), 0);
              std::ofstream(apps.path() / (id + ".desktop")) << "[Desktop Entry]\n";
              games->cmd_TocList_Request(caller, "cmd_OK");
              settle();

@@ -84,7 +84,8 @@ protected:
         boosts = ui->getUI("UI_Ingame")->find("ForceGoldOverhit")->getComponent<UI_ForceGoldOverhit>();
         battleMode = world.create(UI_Pvp::kName)->addComponent<UI_Pvp>();
         // The battle scene's controller asleep: it answers its commands, but no battle runs whose kills
-        // or boost countdown would move the holdings between two looks.
+        // or boost countdown would move the holdings between two looks (a paid repair finds no base
+        // template to rebuild here, and the log says so).
         engine::GameObject* field = world.create("BattleField");
         field->setActive(false);
         battleScene = field->addComponent<SceneGame>()->gameObject();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "NetScreenFixture.h"
+#include "battle/ItemManager.h"
 #include "battle/SceneGame.h"
 #include "engine/platform/InstalledApps.h"
 #include "engine/ui/UIInput.h"
@@ -20,6 +21,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Coupon.h"
 #include "ui/UI_ForceGoldOverhit.h"
+#include "ui/UI_GameMode.h"
 #include "ui/UI_GameOver.h"
 #include "ui/UI_Pvp.h"
 #include "ui/UI_Stars.h"
@@ -58,6 +60,7 @@ struct Holdings {
     int freeArtefact = 0;
     int promotedGames = 0;  // the installs paid, as saved
     std::string name;       // the base's name
+    int attendance = 0;     // the attendance places claimed
     bool operator==(const Holdings&) const = default;
 };
 
@@ -66,7 +69,8 @@ std::ostream& operator<<(std::ostream& os, const Holdings& h) {
               << h.starLevel << ", entries " << h.pvpCoupon << ", battle score " << h.pvpScore << ", battle reward "
               << h.pvpReward << ", overhit boost " << h.overhitBoost << " s, purchases " << h.purchases
               << ", item generator " << h.itemGenerator << ", subscription " << h.subscription << ", free draws "
-              << h.freeArtefact << ", promoted games paid " << h.promotedGames << ", name \"" << h.name << '"';
+              << h.freeArtefact << ", promoted games paid " << h.promotedGames << ", name \"" << h.name << '"'
+              << ", attendance " << h.attendance;
 }
 
 class FaultTableTest : public ServerScreenTest {
@@ -94,6 +98,7 @@ protected:
         lobby = title->addComponent<SceneLobby>();
         lobby->mlbl_Nickname = world.create("Nickname")->addComponent<engine::UIInput>();
         shop = ShopManager::ensure(world);
+        gameMode = world.create("UI_GameMode")->addComponent<UI_GameMode>();
         games = GameListManager::ensure(world);
         engine::InstalledApps::setFolders({apps.path().string()});
         frames(1);
@@ -128,9 +133,10 @@ protected:
         settle();
     }
 
-    // The lobby's way in: login, the synchronisation, the local counter past the server's; then the
-    // battle-mode screen's asks for the entries left and the finished day's reward. An account with no
-    // name yet stops at the login, where the lobby asks for one.
+    // The lobby's way in: login, the synchronisation, the local counter past the server's; the battle
+    // scene's grant at its start of the daily package's days the login paid; then the battle-mode
+    // screen's asks for the entries left and the finished day's reward. An account with no name yet
+    // stops at the login, where the lobby asks for one.
     void signIn() {
         net->send_Login(caller, "cmd_OK", "cmd_Fail");
         settle();
@@ -140,6 +146,8 @@ protected:
         GameData& data = GameData::getInstance();
         if (data.getSaveCnt() < data.mn_SaveCntServer) data.setSaveCnt(data.mn_SaveCntServer);
         data.save();
+        ItemManager::getInstance().checkDailyItem();
+        settle();
         net->send_PVPReady(caller, "cmd_OK", "cmd_Fail");
         settle();
         net->send_PVPReward(caller, "cmd_OK", "cmd_Fail");
@@ -206,7 +214,8 @@ protected:
                 d.mbln_DailyEffect,
                 d.getFreeArtefact(),
                 savedCount(d.getInstalledGameString()),
-                d.mstr_Name};
+                d.mstr_Name,
+                d.mn_Attention.get()};
     }
     // What the server holds: a device with no local save signs in to the same account. The first device
     // then starts again from its own save.
@@ -252,6 +261,7 @@ protected:
     SceneLobby* lobby = nullptr;
     std::string baseName;  // the registration case's
     TempDir apps;  // where the installed games are found
+    UI_GameMode* gameMode = nullptr;
 };
 
 struct Action {
@@ -448,7 +458,7 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              h.promotedGames += 1;
              return h;
          }},
-        // Last: a running subscription pays each new day at the login.
+        // A running subscription pays each new day at the login: the login's row comes after it.
         {"subscription", "executedata.php", true,
          [this](int) {
              advance(31 * 86400);  // the last case's thirty days are over
@@ -460,6 +470,35 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              h.cash += 15;  // its first day at once
              h.freeArtefact += 1;
              h.purchases += 1;
+             return h;
+         }},
+        // The login of the return from the background on a new day, whose success grants the day.
+        {"login's daily payment", "login.php", true, [](int) {},
+         [this](int) {
+             advance(86400);
+             battleScene->getComponent<SceneGame>()->cmd_Resume_Normal();
+         },
+         [](Holdings h) {
+             h.cash += 15;
+             h.freeArtefact += 1;
+             return h;
+         }},
+        {"attendance claim", "executedata.php", true,
+         [this](int) {
+             advance(86400);
+             startAgain();  // the login tells the device the new day
+         },
+         [this](int) {
+             gameMode->cmd_DailyReward(GameData::getInstance().mn_Attention.get() + 1);
+             PopupManager::getInstance()->cmd_Close();  // the player reads what was granted at once
+         },
+         [this](Holdings h) {
+             TavSave reward;
+             reward.setData(gameMode->mstr_Rewards[static_cast<size_t>(h.attendance)]);
+             const std::string key = reward.getString().value_or("");
+             const uint64_t amount = static_cast<uint64_t>(reward.getInt().value_or(0));
+             (key == "GOLD" ? h.gold : h.cash) += amount;
+             h.attendance += 1;
              return h;
          }},
     };

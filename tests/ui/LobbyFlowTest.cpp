@@ -234,29 +234,69 @@ TEST_F(LobbyTest, AttendanceGrantsOneDayAtATimeAndTheBonusOnTheSeventhsDay) {
         frames(2);  // the push is answered
         return text;
     };
-    data.mn_Today = 42;
-    data.mn_Attention.set(3);
-    data.mn_AttentionLast.set(41);
-    const uint64_t cash = data.getCash();
-    EXPECT_EQ(claim("cmd_DailyReward_4").rfind("출석 보상 지급 완료", 0), 0u);
-    EXPECT_EQ(data.getCash(), cash + 20);
-    EXPECT_EQ(data.mn_Attention.get(), 4);
-    EXPECT_EQ(data.mn_AttentionLast.get(), 42);
+    // The next server day, and the login that tells the device.
+    int64_t now = 1767225600;
+    auto nextDay = [&] {
+        std::ofstream(home.path() / "clock") << (now += 86400) << "\n";
+        NetworkManager::getInstance()->send_Login(nullptr, "", "");
+        frames(2);
+    };
+    const uint64_t gold = data.getGold();
+    EXPECT_EQ(claim("cmd_DailyReward_1").rfind("출석 보상 지급 완료", 0), 0u);
+    EXPECT_EQ(data.getGold(), gold + 3000);
+    EXPECT_EQ(data.mn_Attention.get(), 1);
+    EXPECT_EQ(data.mn_AttentionLast.get(), data.mn_Today);
     EXPECT_EQ(lastRequest()["LOGDATA"].get<std::string>().rfind("출석체크 : 골드(", 0), 0u);
-    EXPECT_EQ(claim("cmd_DailyReward_5"), "아직 지급 받을 수 없습니다.");
-    EXPECT_EQ(claim("cmd_DailyReward_2"), "이미 지급 받았습니다.");
-
-    data.mn_Attention.set(6);
+    EXPECT_EQ(claim("cmd_DailyReward_2"), "아직 지급 받을 수 없습니다.");
+    EXPECT_EQ(claim("cmd_DailyReward_1"), "이미 지급 받았습니다.");
     EXPECT_EQ(claim("cmd_DailyReward_Bonus"), "출석 체크를 모두 하면 지급 받을 수 있습니다.");
 
-    data.mn_Attention.set(7);
-    data.mn_AttentionLast.set(42);
+    const char* days[] = {"cmd_DailyReward_2", "cmd_DailyReward_3", "cmd_DailyReward_4", "cmd_DailyReward_5",
+                          "cmd_DailyReward_6", "cmd_DailyReward_7"};
+    for (const char* day : days) {
+        nextDay();
+        EXPECT_EQ(claim(day).rfind("출석 보상 지급 완료", 0), 0u) << day;
+    }
+    ASSERT_EQ(data.mn_Attention.get(), 7) << "the server took every day";
     panel->setActive(false);
     panel->setActive(true);
     EXPECT_FALSE(panel->find("Window/Day8/CanReceive")->activeSelf()) << "no new day: the bonus place does not glow";
     EXPECT_TRUE(panel->find("Window/Day7/Complete")->activeSelf());
     EXPECT_EQ(claim("cmd_DailyReward_Bonus").rfind("개근 보상 지급 완료", 0), 0u);
     EXPECT_EQ(data.mn_Attention.get(), 8);
+    NetworkManager::getInstance()->send_Login(nullptr, "", "");
+    frames(2);
+    EXPECT_EQ(data.mn_Attention.get(), 8) << "the server kept the bonus";
+}
+
+// A claim on a login two days old: the device grants it, the server refuses it; the player is told, the
+// grant is taken back and the places show as the server says, where today's claim is then taken.
+TEST_F(LobbyTest, AnAttendanceClaimTheServerRefusesIsShownAndTakenBack) {
+    newPlayer("출석늦음");
+    GameData& data = GameData::getInstance();
+    engine::GameObject* panel = ui->getUI("UI_GameMode");
+    const uint64_t gold = data.getGold();
+    const int loginDay = data.mn_Today;
+    std::ofstream(home.path() / "clock") << 1767225600 + 2 * 86400 << "\n";
+    popup->cmd_Close();
+    engine::sendCommand(panel, "cmd_DailyReward_1");
+    EXPECT_EQ(data.getGold(), gold + 3000) << "granted before the server answers";
+    frames(4);  // the refusal, then the server's values fetched back
+    EXPECT_EQ(openPopup().first, "에러");
+    EXPECT_EQ(openPopup().second, "출석체크를 할 수 없습니다. 출석 정보를 서버에서 다시 받습니다.");
+    EXPECT_EQ(data.getGold(), gold);
+    EXPECT_EQ(data.mn_Attention.get(), 0);
+    EXPECT_EQ(data.mn_Today, loginDay + 2);
+    EXPECT_TRUE(panel->find("Window/Day1/CanReceive")->activeSelf());
+    EXPECT_FALSE(panel->find("Window/Day1/Complete")->activeSelf());
+    EXPECT_TRUE(data.mj_Outbox.empty());
+
+    popup->cmd_Close();
+    engine::sendCommand(panel, "cmd_DailyReward_1");
+    frames(2);
+    EXPECT_EQ(data.getGold(), gold + 3000);
+    EXPECT_EQ(data.mn_Attention.get(), 1);
+    EXPECT_TRUE(data.mj_Outbox.empty()) << "taken";
 }
 
 TEST_F(LobbyTest, AServerStoppedMidSessionIsRetriedUntilItIsBackAndTheGameGoesOn) {

@@ -309,8 +309,10 @@ public:
     }
 
 private:
-    // The requests the database runs best at once, measured on a 15-core machine with the save push:
-    // 16 of them commit 17,000 a second, 32 21,400 and 64 or 128 24,100, at two and four times the latency.
+    // The requests a database runs best at once, measured on a 15-core machine with the save push's
+    // statements alone: 16 of them commit 17,000 a second, 32 21,400, and 64 or 128 no more than
+    // 24,100, at 1.8 and 3.5 times the latency of 32; the server's own push at 64 clients was faster
+    // with 32 connections than with 64.
     static constexpr int64_t kAtOnce = 32, kLeast = 4;
 
     std::unique_ptr<PgConnection> acquire(std::string& error) {

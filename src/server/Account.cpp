@@ -15,9 +15,15 @@ constexpr const char* kColumns =
     "star_time, star_level, attention, attention_last, daily_reward, daily_start, daily_end, daily_paid, "
     "pvp_coupon, pvp_coupon_day, pvp_open_day, pvp_open_score, pvp_open_at, pvp_reward_day, pvp_reward_state";
 
-std::optional<Account> fromResult(const DbResult& r) {
-    if (r.empty()) return std::nullopt;
-    const DbRow& row = r.rows[0];
+std::string accountQuery(const char* where, const char* lock) {
+    return std::string("SELECT ") + kColumns + " FROM accounts WHERE " + where + lock;
+}
+
+}  // namespace
+
+const char* Account::columns() { return kColumns; }
+
+Account Account::fromRow(const DbRow& row) {
     Account a;
     size_t i = 0;
     a.seq = row.getInt(i++);
@@ -53,8 +59,11 @@ std::optional<Account> fromResult(const DbResult& r) {
     return a;
 }
 
-std::string accountQuery(const char* where, const char* lock) {
-    return std::string("SELECT ") + kColumns + " FROM accounts WHERE " + where + lock;
+namespace {
+
+std::optional<Account> fromResult(const DbResult& r) {
+    if (r.empty()) return std::nullopt;
+    return Account::fromRow(r.rows[0]);
 }
 
 }  // namespace

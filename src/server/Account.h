@@ -44,6 +44,10 @@ struct Account {
 
     static std::optional<Account> bySeq(DbTx& tx, int64_t seq);
     static std::optional<Account> byUser(DbTx& tx, const std::string& platform, const std::string& userId);
+    // For a caller that reads an account within a statement of its own: the columns it is read
+    // from, in the order fromRow takes them as the row's first columns.
+    static const char* columns();
+    static Account fromRow(const DbRow& row);
 
     // Battle-mode entries left today: a new day refills them.
     int64_t pvpCouponToday(DbTx& tx, int64_t today) const;

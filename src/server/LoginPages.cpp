@@ -39,9 +39,42 @@ size_t codePoints(const std::string& s) {
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
 }
 
-// Finds the account of a platform player, creating it on first sight.
-Account findOrCreate(PageContext& ctx, const ClientInfo& c) {
-    if (auto found = Account::byUser(ctx.tx, c.platform, c.userId)) return *found;
+std::optional<Answer> refuseClient(const std::optional<ClientInfo>& c) {
+    if (!c || (c->platform != "AOS" && c->platform != "IOS" && c->platform != "PC"))
+        return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
+    if (c->userId.empty()) return makeAnswer(ResultCode::ERROR, "사용자 아이디가 없습니다.");
+    return std::nullopt;
+}
+
+// What a login reads before it acts: the platform player's account, if any (locked in a writing
+// transaction), and the settings the login answers with. One statement, so that a returning player's
+// login reads once and sends the rest of its work with the commit.
+struct LoginRead {
+    std::optional<Account> account;
+    std::string minVersion;
+    int64_t tocReward = 0;
+};
+
+LoginRead readLogin(PageContext& ctx, const ClientInfo& c) {
+    static const auto query = [](const char* lock) {
+        return std::string("SELECT a.*, s.min_version, s.toc_reward FROM (SELECT (SELECT value FROM settings WHERE name = ?) AS min_version, "
+                           "(SELECT value FROM settings WHERE name = ?) AS toc_reward) AS s LEFT JOIN (SELECT ") +
+               Account::columns() + " FROM accounts WHERE platform = ? AND user_id = ?" + lock + ") AS a ON 1 = 1";
+    };
+    static const std::string plain = query(""), locking = query(" FOR UPDATE");
+    const DbResult r = ctx.tx.exec(*ctx.tx.lockRows() ? locking : plain,
+                                   {std::string(Settings::MIN_VERSION), std::string(Settings::TOC_REWARD), c.platform, c.userId});
+    const DbRow& row = r.rows.at(0);
+    const size_t settings = row.values.size() - 2;
+    LoginRead read;
+    read.minVersion = Settings::from(Settings::MIN_VERSION, row, settings);
+    read.tocReward = Settings::intFrom(Settings::TOC_REWARD, row, settings + 1);
+    if (!row.isNull(0)) read.account = Account::fromRow(row);
+    return read;
+}
+
+// The account of a platform player seen for the first time.
+Account create(PageContext& ctx, const ClientInfo& c) {
     const DbResult made = ctx.tx.exec("INSERT INTO accounts (platform, user_id, created_at, star_time) VALUES (?, ?, ?, ?) "
                                       "ON CONFLICT (platform, user_id) DO NOTHING",
                                       {c.platform, c.userId, ctx.clock.now(), ctx.clock.now()});
@@ -51,19 +84,21 @@ Account findOrCreate(PageContext& ctx, const ClientInfo& c) {
     return *created;
 }
 
+// The platform player's account, created on first sight, with the settings the login answers with;
+// none, with `refusal` filled, for a client older than the least version served.
+std::optional<LoginRead> findOrCreate(PageContext& ctx, const ClientInfo& c, Answer& refusal) {
+    LoginRead read = readLogin(ctx, c);
+    if (!read.minVersion.empty() && versionOlder(c.version, read.minVersion)) {
+        refusal = makeAnswer(ResultCode::REFUSED_SHOWN, "새로운 버전으로 업데이트 해주세요.");
+        return std::nullopt;
+    }
+    if (!read.account) read.account = create(ctx, c);
+    return read;
+}
+
 void storeClientInfo(PageContext& ctx, int64_t seq, const ClientInfo& c) {
     ctx.tx.send("UPDATE accounts SET version = ?, device = ?, region = ?, push_id = ?, last_login = ? WHERE seq = ?",
                 {c.version, c.device, c.region, c.pushId, ctx.clock.now(), seq});
-}
-
-std::optional<Answer> refuseClient(PageContext& ctx, const std::optional<ClientInfo>& c) {
-    if (!c || (c->platform != "AOS" && c->platform != "IOS" && c->platform != "PC"))
-        return makeAnswer(ResultCode::ERROR, "잘못된 요청입니다.");
-    if (c->userId.empty()) return makeAnswer(ResultCode::ERROR, "사용자 아이디가 없습니다.");
-    const std::string minimum = Settings::get(ctx.tx, Settings::MIN_VERSION);
-    if (!minimum.empty() && versionOlder(c->version, minimum))
-        return makeAnswer(ResultCode::REFUSED_SHOWN, "새로운 버전으로 업데이트 해주세요.");
-    return std::nullopt;
 }
 
 // The daily package's days a login pays: the grant string and how many times the device grants it.
@@ -135,8 +170,11 @@ bool isValidBaseName(const std::string& name) {
 
 Answer pageLogin(PageContext& ctx) {
     const auto client = readClientInfo(ctx.request);
-    if (auto refusal = refuseClient(ctx, client)) return *refusal;
-    Account account = findOrCreate(ctx, *client);
+    if (auto refusal = refuseClient(client)) return *refusal;
+    Answer refusal;
+    const std::optional<LoginRead> read = findOrCreate(ctx, *client, refusal);
+    if (!read) return refusal;
+    const Account& account = *read->account;
     if (account.barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
     storeClientInfo(ctx, account.seq, *client);
     if (!account.name) return makeAnswer(ResultCode::NO_NAME);
@@ -154,7 +192,7 @@ Answer pageLogin(PageContext& ctx) {
     a["DAILYEFFECT"] = subscribed ? 1 : 0;
     a["DAILYREWARD"] = payment.reward;
     a["DAILYCOUNT"] = payment.days;
-    a["TOCREWARD"] = Settings::getInt(ctx.tx, Settings::TOC_REWARD);
+    a["TOCREWARD"] = read->tocReward;
     a["SAVECNT"] = account.save_cnt;
     a["NAME"] = *account.name;
     a["TODAY"] = today;
@@ -182,8 +220,11 @@ Answer pageNicknameRegist(PageContext& ctx) {
         if (!account) return refusal;
     } else {
         const auto client = readClientInfo(ctx.request);
-        if (auto refusal = refuseClient(ctx, client)) return *refusal;
-        account = findOrCreate(ctx, *client);
+        if (auto refusal = refuseClient(client)) return *refusal;
+        Answer refusal;
+        const std::optional<LoginRead> read = findOrCreate(ctx, *client, refusal);
+        if (!read) return refusal;
+        account = read->account;
         if (account->barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
     }
     // Kept under the account itself, however the request named it: finding or creating it again changes nothing.

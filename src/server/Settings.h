@@ -24,6 +24,10 @@ public:
 
     static std::string get(DbTx& tx, std::string_view name);
     static int64_t getInt(DbTx& tx, std::string_view name);
+    // A setting read by a caller's statement of its own: the row's column holds the stored value,
+    // null when it was never written.
+    static std::string from(std::string_view name, const DbRow& row, size_t column);
+    static int64_t intFrom(std::string_view name, const DbRow& row, size_t column);
     static void set(DbTx& tx, std::string_view name, const std::string& value);
     // Whether `name` is a known setting (operator commands refuse others).
     static bool known(std::string_view name);

@@ -6,6 +6,9 @@
 
 #include "PgCluster.h"
 #include "server/Database.h"
+#include "server/LoginPages.h"
+#include "server/Schema.h"
+#include "server/Settings.h"
 
 namespace {
 
@@ -33,6 +36,27 @@ protected:
     }
 
     std::unique_ptr<server::Database> mp_Db;
+};
+
+// Counts a body's reads on a pipelined connection: each one waits a round trip for the database,
+// while the writes sent ahead travel with the next read or with the commit.
+class CountingTx final : public server::DbTx {
+public:
+    explicit CountingTx(server::DbTx& inner) : mr_Inner(inner) { m_Mode = inner.mode(); }
+
+    using DbTx::exec;
+    server::DbResult exec(std::string_view sql, std::span<const server::DbValue> params) override {
+        ++mn_Reads;
+        return mr_Inner.exec(sql, params);
+    }
+    using DbTx::send;
+    void send(std::string_view sql, std::span<const server::DbValue> params) override { mr_Inner.send(sql, params); }
+    server::DbDialect dialect() const override { return mr_Inner.dialect(); }
+    int reads() const { return mn_Reads; }
+
+private:
+    server::DbTx& mr_Inner;
+    int mn_Reads = 0;
 };
 
 }  // namespace
@@ -97,5 +121,47 @@ TEST_F(PgPipeline, EachProcessTakesItsShareOfTheDatabase) {
         const auto db = server::openDatabase(url, error, options);
         ASSERT_TRUE(db) << error;
         EXPECT_EQ(db->concurrency(), workers);
+    }
+}
+
+// A returning player's login reads its account and settings in one statement and sends its writes
+// with the commit; one that carries a request id reads once more, once its account is locked, for
+// what it paid before. The daily package is paid once, and the settings read with the account are
+// the ones answered.
+TEST_F(PgPipeline, AReturningPlayersLoginReadsOnceBeforeItsCommit) {
+    std::string error;
+    ASSERT_TRUE(server::migrateSchema(*mp_Db, error)) << error;
+    const server::ServerClock clock;
+    const server::GameTables tables;
+    const int64_t today = clock.today();
+    run([&](server::DbTx& tx) {
+        tx.exec("INSERT INTO accounts (platform, user_id, name, created_at, daily_reward, daily_start, daily_end, daily_paid) "
+                "VALUES ('PC', 'u1', 'n1', 0, 'GEM:10', ?, ?, ?)",
+                {today - 5, today + 5, today - 3});
+        server::Settings::set(tx, server::Settings::MIN_VERSION, "1.2");
+        server::Settings::set(tx, server::Settings::TOC_REWARD, "35");
+    });
+    const nlohmann::json plain = {{"VER", "1.10"}, {"PLATFORM", "PC"}, {"USERID", "u1"}};
+    nlohmann::json withId = plain;
+    withId["REQID"] = std::string(32, 'a');
+    const struct {
+        const nlohmann::json& request;
+        int reads;
+        int64_t days;
+    } cases[] = {{withId, 2, 3}, {withId, 2, 3}, {plain, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.dump());
+        server::Answer answer;
+        int reads = 0;
+        run([&](server::DbTx& tx) {
+            CountingTx counted(tx);
+            server::PageContext ctx{c.request, counted, clock, "127.0.0.1", tables};
+            answer = server::pageLogin(ctx);
+            reads = counted.reads();
+        });
+        EXPECT_EQ(answer.value("RESULT", -1), 0) << answer.dump();
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(answer.value("DAILYCOUNT", int64_t(-1)), c.days);
+        EXPECT_EQ(answer.value("TOCREWARD", int64_t(-1)), 35);
     }
 }

@@ -96,9 +96,15 @@ std::optional<LoginRead> findOrCreate(PageContext& ctx, const ClientInfo& c, Ans
     return read;
 }
 
-void storeClientInfo(PageContext& ctx, int64_t seq, const ClientInfo& c) {
-    ctx.tx.send("UPDATE accounts SET version = ?, device = ?, region = ?, push_id = ?, last_login = ? WHERE seq = ?",
-                {c.version, c.device, c.region, c.pushId, ctx.clock.now(), seq});
+// Every login keeps the client's description; one that opens a session sets its key in the same
+// write, so that the account's row takes one new version per login.
+void storeClientInfo(PageContext& ctx, int64_t seq, const ClientInfo& c, std::optional<int64_t> loginKey = std::nullopt) {
+    static const std::string described = "UPDATE accounts SET version = ?, device = ?, region = ?, push_id = ?, last_login = ?",
+                             alone = described + " WHERE seq = ?", keyed = described + ", login_key = ? WHERE seq = ?";
+    if (loginKey)
+        ctx.tx.send(keyed, {c.version, c.device, c.region, c.pushId, ctx.clock.now(), *loginKey, seq});
+    else
+        ctx.tx.send(alone, {c.version, c.device, c.region, c.pushId, ctx.clock.now(), seq});
 }
 
 // The daily package's days a login pays: the grant string and how many times the device grants it.
@@ -176,13 +182,15 @@ Answer pageLogin(PageContext& ctx) {
     if (!read) return refusal;
     const Account& account = *read->account;
     if (account.barred) return makeAnswer(ResultCode::BARRED, "접속이 제한 된 유저입니다.");
-    storeClientInfo(ctx, account.seq, *client);
-    if (!account.name) return makeAnswer(ResultCode::NO_NAME);
+    if (!account.name) {
+        storeClientInfo(ctx, account.seq, *client);
+        return makeAnswer(ResultCode::NO_NAME);
+    }
 
     const int64_t today = ctx.clock.today();
     const int64_t loginKey = newLoginKey();
+    storeClientInfo(ctx, account.seq, *client, loginKey);
     const DailyPayment payment = payDaily(ctx, account, today);
-    ctx.tx.send("UPDATE accounts SET login_key = ? WHERE seq = ?", {loginKey, account.seq});
     const bool subscribed = !account.daily_reward.empty() && today <= account.daily_end;
 
     Answer a = makeAnswer(ResultCode::OK);

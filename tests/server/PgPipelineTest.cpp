@@ -39,7 +39,8 @@ protected:
 };
 
 // Counts a body's reads on a pipelined connection: each one waits a round trip for the database,
-// while the writes sent ahead travel with the next read or with the commit.
+// while the writes sent ahead travel with the next read or with the commit. Counts apart the
+// writes to the accounts table: each one is a new version of the account's row.
 class CountingTx final : public server::DbTx {
 public:
     explicit CountingTx(server::DbTx& inner) : mr_Inner(inner) { m_Mode = inner.mode(); }
@@ -50,13 +51,17 @@ public:
         return mr_Inner.exec(sql, params);
     }
     using DbTx::send;
-    void send(std::string_view sql, std::span<const server::DbValue> params) override { mr_Inner.send(sql, params); }
+    void send(std::string_view sql, std::span<const server::DbValue> params) override {
+        if (sql.rfind("UPDATE accounts ", 0) == 0) ++mn_AccountWrites;
+        mr_Inner.send(sql, params);
+    }
     server::DbDialect dialect() const override { return mr_Inner.dialect(); }
     int reads() const { return mn_Reads; }
+    int accountWrites() const { return mn_AccountWrites; }
 
 private:
     server::DbTx& mr_Inner;
-    int mn_Reads = 0;
+    int mn_Reads = 0, mn_AccountWrites = 0;
 };
 
 }  // namespace
@@ -125,9 +130,9 @@ TEST_F(PgPipeline, EachProcessTakesItsShareOfTheDatabase) {
 }
 
 // A returning player's login reads its account and settings in one statement and sends its writes
-// with the commit; one that carries a request id reads once more, once its account is locked, for
-// what it paid before. The daily package is paid once, and the settings read with the account are
-// the ones answered.
+// with the commit, the account's in one statement (the day's payment apart); one that carries a
+// request id reads once more, once its account is locked, for what it paid before. The daily
+// package is paid once, and the settings read with the account are the ones answered.
 TEST_F(PgPipeline, AReturningPlayersLoginReadsOnceBeforeItsCommit) {
     std::string error;
     ASSERT_TRUE(server::migrateSchema(*mp_Db, error)) << error;
@@ -146,21 +151,23 @@ TEST_F(PgPipeline, AReturningPlayersLoginReadsOnceBeforeItsCommit) {
     withId["REQID"] = std::string(32, 'a');
     const struct {
         const nlohmann::json& request;
-        int reads;
+        int reads, accountWrites;
         int64_t days;
-    } cases[] = {{withId, 2, 3}, {withId, 2, 3}, {plain, 1, 0}};
+    } cases[] = {{withId, 2, 2, 3}, {withId, 2, 1, 3}, {plain, 1, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request.dump());
         server::Answer answer;
-        int reads = 0;
+        int reads = 0, accountWrites = 0;
         run([&](server::DbTx& tx) {
             CountingTx counted(tx);
             server::PageContext ctx{c.request, counted, clock, "127.0.0.1", tables};
             answer = server::pageLogin(ctx);
             reads = counted.reads();
+            accountWrites = counted.accountWrites();
         });
         EXPECT_EQ(answer.value("RESULT", -1), 0) << answer.dump();
         EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(accountWrites, c.accountWrites);
         EXPECT_EQ(answer.value("DAILYCOUNT", int64_t(-1)), c.days);
         EXPECT_EQ(answer.value("TOCREWARD", int64_t(-1)), 35);
     }

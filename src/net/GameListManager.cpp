@@ -149,7 +149,6 @@ void GameListManager::doInstallCheck_Installed() {
         loading(false);
         return runCaller(mstr_Fail);
     }
-    if (rewardOnItsWay()) return loading(false);
     NetworkManager* network = NetworkManager::getInstance();
     if (!network) {
         loading(false);

@@ -109,13 +109,13 @@ void NetworkManager::recv_TocReceive(const std::string& text) {
     const int result = answer.contains("Result") ? GameData::JsonGetInt(answer, "Result", &broken) : -100;
     if (broken) return;
     // A refusal settles the ask.
-    const auto refused = [&](const char* text) {
+    const auto refused = [&](const char* message) {
         if (kept) {
             data.mstr_TocReqId.clear();
             data.mstr_TocPackage.clear();
             data.write();
         }
-        promoPopup(text);
+        promoPopup(message);
         callerFail();
     };
     switch (result) {

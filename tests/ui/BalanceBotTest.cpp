@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "BattleUIFixture.h"
+#include "battle/EnemyManager.h"
 #include "battle/ItemManager.h"
 #include "battle/Unit.h"
+#include "battle/UnitManager.h"
+#include "battle/Unit_AI.h"
+#include "progression/CannonManager.h"
+#include "engine/physics/Rigidbody.h"
 #include "ui/BalanceBot.h"
 #include "ui/HeadlessAnswers.h"
 #include "ui/UI_LevelUpReward.h"
 
 using engine::AdService;
+using engine::GameObject;
+using engine::Vec2;
 
 namespace {
 
@@ -100,30 +110,142 @@ TEST_F(BalanceBotTest, NeverPaysMoney) {
     EXPECT_EQ(GameData::getInstance().getCash(), 3u) << "the next video opened a box all the same";
 }
 
-// A base that has lost a block is rebuilt with the free repair once its gauge is full, never with gems.
-TEST_F(BalanceBotTest, RepairsALostBlockOnlyWithTheFreeRepair) {
+// A base that has lost a block or two waits for the free repair, however many gems it holds; one down to
+// less than half its blocks pays a gem for the repair at once, when it has one.
+TEST_F(BalanceBotTest, RepairsForFreeUnlessMostBlocksAreLost) {
+    CannonManager& cannons = CannonManager::getInstance();
+    for (int slot = 1; slot <= 3; ++slot) cannons.getCannonSlot(slot)->setOpen(true);
     begin(0, 0);
-    Unit* base = scene->getPlayer();
-    ASSERT_NE(base, nullptr);
+    EnemyManager::getInstance()->clear();  // no drops of gems, and no gold to buy a rebuilt base with
+    GameData& data = GameData::getInstance();
+    data.setGold(0);
     auto standing = [&] {
         int n = 0;
         for (const auto& block : scene->getPlayer()->mlst_SubBlocks) n += block.activeAlive();
         return n;
     };
     const int whole = standing();
-    ASSERT_GE(whole, 1);
-    base->mlst_SubBlocks.back()->setActive(false);
-    GameData::getInstance().setCash(5);
-    scene->msv_FixTime.set(0);
-    seconds(BalanceBot::kShopInterval + 1);
-    EXPECT_EQ(standing(), whole - 1) << "the gauge is not full: no repair";
-    EXPECT_FALSE(popup->isShow()) << "the repair for a gem is not even asked for";
-    EXPECT_EQ(GameData::getInstance().getCash(), 5u);
+    ASSERT_EQ(whole, 4);
+    auto lose = [&](int count) {
+        for (int k = 0; k < count; ++k) scene->getPlayer()->mlst_SubBlocks[k]->setActive(false);
+    };
+    struct Case {
+        const char* what;
+        int lost;
+        bool gaugeFull;
+        uint64_t gems;
+        int standingAfter;
+        uint64_t gemsAfter;
+    };
+    const Case cases[] = {
+        {"one lost, gauge not full: it waits", 1, false, 5, whole - 1, 5},
+        {"one lost, gauge full: the free repair", 1, true, 5, whole, 5},
+        {"most lost, gauge full: still the free repair", 3, true, 5, whole, 5},
+        {"most lost, gauge not full: a gem", 3, false, 5, whole, 4},
+        {"most lost, no gem: it waits", 3, false, 0, whole - 3, 0},
+    };
+    for (const Case& c : cases) {
+        engine::sendCommand(scene->gameObject(), "cmd_FixDo");  // whole again
+        lose(c.lost);
+        data.setCash(c.gems);
+        scene->msv_FixTime.set(c.gaugeFull ? scene->msv_FixTimeMax.get() : 0);
+        pushes.clear();
+        seconds(BalanceBot::kShopInterval + 1);
+        if (!pushes.empty()) answer(true);  // the server takes the gem
+        frames(1);
+        EXPECT_EQ(standing(), c.standingAfter) << c.what;
+        EXPECT_EQ(data.getCash(), c.gemsAfter) << c.what;
+        EXPECT_FALSE(popup->isShow()) << c.what;
+    }
+}
 
-    scene->msv_FixTime.set(scene->msv_FixTimeMax.get());
-    seconds(BalanceBot::kShopInterval + 1);
-    EXPECT_EQ(standing(), whole);
-    EXPECT_EQ(GameData::getInstance().getCash(), 5u);
+// An intruder near a whole base that it does not outgun is left to automatic play; once it has broken a
+// block, the bot flies the base away from it.
+TEST_F(BalanceBotTest, FleesAnIntruderOnceItHasBrokenABlock) {
+    CannonManager::getInstance().getCannonSlot(1)->setOpen(true);
+    begin(0, 0);
+    EnemyManager::getInstance()->clear();  // nothing else to steer to
+    GameObject* base = scene->getPlayerUnit();
+    Unit* intruder = makeBase(UNITSIDE_OTHERPLAYER, {{0, 0}}, 100000);  // no cannon: harmless, hard to break
+    intruder->gameObject()->setParent(UnitManager::getInstance()->mList_Units);  // where intruders are kept
+    intruder->gameObject()->setPosition(base->position() + Vec2{6, 0});
+    auto* ai = base->getComponent<Unit_AI>();
+    seconds(1);
+    EXPECT_NEAR(ai->mf_HoldTime, 0, 1e-4) << "a harmless intruder is fought, not fled";
+
+    scene->getPlayer()->mlst_SubBlocks.back()->setActive(false);
+    seconds(0.5);
+    EXPECT_GT(ai->mf_HoldTime, 0) << "the finger steers";
+    seconds(3);
+    EXPECT_GT(distance(base->position(), intruder->gameObject()->position()), BalanceBot::kFleeDistance - 2)
+        << "the base got away";
+}
+
+// Where the finger goes: away from a dangerous intruder first, then onto the boss, else towards the thickest
+// group of enemies, and nowhere (automatic play) on an empty field.
+TEST(BalanceBotSteering, SteersWhereAPlayerWould) {
+    const std::vector<Vec2> field = {{9, 0}, {9, 1}, {10, 0}, {-3, 0}};  // a group of three, and one nearer
+    struct Case {
+        const char* what;
+        Vec2 base;
+        std::optional<Vec2> boss, threat;
+        std::vector<Vec2> enemies;
+        std::optional<Vec2> expected;
+    };
+    const Case cases[] = {
+        {"the boss, whatever enemies are about", {0, 0}, Vec2{-5, 5}, std::nullopt, field, Vec2{-5, 5}},
+        {"away from the intruder, before the boss", {0, 0}, Vec2{-5, 5}, Vec2{3, 0}, field,
+         Vec2{-BalanceBot::kFleeDistance, 0}},
+        {"away, along the wall rather than into it", {15, 0}, std::nullopt, Vec2{14, 0}, field,
+         Vec2{15, BalanceBot::kFleeDistance}},
+        {"the group of three over the lone enemy nearer", {0, 0}, std::nullopt, std::nullopt, field, Vec2{9, 0}},
+        {"nowhere on an empty field", {0, 0}, std::nullopt, std::nullopt, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Vec2> point = BalanceBot::steerPoint(c.base, c.boss, c.threat, c.enemies);
+        ASSERT_EQ(point.has_value(), c.expected.has_value()) << c.what;
+        if (point) {
+            EXPECT_NEAR(point->x, c.expected->x, 1e-4f) << c.what;
+            EXPECT_NEAR(point->y, c.expected->y, 1e-4f) << c.what;
+        }
+    }
+}
+
+// While the boss is out the bot holds automatic play and flies the base at it, as a finger on its marker
+// would, unless less than half of the base stands; once the boss is gone, with nothing else to seek,
+// automatic play steers again.
+TEST_F(BalanceBotTest, ChasesTheBossWhileOneIsOut) {
+    CannonManager& cannons = CannonManager::getInstance();
+    for (int slot = 1; slot <= 2; ++slot) cannons.getCannonSlot(slot)->setOpen(true);
+    begin(0, 0);
+    EnemyManager::getInstance()->clear();  // the boss alone on the field
+    scene->setBossMode(BOSSMODE_WAIT);
+    GameObject* boss = scene->mp_Boss.get();
+    ASSERT_TRUE(boss);
+    GameObject* base = scene->getPlayerUnit();
+    auto* ai = base->getComponent<Unit_AI>();
+    auto place = [&] {
+        boss->setPosition(base->position() + Vec2{12, 5});
+        if (auto* body = boss->getComponent<engine::Rigidbody>()) body->setVelocity({});
+        return distance(base->position(), boss->position());
+    };
+
+    for (int k = 0; k < 2; ++k) scene->getPlayer()->mlst_SubBlocks[k]->setActive(false);
+    place();
+    seconds(1);
+    EXPECT_NEAR(ai->mf_HoldTime, 0, 1e-4) << "a base down to one block of three leaves the boss alone";
+
+    engine::sendCommand(scene->gameObject(), "cmd_FixDo");  // whole again: a new base
+    base = scene->getPlayerUnit();
+    ai = base->getComponent<Unit_AI>();
+    const float start = place();
+    seconds(3);
+    EXPECT_GT(ai->mf_HoldTime, 0) << "the finger steers, not automatic play";
+    EXPECT_LT(distance(base->position(), boss->position()), start - 4) << "the base closed in on the boss";
+
+    scene->setBossMode(BOSSMODE_REGEN);  // its 30 s are over: it leaves
+    seconds(1);
+    EXPECT_NEAR(ai->mf_HoldTime, 0, 1e-4) << "automatic play steers again";
 }
 
 }  // namespace

@@ -196,10 +196,13 @@ bool BalanceBot::repair() {
     if (!base) return false;
     const int standing = standingBlocks(*base), whole = blocks();
     if (standing >= whole) return false;
-    // A lost block or two wait for the free repair; a base down to less than half its blocks fights on so
-    // weakly that a player pays the gem rather than wait minutes for the gauge.
+    // The free repair, minutes in coming, is kept for a quarter of the blocks lost; a base down to less than
+    // half of them fights on so weakly that a player pays the gem rather than wait for the gauge, once it has
+    // got away from the intruders (a base rebuilt under their guns would be lost again at once).
     const bool free = scene->msv_FixTime.get() >= scene->msv_FixTimeMax.get();
-    if (!free && (!crippled(standing, whole) || GameData::getInstance().getCash() == 0)) return false;
+    if (free ? standing * 4 > whole * 3
+             : !crippled(standing, whole) || GameData::getInstance().getCash() == 0 || threatTo(*base))
+        return false;
     engine::sendCommand(scene->gameObject(), "cmd_Fix");
     if (PopupManager* popup = PopupManager::getInstance(); !free && popup && popup->isShow()) popup->cmd_YES();
     return true;
@@ -223,6 +226,23 @@ int BalanceBot::optionsMounted() {
     CannonManager& cannons = CannonManager::getInstance();
     for (int k = 0; k < cannons.countCannonOptions(); ++k) mounted += cannons.getCannonOptions(k)->isEquiped();
     return mounted;
+}
+
+std::optional<Vec2> BalanceBot::threatTo(const Unit& player) {
+    // An intruder near the base that outguns it is run from, and any intruder near a crippled base; a weaker
+    // one is fought, for the option cannon it drops.
+    UnitManager* units = UnitManager::getInstance();
+    if (!units || !units->mList_Units) return std::nullopt;
+    const bool weak = crippled(standingBlocks(player), blocks());
+    const Vec2 here = player.gameObject()->position();
+    const double mine = strength(player.gameObject());
+    std::optional<Vec2> threat;
+    for (GameObject* unit : units->mList_Units->children())
+        if (unit->activeSelf() && unit->layer() == engine::Layer::OTHERPLAYER &&
+            distance(unit->position(), here) < kFleeDistance &&
+            (!threat || distance(unit->position(), here) < distance(*threat, here)) && (weak || strength(unit) > mine))
+            threat = unit->position();
+    return threat;
 }
 
 std::optional<Vec2> BalanceBot::steerPoint(Vec2 base, const std::optional<Vec2>& boss, const std::optional<Vec2>& threat,
@@ -258,21 +278,11 @@ void BalanceBot::steer(float dt) {
     EnemyManager* field = EnemyManager::getInstance();
     if (!player || !field) return;
     const Vec2 here = player->gameObject()->position();
-    // An intruder near the base that outguns it, or that has already broken blocks of it, is run from.
-    std::optional<Vec2> threat;
-    if (UnitManager* units = UnitManager::getInstance(); units && units->mList_Units) {
-        const bool damaged = standingBlocks(*player) < blocks();
-        const double mine = strength(player->gameObject());
-        for (GameObject* unit : units->mList_Units->children())
-            if (unit->activeSelf() && unit->layer() == engine::Layer::OTHERPLAYER &&
-                distance(unit->position(), here) < kFleeDistance &&
-                (!threat || distance(unit->position(), here) < distance(*threat, here)) &&
-                (damaged || strength(unit) > mine))
-                threat = unit->position();
-    }
+    const bool weak = crippled(standingBlocks(*player), blocks());
+    const std::optional<Vec2> threat = threatTo(*player);
     // A boss is worth its 30 s only to a base fit to fight it.
     std::optional<Vec2> boss;
-    if (scene->mp_Boss.activeAlive() && !crippled(standingBlocks(*player), blocks())) boss = scene->mp_Boss->position();
+    if (scene->mp_Boss.activeAlive() && !weak) boss = scene->mp_Boss->position();
     std::optional<Vec2> point;
     if (threat || boss) {  // both move: the finger follows them every frame
         point = steerPoint(here, boss, threat, {});

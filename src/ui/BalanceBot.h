@@ -21,8 +21,8 @@ class Unit;
 // once the free repair is ready, or at once for a gem when less than half of the base stands. Between looks
 // it opens the level-up reward boxes through the advert stand-in whenever one waits and the advert wait is
 // over, never taking the offer to buy. It steers with the finger's own move where a player would: away
-// from an intruder that outguns the base or has broken blocks of it, after the boss while one is out and
-// more than half of the base stands (as the boss marker shows the way), and otherwise towards the thickest group of enemies, turning its cannons on
+// from an intruder that outguns the base (from any, while less than half of the base stands), after the
+// boss while one is out and half of the base stands (as the boss marker shows the way), and otherwise towards the thickest group of enemies, turning its cannons on
 // them; automatic play steers only a base with no enemy on the field. Each minute of battle it writes a row of the report, with the longest wait
 // between two purchases so far.
 class BalanceBot : public engine::Component {
@@ -33,7 +33,7 @@ public:
     static constexpr float kGroupRadius = 4;   // enemies this close to one another count as one group
     static constexpr float kFleeDistance = 16;  // a threatening intruder nearer than this is fled
     static constexpr float kFleeBound = 20;     // the bot flees no nearer to a wall than this
-    static constexpr int kRepairGems = 5;       // gems kept back from artefact draws for repairs
+    static constexpr int kRepairGems = 10;      // gems kept back from artefact draws for repairs
 
     struct Row {
         int minute = 0;
@@ -72,6 +72,8 @@ public:
     static std::optional<engine::Vec2> steerPoint(engine::Vec2 base, const std::optional<engine::Vec2>& boss,
                                                   const std::optional<engine::Vec2>& threat,
                                                   const std::vector<engine::Vec2>& enemies);
+    // The nearest intruder within kFleeDistance that outguns the base, or any while the base is crippled.
+    static std::optional<engine::Vec2> threatTo(const Unit& player);
     // One frame of steering: a new look every kSteerLook seconds, the finger's push every frame.
     void steer(float dt);
     // The damage per second of the player's base: every cannon's hit times its shots per second.
@@ -90,7 +92,8 @@ private:
     void countGems();
     static int blocks();
     static int standingBlocks(const Unit& base);
-    // Less than half of the base stands: it fights on so weakly that a gem repair is worth it, and a boss is not.
+    // Less than half of the base stands: it fights on so weakly that a gem repair is worth it, a boss is not,
+    // and any intruder is to be fled.
     static bool crippled(int standing, int whole) { return standing * 2 < whole; }
     static int optionsMounted();
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BattleUIFixture.h"
+#include "battle/Cannon.h"
 #include "battle/EnemyManager.h"
 #include "battle/ItemManager.h"
 #include "battle/Unit.h"
@@ -110,11 +111,12 @@ TEST_F(BalanceBotTest, NeverPaysMoney) {
     EXPECT_EQ(GameData::getInstance().getCash(), 3u) << "the next video opened a box all the same";
 }
 
-// A base that has lost a block or two waits for the free repair, however many gems it holds; one down to
-// less than half its blocks pays a gem for the repair at once, when it has one.
+// The free repair is kept until a quarter of the base is lost, however many gems the player holds; a base
+// down to less than half its blocks pays a gem for the repair at once, when it has one and no intruder is
+// near to break it again.
 TEST_F(BalanceBotTest, RepairsForFreeUnlessMostBlocksAreLost) {
     CannonManager& cannons = CannonManager::getInstance();
-    for (int slot = 1; slot <= 3; ++slot) cannons.getCannonSlot(slot)->setOpen(true);
+    for (int slot = 1; slot <= 4; ++slot) cannons.getCannonSlot(slot)->setOpen(true);
     begin(0, 0);
     EnemyManager::getInstance()->clear();  // no drops of gems, and no gold to buy a rebuilt base with
     GameData& data = GameData::getInstance();
@@ -125,60 +127,100 @@ TEST_F(BalanceBotTest, RepairsForFreeUnlessMostBlocksAreLost) {
         return n;
     };
     const int whole = standing();
-    ASSERT_EQ(whole, 4);
-    auto lose = [&](int count) {
-        for (int k = 0; k < count; ++k) scene->getPlayer()->mlst_SubBlocks[k]->setActive(false);
-    };
+    ASSERT_EQ(whole, 5);
     struct Case {
         const char* what;
         int lost;
         bool gaugeFull;
         uint64_t gems;
+        bool intruder;  // one that outguns the base, near it
         int standingAfter;
         uint64_t gemsAfter;
     };
     const Case cases[] = {
-        {"one lost, gauge not full: it waits", 1, false, 5, whole - 1, 5},
-        {"one lost, gauge full: the free repair", 1, true, 5, whole, 5},
-        {"most lost, gauge full: still the free repair", 3, true, 5, whole, 5},
-        {"most lost, gauge not full: a gem", 3, false, 5, whole, 4},
-        {"most lost, no gem: it waits", 3, false, 0, whole - 3, 0},
+        {"one lost, gauge full: kept for more", 1, true, 5, false, whole - 1, 5},
+        {"two lost, gauge not full: it waits", 2, false, 5, false, whole - 2, 5},
+        {"two lost, gauge full: the free repair", 2, true, 5, false, whole, 5},
+        {"most lost, gauge full: still the free repair", 3, true, 5, false, whole, 5},
+        {"most lost, gauge not full: a gem", 3, false, 5, false, whole, 4},
+        {"most lost, no gem: it waits", 3, false, 0, false, whole - 3, 0},
+        {"most lost, an intruder near: not yet", 3, false, 5, true, whole - 3, 5},
     };
     for (const Case& c : cases) {
         engine::sendCommand(scene->gameObject(), "cmd_FixDo");  // whole again
-        lose(c.lost);
+        for (int k = 0; k < c.lost; ++k) scene->getPlayer()->mlst_SubBlocks[k]->setActive(false);
+        Unit* intruder = nullptr;
+        if (c.intruder) {
+            intruder = makeBase(UNITSIDE_OTHERPLAYER, {{0, 0}}, 100000);
+            intruder->gameObject()->setParent(UnitManager::getInstance()->mList_Units);
+            intruder->gameObject()->setPosition(scene->getPlayerUnit()->position() + Vec2{3, 0});
+            intruder->mlst_SubBlocks[0]->addComponent<Cannon>()->mpt_Info = cannons.getCannonInfo(0, 39);
+        }
         data.setCash(c.gems);
         scene->msv_FixTime.set(c.gaugeFull ? scene->msv_FixTimeMax.get() : 0);
         pushes.clear();
-        seconds(BalanceBot::kShopInterval + 1);
+        BalanceBot::repair();
         if (!pushes.empty()) answer(true);  // the server takes the gem
         frames(1);
         EXPECT_EQ(standing(), c.standingAfter) << c.what;
         EXPECT_EQ(data.getCash(), c.gemsAfter) << c.what;
         EXPECT_FALSE(popup->isShow()) << c.what;
+        if (!intruder) continue;
+        // It flies away, and pays the gem once the intruder is left behind.
+        for (int look = 0; look < 3 && standing() < whole; ++look) {
+            seconds(BalanceBot::kShopInterval);
+            if (!pushes.empty()) answer(true);
+            frames(1);
+        }
+        EXPECT_GE(distance(scene->getPlayerUnit()->position(), intruder->gameObject()->position()),
+                  BalanceBot::kFleeDistance);
+        EXPECT_EQ(standing(), whole);
+        EXPECT_EQ(data.getCash(), 4u);
+        world.destroy(intruder->gameObject());
     }
 }
 
-// An intruder near a whole base that it does not outgun is left to automatic play; once it has broken a
-// block, the bot flies the base away from it.
-TEST_F(BalanceBotTest, FleesAnIntruderOnceItHasBrokenABlock) {
-    CannonManager::getInstance().getCannonSlot(1)->setOpen(true);
+// An intruder that outguns the base is fled, and so is any intruder near a base down to less than half its
+// blocks; a weaker one is left to automatic play, which fights it.
+TEST_F(BalanceBotTest, FleesAnIntruderThatOutgunsTheBase) {
+    CannonManager& cannons = CannonManager::getInstance();
+    for (int slot = 1; slot <= 2; ++slot) cannons.getCannonSlot(slot)->setOpen(true);
     begin(0, 0);
     EnemyManager::getInstance()->clear();  // nothing else to steer to
-    GameObject* base = scene->getPlayerUnit();
-    Unit* intruder = makeBase(UNITSIDE_OTHERPLAYER, {{0, 0}}, 100000);  // no cannon: harmless, hard to break
-    intruder->gameObject()->setParent(UnitManager::getInstance()->mList_Units);  // where intruders are kept
-    intruder->gameObject()->setPosition(base->position() + Vec2{6, 0});
-    auto* ai = base->getComponent<Unit_AI>();
-    seconds(1);
-    EXPECT_NEAR(ai->mf_HoldTime, 0, 1e-4) << "a harmless intruder is fought, not fled";
-
-    scene->getPlayer()->mlst_SubBlocks.back()->setActive(false);
-    seconds(0.5);
-    EXPECT_GT(ai->mf_HoldTime, 0) << "the finger steers";
-    seconds(3);
-    EXPECT_GT(distance(base->position(), intruder->gameObject()->position()), BalanceBot::kFleeDistance - 2)
-        << "the base got away";
+    seconds(1);  // the look taken before was at the enemies
+    struct Case {
+        const char* what;
+        bool armed;  // the intruder carries the strongest centre cannon
+        int lost;    // of the base's three blocks
+        bool flees;
+    };
+    const Case cases[] = {
+        {"a harmless intruder is fought", false, 0, false},
+        {"still fought by a base that lost one block", false, 1, false},
+        {"fled by a base down to one block", false, 2, true},
+        {"an intruder that outguns a whole base is fled", true, 0, true},
+    };
+    for (const Case& c : cases) {
+        engine::sendCommand(scene->gameObject(), "cmd_FixDo");  // a whole new base
+        GameObject* base = scene->getPlayerUnit();
+        for (int k = 0; k < c.lost; ++k) scene->getPlayer()->mlst_SubBlocks[k]->setActive(false);
+        Unit* intruder = makeBase(UNITSIDE_OTHERPLAYER, {{0, 0}}, 100000);
+        intruder->gameObject()->setParent(UnitManager::getInstance()->mList_Units);  // where intruders are kept
+        intruder->gameObject()->setPosition(base->position() + Vec2{6, 0});
+        if (c.armed) {
+            auto* cannon = intruder->mlst_SubBlocks[0]->addComponent<Cannon>();  // counted, never fired
+            cannon->mpt_Info = cannons.getCannonInfo(0, 39);
+        }
+        seconds(0.5);
+        auto* ai = base->getComponent<Unit_AI>();
+        EXPECT_EQ(ai->mf_HoldTime > 1e-4f, c.flees) << c.what;
+        if (c.flees) {
+            seconds(4);
+            EXPECT_GT(distance(base->position(), intruder->gameObject()->position()), BalanceBot::kFleeDistance - 2)
+                << c.what << ": the base got away";
+        }
+        world.destroy(intruder->gameObject());
+    }
 }
 
 // Where the finger goes: away from a dangerous intruder first, then onto the boss, else towards the thickest

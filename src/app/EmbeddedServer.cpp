@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
+
+#include "app/BotRivals.h"
 #include "engine/FileStore.h"
 #include "server/LocalGameServer.h"
 
@@ -52,7 +55,8 @@ bool EmbeddedServer::start(const fs::path& folder, std::string& error) {
     limits.mn_IoThreads = 1;
     limits.m_Log = server::RequestLog::OFF;
     const fs::path file = folder / kDatabaseFile;
-    mp_Server = server::LocalGameServer::start(databaseUrl(file), error, limits);
+    const server::ServerClock clock(server::ServerClock().zoneOffset(), mpath_Clock.string());
+    mp_Server = server::LocalGameServer::start(databaseUrl(file), error, limits, {}, clock);
     if (!mp_Server && isDamaged(file)) {
         // The damaged database and its log are kept for a human; the game plays on a fresh one, and
         // the device's save (ahead of an empty server) fills it at the next login.
@@ -61,9 +65,38 @@ bool EmbeddedServer::start(const fs::path& folder, std::string& error) {
             const fs::path part = file.string() + companion;
             if (fs::exists(part, ec)) engine::FileStore::keepAside(part, "damaged", engine::FileStore::Keep::MOVE);
         }
-        if (!mpath_KeptDatabase.empty()) mp_Server = server::LocalGameServer::start(databaseUrl(file), error, limits);
+        if (!mpath_KeptDatabase.empty()) mp_Server = server::LocalGameServer::start(databaseUrl(file), error, limits, {}, clock);
     }
     if (!mp_Server) return false;
     mstr_Root = "http://127.0.0.1:" + std::to_string(mp_Server->port()) + "/";
+    return true;
+}
+
+bool EmbeddedServer::setTime(int64_t seconds) const {
+    if (mpath_Clock.empty()) return false;
+    // Written aside and renamed over: the server's threads never read half a number.
+    const fs::path next = mpath_Clock.string() + ".next";
+    std::error_code ec;
+    fs::create_directories(mpath_Clock.parent_path(), ec);
+    {
+        std::ofstream out(next, std::ios::trunc);
+        out << seconds << "\n";
+        if (!out.flush()) return false;
+    }
+    fs::rename(next, mpath_Clock, ec);
+    return !ec;
+}
+
+bool EmbeddedServer::seedRivals(std::string& error) {
+    return mp_Server && mp_Server->database().transact(
+                            server::TxMode::WRITE, [](server::DbTx& tx) { BotRivals::seed(tx, 1); }, error);
+}
+
+bool EmbeddedServer::rivalsPlayDay(int64_t seconds, std::string& error) {
+    const int64_t day = server::ServerClock().dayOf(seconds);
+    if (!mp_Server || day == mn_RivalsDay) return true;
+    if (!mp_Server->database().transact(server::TxMode::WRITE, [day](server::DbTx& tx) { BotRivals::playDay(tx, day); }, error))
+        return false;
+    mn_RivalsDay = day;
     return true;
 }

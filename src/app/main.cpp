@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,7 +19,9 @@
 #include "engine/net/Http.h"
 #include "engine/platform/LocalNotifications.h"
 #include "net/NetworkManager.h"
+#include "shared/Log.h"
 #include "ui/BalanceBot.h"
+#include "ui/BalanceBotLobby.h"
 #include "ui/HeadlessAnswers.h"
 #include "ui/IngameUIBuilder.h"
 #include "ui/SceneLoading.h"
@@ -44,8 +48,13 @@ bool takeServerOption(int argc, char** argv, std::vector<char*>& rest, std::stri
     return true;
 }
 
-// Takes "--bot", "--report FILE" and "--bot-home FOLDER" out of the arguments; the rest are passed on.
-bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, std::string& botHome,
+constexpr int kMaxBotDays = 365;
+// A day of battle ends well before the server's day does: the run's clock starts an hour into it.
+constexpr double kMaxDaySeconds = 20 * 3600;
+
+// Takes "--bot", "--report FILE", "--bot-home FOLDER" and "--bot-days N" out of the arguments; the rest are
+// passed on.
+bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, std::string& botHome, int& botDays,
                     std::string& message) {
     std::vector<char*> rest;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -64,12 +73,22 @@ bool takeBotOptions(std::vector<char*>& args, bool& bot, std::string& report, st
                 return false;
             }
             botHome = args[++i];
+        } else if (arg == "--bot-days") {
+            const std::string_view n = i + 1 < args.size() ? std::string_view(args[i + 1]) : "";
+            int days = 0;
+            const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), days);
+            if (n.empty() || error != std::errc() || end != n.data() + n.size() || days < 1 || days > kMaxBotDays) {
+                message = "--bot-days needs a whole number of days from 1 to " + std::to_string(kMaxBotDays);
+                return false;
+            }
+            botDays = days;
+            ++i;
         } else {
             rest.push_back(args[i]);
         }
     }
-    if ((!report.empty() || !botHome.empty()) && !bot) {
-        message = (report.empty() ? "--bot-home" : "--report") + std::string(" goes with --bot");
+    if ((!report.empty() || !botHome.empty() || botDays > 0) && !bot) {
+        message = (!report.empty() ? "--report" : !botHome.empty() ? "--bot-home" : "--bot-days") + std::string(" goes with --bot");
         return false;
     }
     args = std::move(rest);
@@ -80,10 +99,12 @@ constexpr const char* kBotUsage =
     "  --bot         a balance run: automatic play, and the bot buys through the upgrade screen as a\n"
     "                player would, starting from a fresh player in a data folder of its own\n"
     "  --report FILE with --bot: a CSV row per minute of battle, and FILE's name with .svg as a chart\n"
-    "  --bot-home FOLDER  with --bot: the fresh player's data folder, kept afterwards (else a temporary one)\n";
+    "  --bot-home FOLDER  with --bot: the fresh player's data folder, kept afterwards (else a temporary one)\n"
+    "  --bot-days N  with --bot: N days of --seconds of battle each; between them the bot goes to the lobby\n"
+    "                and the game's own server and the device move on to the next day\n";
 
 // The game's own options on the usage line, after the main loop's.
-constexpr const char* kGameSynopsis = "[--server URL] [--bot [--report FILE] [--bot-home FOLDER]] [--version]";
+constexpr const char* kGameSynopsis = "[--server URL] [--bot [--report FILE] [--bot-home FOLDER] [--bot-days N]] [--version]";
 
 constexpr const char* kVersionUsage = "  --version     print the version and stop\n";
 
@@ -105,12 +126,19 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     bool wantsHelp = false, bot = false;
     std::string report, botHome;
-    if (!takeServerOption(argc, argv, args, server, message) || !takeBotOptions(args, bot, report, botHome, message) ||
+    int botDays = 0;
+    if (!takeServerOption(argc, argv, args, server, message) ||
+        !takeBotOptions(args, bot, report, botHome, botDays, message) ||
         !engine::MainLoop::parseOptions(static_cast<int>(args.size()), args.data(), options, message, wantsHelp,
                                         kGameSynopsis)) {
         (wantsHelp ? std::cout : std::cerr) << message << (message.ends_with('\n') ? "" : "\n")
                                              << (wantsHelp ? std::string(kServerUsage) + kBotUsage + kVersionUsage : "");
         return wantsHelp ? 0 : 2;
+    }
+    if (botDays > 0 && !(options.seconds > 0 && options.seconds <= kMaxDaySeconds)) {
+        std::cerr << "--bot-days needs --seconds, the battle's length in a day, of at most "
+                  << static_cast<int>(kMaxDaySeconds) << "\n";
+        return 2;
     }
     // Before anything opens the data folder: the settings, the save and our own server all live in it.
     if (!engine::MainLoop::useHome(options, message)) {
@@ -128,15 +156,32 @@ int main(int argc, char** argv) {
 
     // The server: the one named, else the one of the settings, else our own on loopback.
     if (server.empty()) server = engine::Settings::instance().getString(NetworkManager::kServerSetting);
+    if (botDays > 1 && !server.empty()) {
+        std::cerr << "--bot-days plays against the game's own server, whose clock it moves: leave out --server\n";
+        return 2;
+    }
     std::unique_ptr<EmbeddedServer> embedded;
+    BalanceBotLobby::Plan plan{std::max(botDays, 1), botDays > 0 ? options.seconds : 0, 0, {}};
     if (server.empty()) {
         embedded = std::make_unique<EmbeddedServer>();
+        // A balance run moves its own server's days; a game keeps the real clock.
+        if (bot) {
+            embedded->useTestClock(engine::Settings::instance().folder() / "server-clock");
+            plan.clockStart = EmbeddedServer::kTestClockStart;
+            plan.setServerTime = [server = embedded.get()](int64_t seconds) {
+                std::string error;
+                if (!server->setTime(seconds)) engine::logError("the bot's server clock could not be written");
+                if (!server->rivalsPlayDay(seconds, error)) engine::logError("the bot's rivals could not play: " + error);
+            };
+            if (!embedded->setTime(plan.clockStart)) engine::logError("the bot's server clock could not be written");
+        }
         std::string error;
         if (!embedded->start(engine::Settings::instance().folder(), error)) {
             std::cerr << "the game's own server could not start: " << error << "\n";
             return 1;
         }
         server = embedded->root();
+        if (bot && !embedded->seedRivals(error)) engine::logError("the bot's rivals could not be made: " + error);
         if (!embedded->keptDatabase().empty()) {
             std::cerr << "the game's own server database was damaged; kept as " << embedded->keptDatabase().string()
                       << ", playing on a fresh one\n";
@@ -155,7 +200,10 @@ int main(int argc, char** argv) {
     // The lobby reads the local save, signs in and synchronises; the loading scene leads into the battle,
     // which builds its head-up display and screens from the UI.
     IngameUIBuilder::connect();
-    engine::SceneManager::add("SceneLobby", SceneLobby::build);
+    engine::SceneManager::add("SceneLobby", [bot, plan](engine::World& world) {
+        SceneLobby::build(world);
+        if (bot) BalanceBotLobby::attach(world, plan);
+    });
     engine::SceneManager::add("SceneLoading", SceneLoading::build);
     // Nobody presses a popup's or a screen's buttons in a battle without a window either: each is declined.
     engine::SceneManager::add("SceneGame", [bot, report, headless](engine::World& world) {
@@ -168,6 +216,7 @@ int main(int argc, char** argv) {
     SceneLobby::mbln_AutoPlay = headless || bot;
     // --seconds counts the battle's time: the lobby and the loading screen lead into it.
     options.playScene = "SceneGame";
+    options.seconds *= plan.days;
     const int code = engine::MainLoop::run(options, "SceneLobby", std::cout);
     engine::Http::closeConnections();  // our own server stops at once, with no connection left to wait for
     embedded.reset();

@@ -317,6 +317,11 @@ std::string GameData::save_string() const {
     doc[StarManager::kNotificationKey] = stars.mbln_Notification ? 1 : 0;
     doc[StarManager::kLevelKey] = stars.getLevel();
     if (!mj_Outbox.empty()) doc["OUTBOX"] = mj_Outbox;
+    if (mn_DailyCountDo > 0 && mstr_DailyRewardDo) {
+        doc["DAILYREWARDDO"] = *mstr_DailyRewardDo;
+        doc["DAILYCOUNTDO"] = mn_DailyCountDo;
+    }
+    if (!mstr_LoginReqId.empty()) doc["LOGINREQID"] = mstr_LoginReqId;
     // Strings from other owners could hold broken UTF-8; it is replaced rather than failing the save.
     return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -363,6 +368,9 @@ bool GameData::load_string(std::string_view value) {
     const int starLevel = JsonGetInt(doc, StarManager::kLevelKey, &broken);
     const auto outbox = doc.find("OUTBOX");
     if (outbox != doc.end() && !outbox->is_array()) return false;
+    const std::string dailyRewardDo = JsonGetString(doc, "DAILYREWARDDO");
+    const int dailyCountDo = JsonGetInt(doc, "DAILYCOUNTDO", &broken);
+    const std::string loginReqId = JsonGetString(doc, "LOGINREQID");
     if (broken) return false;
 
     mn_SaveCnt = saveCnt;
@@ -404,6 +412,9 @@ bool GameData::load_string(std::string_view value) {
     // A stage the planet table no longer has keeps the stage held; the server's comes at login.
     if (TavJson::JsonDataContainsKey(doc, StarManager::kLevelKey)) stars.setLevel(starLevel);
     mj_Outbox = outbox != doc.end() ? *outbox : Json::array();
+    mstr_DailyRewardDo = dailyRewardDo.empty() ? std::nullopt : std::optional(dailyRewardDo);
+    mn_DailyCountDo = dailyRewardDo.empty() ? 0 : dailyCountDo;
+    mstr_LoginReqId = loginReqId;
     return true;
 }
 

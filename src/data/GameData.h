@@ -245,8 +245,13 @@ class GameData {
     std::optional<std::string> mstr_DailyRegistDay;
     std::optional<std::string> mstr_DailyReward;
     int mn_DailyCount = 0;
+    // The daily package's days the server has paid and the device has still to grant: kept in the local
+    // save, so that a stop before the battle scene grants them loses none.
     std::optional<std::string> mstr_DailyRewardDo;
     int mn_DailyCountDo = 0;
+    // The request id of the login on its way, kept in the local save until its answer is taken: the retry
+    // popup and a restart send the same login, which the server pays once.
+    std::string mstr_LoginReqId;
     SVInt msv_GoldUp = 0;
     SVInt msv_TocReward = 0;
     // A subscription runs: set by the login answer and by the subscription's own grant.

@@ -55,12 +55,44 @@ std::vector<std::string> splitKeys(const std::string& datas) {
     return keys;
 }
 
+// The attendance as the server holds it, or as a claim still on its way to it will set it: a finished
+// eight-day cycle starts again on a new day.
+void takeAttendance(GameData& data, const Json& answer) {
+    data.mn_Today = intOf(answer, "TODAY");
+    const int attention = Outbox::heldInt("ATTENTION").value_or(intOf(answer, "ATTENTION"));
+    const int last = Outbox::heldInt("ATTENTIONLAST").value_or(intOf(answer, "ATTENTIONLAST"));
+    data.mn_Attention.set(last < data.mn_Today && attention >= 8 ? 0 : attention);
+    data.mn_AttentionLast.set(last);
+}
+
+// The daily package's days a login paid join those the device has still to grant. The shop sells one
+// daily package, so days still to grant are of the same grant string.
+void takeDailyPayment(GameData& data, const Json& answer) {
+    const int days = intOf(answer, "DAILYCOUNT");
+    const std::string grant = stringOf(answer, "DAILYREWARD");
+    if (days <= 0 || grant.empty()) return;
+    if (data.mstr_DailyRewardDo != grant) data.mn_DailyCountDo = 0;
+    data.mstr_DailyRewardDo = grant;
+    data.mn_DailyCountDo += days;
+}
+
 }  // namespace
 
 void NetworkManager::send_Login(engine::GameObject* receiver, const std::string& success, const std::string& fail) {
+    GameData& data = GameData::getInstance();
+    // One id per logical login, on disk before the request leaves: whatever becomes of its answer, the
+    // login sent again is the same one, and the server pays its daily days once.
+    if (data.mstr_LoginReqId.empty()) {
+        data.mstr_LoginReqId = newRequestId();
+        data.write();
+    }
     Json request = Json::object();
     addClientDescription(request);
-    sendMessage("recv_Login", receiver, success, fail, mstr_BaseUrl, "login.php", request.dump());
+    request["REQID"] = data.mstr_LoginReqId;
+    NetworkItem item = makeItem(true, "recv_Login", receiver, success, fail, mstr_BaseUrl, "login.php",
+                                request.dump(-1, ' ', false, Json::error_handler_t::replace));
+    item.mstr_ReqId = data.mstr_LoginReqId;
+    sendNetworkItem(item);
 }
 
 void NetworkManager::recv_Login(const std::string& text) {
@@ -68,20 +100,22 @@ void NetworkManager::recv_Login(const std::string& text) {
     GameData& data = GameData::getInstance();
     const int result = intOf(answer, "RESULT");
     if (result == 0) {
-        data.mbln_DailyEffect = intOf(answer, "DAILYEFFECT") == 1;
-        data.mn_DailyCountDo = intOf(answer, "DAILYCOUNT");
-        data.mstr_DailyRewardDo = stringOf(answer, "DAILYREWARD");
+        // A subscription bought but still on its way to the server runs already: it cannot be sold again.
+        data.mbln_DailyEffect = intOf(answer, "DAILYEFFECT") == 1 || Outbox::holds("DAILYREWARD");
+        // The first answer of this login: its days are the device's to grant, and the login is done, in
+        // one write. The answer of a login already taken pays nothing again.
+        if (!mp_WorkItem.mstr_ReqId.empty() && mp_WorkItem.mstr_ReqId == data.mstr_LoginReqId) {
+            takeDailyPayment(data, answer);
+            data.mstr_LoginReqId.clear();
+            data.write();
+        }
         data.mn_SaveCntServer = intOf(answer, "SAVECNT");
         data.setUserSeq(intOf(answer, "SEQ"));
         data.setLoginKey(intOf(answer, "LOGINKEY"));
         data.setTocReward(intOf(answer, "TOCREWARD"));
         data.mn_UserState = intOf(answer, "STATE");
         data.mstr_Name = stringOf(answer, "NAME");
-        data.mn_Today = intOf(answer, "TODAY");
-        const int attention = intOf(answer, "ATTENTION"), last = intOf(answer, "ATTENTIONLAST");
-        // A finished eight-day attendance cycle starts again on a new day.
-        data.mn_Attention.set(last < data.mn_Today && attention >= 8 ? 0 : attention);
-        data.mn_AttentionLast.set(last);
+        takeAttendance(data, answer);
         data.setServerTime(static_cast<int64_t>(GameData::JsonGetULong(answer, "SERVERTIME")));
         // Every login reads the planet afresh: a start time kept from before would pay hours twice or none.
         // A collection or development still on its way keeps the device's planet: its push restarts the
@@ -236,6 +270,9 @@ void NetworkManager::recv_ExecuteData(const std::string& text) {
     const bool wasPending = !mp_WorkItem.mstr_ReqId.empty() && Outbox::remove(mp_WorkItem.mstr_ReqId);
     if (wasPending) GameData::getInstance().write();
     if (intOf(answer, "RESULT") != 0) {
+        // A refused attendance claim comes with the server's attendance and day: the places show as it says.
+        if (answer.contains("TODAY") && answer.contains("ATTENTION") && answer.contains("ATTENTIONLAST"))
+            takeAttendance(GameData::getInstance(), answer);
         popupOK(TavLocal::get("에러"), stringOf(answer, "MESSAGE"));
         callerFail();
         // The device granted what the server refused: it takes the server's values of those keys back.

@@ -14,9 +14,10 @@ namespace server {
 class LocalGameServer {
 public:
     // `databaseUrl` as --db takes it ("sqlite:" + path). Reads the game's tables under the asset
-    // root. Null with `error` set when the database cannot be opened or migrated.
+    // root. Null with `error` set when the database cannot be opened or migrated. `clock` is the real
+    // one but for rehearsals (a balance run moves its days through a clock file).
     static std::unique_ptr<LocalGameServer> start(const std::string& databaseUrl, std::string& error, ServerLimits limits = {},
-                                                  DbOptions options = {});
+                                                  DbOptions options = {}, ServerClock clock = ServerClock());
     // Stops serving and waits for the requests under way.
     ~LocalGameServer();
 

@@ -9,6 +9,7 @@
 #include "server/RequestIds.h"
 #include "server/ResultCode.h"
 #include "server/Settings.h"
+#include "shared/WireFormat.h"
 #include "util/TavText.h"
 
 namespace server {
@@ -65,6 +66,45 @@ std::optional<Answer> refuseClient(PageContext& ctx, const std::optional<ClientI
     return std::nullopt;
 }
 
+// The daily package's days a login pays: the grant string and how many times the device grants it.
+struct DailyPayment {
+    std::string reward;
+    int64_t days = 0;
+};
+
+DailyPayment paymentOf(const Answer& kept) {
+    DailyPayment p;
+    if (!kept.is_object()) return p;
+    if (auto r = kept.find("DAILYREWARD"); r != kept.end() && r->is_string()) p.reward = r->get<std::string>();
+    if (auto d = kept.find("DAILYCOUNT"); d != kept.end() && d->is_number_integer()) p.days = d->get<int64_t>();
+    return p;
+}
+
+// The daily package pays every day from the one after the last paid up to today, never past its end.
+// A login that carries a request id keeps what it paid under that id, in this transaction: its
+// resend (the answer lost, the device restarted) is told the same days again and pays none. Only the
+// payment is kept, never the answer, which holds the login key: each resend is given a key of its own.
+DailyPayment payDaily(PageContext& ctx, const Account& account, int64_t today) {
+    const bool hasId = RequestIds::formOf(ctx.request) == RequestIds::Form::VALID;
+    const std::string id = hasId ? ctx.request[WireKey::REQID].get<std::string>() : std::string();
+    if (hasId)
+        if (auto kept = RequestIds::findText(ctx.tx, account.seq, id)) return paymentOf(Answer::parse(*kept, nullptr, false));
+
+    DailyPayment p;
+    p.days = account.daily_reward.empty() ? 0 : std::max<int64_t>(0, std::min(today, account.daily_end) - account.daily_paid);
+    if (p.days == 0) return p;
+    p.reward = account.daily_reward;
+    ctx.tx.send("UPDATE accounts SET daily_paid = ? WHERE seq = ?", {today, account.seq});
+    if (hasId) {
+        Answer kept = Answer::object();
+        kept["DAILYREWARD"] = p.reward;
+        kept["DAILYCOUNT"] = p.days;
+        RequestIds::keepText(ctx.tx, account.seq, id, kept.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                             ctx.clock.now());
+    }
+    return p;
+}
+
 }  // namespace
 
 bool versionOlder(const std::string& a, const std::string& b) {
@@ -103,10 +143,8 @@ Answer pageLogin(PageContext& ctx) {
 
     const int64_t today = ctx.clock.today();
     const int64_t loginKey = newLoginKey();
-    // The daily package pays every day from the one after the last paid up to today, never past its end.
-    const int64_t due = account.daily_reward.empty() ? 0 : std::max<int64_t>(0, std::min(today, account.daily_end) - account.daily_paid);
-    const int64_t paidThrough = due > 0 ? today : account.daily_paid;
-    ctx.tx.send("UPDATE accounts SET login_key = ?, daily_paid = ? WHERE seq = ?", {loginKey, paidThrough, account.seq});
+    const DailyPayment payment = payDaily(ctx, account, today);
+    ctx.tx.send("UPDATE accounts SET login_key = ? WHERE seq = ?", {loginKey, account.seq});
     const bool subscribed = !account.daily_reward.empty() && today <= account.daily_end;
 
     Answer a = makeAnswer(ResultCode::OK);
@@ -114,8 +152,8 @@ Answer pageLogin(PageContext& ctx) {
     a["STATE"] = account.take_server_copy ? 2 : 0;
     a["LOGINKEY"] = loginKey;
     a["DAILYEFFECT"] = subscribed ? 1 : 0;
-    a["DAILYREWARD"] = due > 0 ? account.daily_reward : "";
-    a["DAILYCOUNT"] = due;
+    a["DAILYREWARD"] = payment.reward;
+    a["DAILYCOUNT"] = payment.days;
     a["TOCREWARD"] = Settings::getInt(ctx.tx, Settings::TOC_REWARD);
     a["SAVECNT"] = account.save_cnt;
     a["NAME"] = *account.name;

@@ -105,20 +105,10 @@ void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::str
         row.set("star_level", *level);
     if (v.count("STARTIME")) row.set("star_time", ctx.clock.now());
 
-    // Attendance: one place per server day, in order; the bonus place right after the seventh. A
-    // claim names the day of the device's login: one made just after midnight on the login of the
-    // day before names that day, and takes that day's place while it is still free.
-    const auto count = num("ATTENTION"), last = num("ATTENTIONLAST");
-    if (count && last && (*last == today || *last == today - 1)) {
-        const int64_t day = *last;
-        const int64_t claimed = (a.attention >= 8 && a.attention_last < day) ? 0 : a.attention;
-        const bool dayPlace = *count <= 7 && a.attention_last < day;
-        const bool bonus = *count == 8 && claimed == 7;
-        // The last claim's day never moves back: a bonus naming yesterday after today's seventh place waits.
-        if (*count == claimed + 1 && (dayPlace || bonus) && a.attention_last <= day) {
-            row.set("attention", *count);
-            row.set("attention_last", *last);
-        }
+    // Attendance: refuseAttendance has taken the claim.
+    if (auto count = num("ATTENTION"), last = num("ATTENTIONLAST"); count && last) {
+        row.set("attention", *count);
+        row.set("attention_last", *last);
     }
 
     // Battle-mode reward: only from claimable to claimed.
@@ -134,6 +124,31 @@ void applyServerKeys(PageContext& ctx, const Account& a, const std::map<std::str
         row.set("daily_end", today + *days);
         row.set("daily_paid", today);  // the first day is paid by the purchase itself
     }
+}
+
+// Attendance: one place per server day, in order; the bonus place right after the seventh. A claim
+// names the day of the device's login: one made just after midnight on the login of the day before
+// names that day, and takes that day's place while it is still free. Any other claim (a login two or
+// more days old, a place taken, a day dated by the device) is refused whole, with the server's
+// attendance and day, so that the device takes back what it granted and shows what can be claimed.
+std::optional<Answer> refuseAttendance(PageContext& ctx, const Account& a, const std::map<std::string, std::string>& v) {
+    const auto countAt = v.find("ATTENTION"), lastAt = v.find("ATTENTIONLAST");
+    if (countAt == v.end() && lastAt == v.end()) return std::nullopt;
+    const int64_t today = ctx.clock.today();
+    if (countAt != v.end() && lastAt != v.end()) {
+        const int64_t count = std::stoll(countAt->second), day = std::stoll(lastAt->second);
+        const int64_t claimed = (a.attention >= 8 && a.attention_last < day) ? 0 : a.attention;
+        const bool dayPlace = count <= 7 && a.attention_last < day;
+        const bool bonus = count == 8 && claimed == 7;
+        // The last claim's day never moves back: a bonus naming yesterday after today's seventh place waits.
+        if ((day == today || day == today - 1) && count == claimed + 1 && (dayPlace || bonus) && a.attention_last <= day)
+            return std::nullopt;
+    }
+    Answer refusal = makeAnswer(ResultCode::REFUSED, "출석체크를 할 수 없습니다. 출석 정보를 서버에서 다시 받습니다.");
+    refusal["TODAY"] = today;
+    refusal["ATTENTION"] = a.attention;
+    refusal["ATTENTIONLAST"] = a.attention_last;
+    return refusal;
 }
 
 std::optional<std::string> serverValue(PageContext& ctx, const Account& a, std::string_view key) {
@@ -227,6 +242,8 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
     // one sent late) would put older progress over newer.
     if (auto it = save.serverKeys.find("SAVECNT"); it != save.serverKeys.end() && std::stoll(it->second) < account->save_cnt)
         return makeAnswer(ResultCode::REFUSED, "서버에 더 최근에 저장된 데이터가 있습니다. 다시 접속해 주세요.");
+
+    if (auto refusal = refuseAttendance(ctx, *account, save.serverKeys)) return *refusal;
 
     // A store purchase pays out once: a push that carries a token seen before is refused whole.
     if (auto it = save.serverKeys.find("PURCHASE_TOKEN"); it != save.serverKeys.end() && !it->second.empty() &&

@@ -14,6 +14,7 @@ public:
         : mn_ZoneOffset(zoneOffsetSeconds), mstr_ClockFile(std::move(clockFile)) {}
 
     int64_t now() const;
+    int64_t zoneOffset() const { return mn_ZoneOffset; }
     // Day number: whole days since the epoch, counted in the configured zone.
     int64_t today() const { return dayOf(now()); }
     int64_t dayOf(int64_t seconds) const;

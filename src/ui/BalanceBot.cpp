@@ -24,6 +24,8 @@
 #include "progression/CannonInfo.h"
 #include "progression/CannonManager.h"
 #include "progression/StarManager.h"
+#include "ui/BalanceBotLobby.h"
+#include "ui/BalanceBotOptions.h"
 #include "ui/CannonOptionItem_Compose.h"
 #include "ui/CannonOptionItem_Select.h"
 #include "ui/HeadlessAnswers.h"
@@ -142,19 +144,33 @@ void dragOnto(CannonOptionItem_Compose& compose, UI_ComposeItem& dragged, UI_Com
 }  // namespace
 
 void BalanceBot::attach(engine::World& world, const std::string& report) {
-    auto* bot = world.create("BalanceBot")->addComponent<BalanceBot>();
-    bot->mstr_Report = report;
+    // A run that goes to the lobby and back keeps one bot: its report and its counts go on.
+    if (GameObject* kept = world.find("BalanceBot")) {
+        kept->getComponent<BalanceBot>()->mbln_NewBattle = true;
+        return;
+    }
+    GameObject* o = world.create("BalanceBot");
+    engine::dontDestroyOnLoad(o);
+    o->addComponent<BalanceBot>()->mstr_Report = report;
 }
 
 void BalanceBot::start() {
-    GameData& data = GameData::getInstance();
     engine::AdService::instance().setLength(0);  // a bot watches its adverts in no time
     HeadlessAnswers::leaveTo(UI_LevelUpReward::kName);
-    mn_LastGems = data.getCash();
+    mn_LastGems = GameData::getInstance().getCash();
+    enterBattle();
+}
+
+void BalanceBot::enterBattle() {
+    mbln_NewBattle = false;
+    GameData& data = GameData::getInstance();
     data.setCanAutoPlay(1);
     data.setAutoPlayDo(1);
     if (SceneGame* scene = SceneGame::getInstance()) engine::sendCommand(scene->gameObject(), "cmd_AutoPlay", "1");
-    if (EnemyManager* enemies = EnemyManager::getInstance()) mn_KillsAtMinute = enemies->mn_KillCount;
+    // A new battle counts its kills from 0: the minute keeps those made before the lobby.
+    const int kills = EnemyManager::getInstance() ? EnemyManager::getInstance()->mn_KillCount : 0;
+    mn_KillsAtMinute = kills - (mn_Kills - mn_KillsAtMinute);
+    mn_Kills = kills;
 }
 
 void BalanceBot::countGems() {
@@ -309,6 +325,9 @@ void BalanceBot::steer(float dt) {
 }
 
 void BalanceBot::update() {
+    if (!SceneGame::getInstance()) return;  // in the lobby, or loading the next battle
+    if (mbln_NewBattle) enterBattle();
+    if (EnemyManager* enemies = EnemyManager::getInstance()) mn_Kills = enemies->mn_KillCount;
     // A lost answer waits for the network popup's OK: the bot gives it after a moment, as a player would.
     PopupManager* popup = PopupManager::getInstance();
     NetworkManager* net = NetworkManager::getInstance();
@@ -340,12 +359,13 @@ void BalanceBot::update() {
     if (mf_MinuteTime > 0) return;
     mf_MinuteTime += 60;
     GameData& data = GameData::getInstance();
-    const int kills = EnemyManager::getInstance() ? EnemyManager::getInstance()->mn_KillCount : 0;
+    const int kills = mn_Kills;
     mlst_Rows.push_back({static_cast<int>(mlst_Rows.size()) + 1, data.getLevel() + 1, data.getGold(), data.getCash(),
                          kills - mn_KillsAtMinute, baseAttack(), mn_Purchases, static_cast<int>(mf_LongestWait), blocks(),
                          optionsMounted(), mn_GemsEarned, mn_GemsSpent, mn_Boxes,
                          CannonManager::getInstance().getTotalArtefact(), StarManager::getInstance().getLevel(),
                          data.getBossLevel()});
+    if (const BalanceBotLobby* lobby = BalanceBotLobby::instance()) mlst_Rows.back().day = lobby->day();
     mn_KillsAtMinute = kills;
     mn_Purchases = 0;
     mn_GemsEarned = mn_GemsSpent = 0;
@@ -363,7 +383,7 @@ int BalanceBot::shop() {
     CannonSlot* closed = optionSlot(false);
     const bool work = mergePair() || (unmounted() && optionSlot(true)) ||
                       (unmounted() && closed && closed->getPrice() <= data.getGold()) ||
-                      (first && first->price <= data.getGold()) || canDraw();
+                      (first && first->price <= data.getGold()) || canDraw() || BalanceBotOptions::due();
     if (!work) return 0;
 
     engine::sendCommand(ui->getUI("UI_Ingame"), "cmd_Upgrade_Open");
@@ -394,6 +414,7 @@ int BalanceBot::shop() {
         upgrade->cmd_OptionSlot_Select(optionSlot(true)->mn_Index);
         if (!item->isEquiped()) break;
     }
+    BalanceBotOptions::sell(*upgrade, *select);
     upgrade->cmd_CategorySet_0();
     for (auto p = bestBuy(); p && p->price <= data.getGold(); p = bestBuy()) {
         const uint64_t gold = data.getGold();
@@ -450,11 +471,11 @@ int64_t BalanceBot::attackOf(GameObject* base) {
 std::string BalanceBot::csv(const std::vector<Row>& rows) {
     std::ostringstream out;
     out << "minute,level,gold,gems,kills_per_minute,attack,purchases,longest_wait_s,blocks,options_mounted,"
-           "gems_earned,gems_spent,boxes_opened,artefacts,planet_stage,bosses\n";
+           "gems_earned,gems_spent,boxes_opened,artefacts,planet_stage,bosses,day\n";
     for (const Row& r : rows)
         out << r.minute << ',' << r.level << ',' << r.gold << ',' << r.gems << ',' << r.kills << ',' << r.attack << ','
             << r.purchases << ',' << r.longestWait << ',' << r.blocks << ',' << r.options << ',' << r.gemsEarned << ','
-            << r.gemsSpent << ',' << r.boxes << ',' << r.artefacts << ',' << r.planet << ',' << r.bosses << '\n';
+            << r.gemsSpent << ',' << r.boxes << ',' << r.artefacts << ',' << r.planet << ',' << r.bosses << ',' << r.day << '\n';
     return out.str();
 }
 
@@ -492,6 +513,14 @@ std::string BalanceBot::svg(const std::vector<Row>& rows) {
             << "\" stroke=\"#24345A\"/>\n<text x=\"" << x << "\" y=\"" << kTop + plotH + 20
             << "\" fill=\"#A8B2D1\" font-family=\"sans-serif\" font-size=\"12\" text-anchor=\"middle\">" << m
             << "</text>\n";
+    }
+    // Where each simulated day after the first begins.
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i].day == rows[i - 1].day) continue;
+        const double x = kLeft + plotW * double(rows[i - 1].minute) / minutes;
+        out << "<line x1=\"" << x << "\" y1=\"" << kTop << "\" x2=\"" << x << "\" y2=\"" << kTop + plotH
+            << "\" stroke=\"#FFFFFF\" stroke-dasharray=\"6 4\"/>\n<text x=\"" << x + 4 << "\" y=\"" << kTop + 14
+            << "\" fill=\"#FFFFFF\" font-family=\"sans-serif\" font-size=\"12\">day " << rows[i].day << "</text>\n";
     }
     out << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << kHeight - 8
         << "\" fill=\"#A8B2D1\" font-family=\"sans-serif\" font-size=\"13\" text-anchor=\"middle\">minute</text>\n";

@@ -50,14 +50,15 @@ public:
         int artefacts = 0;  // artefact levels owned
         int planet = 0;  // the planet's stage
         int bosses = 0;  // bosses beaten so far
+        int day = 1;  // the simulated day of a run of several
     };
 
     std::string mstr_Report;  // CSV file; the chart beside it with ".svg"; none when empty
     std::vector<Row> mlst_Rows;
 
-    // Adds the bot to the battle scene being built.
+    // Adds the bot to the battle scene being built; a later battle of the run takes the bot kept from the first.
     static void attach(engine::World& world, const std::string& report);
-    // One look at the shop; the gold purchases made.
+    // One look at the shop; the gold purchases made. Option cannons are sold there as BalanceBotOptions says.
     int shop();
     // One step of opening the level-up reward boxes; true while the box screen is the bot's.
     bool openBoxes();
@@ -88,6 +89,7 @@ public:
     void update() override;
 
 private:
+    void enterBattle();
     void writeReport() const;
     void countGems();
     static int blocks();
@@ -100,6 +102,8 @@ private:
     float mf_ShopTime = kShopInterval;
     float mf_MinuteTime = 60;
     int mn_KillsAtMinute = 0;
+    int mn_Kills = 0;  // the battle's kills so far
+    bool mbln_NewBattle = false;
     int mn_Purchases = 0;
     float mf_SinceLastPurchase = 0;
     float mf_LongestWait = 0;

@@ -57,6 +57,7 @@ void LobbyAutoPlay::update() {
         lobby->mlbl_Nickname->setValue(generatedName(mn_Attempts++));
         lobby->cmd_NicknameComplete();
     } else if (shown(*ui, "UI_GameMode")) {
+        if (sfn_BeforeStart && sfn_BeforeStart()) return;
         engine::sendCommand(ui->getUI("UI_GameMode"), "cmd_NormalMode");
         setEnabled(false);  // the battle's own player takes over
     } else if (lobby->titleReady() && --mn_Wait <= 0) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -12,6 +13,10 @@ public:
     // The name a new player of this machine gets: "K" and six digits of its player id, then a digit that
     // moves on after a refusal (a name taken by someone else).
     static std::string generatedName(int attempt);
+
+    // A balance run's round on the mode screen before the battle starts: called while the screen is up and
+    // nothing else is under way, true while it keeps the screen (it may start a battle of its own).
+    static inline std::function<bool()> sfn_BeforeStart;
 
 private:
     int mn_Attempts = 0;

@@ -130,15 +130,40 @@ void UI_GameMode::cmd_DailyReward(int nDay) {
 void UI_GameMode::grant(int index, const char* log, const char* message) {
     playEffect("BUTTON");
     GameData& data = GameData::getInstance();
+    const uint64_t gold = data.getGold(), cash = data.getCash();
     const std::string granted = ItemManager::getInstance().ApplyItemString(mstr_Rewards[index]);
+    mlst_Unanswered.push_back({data.getGold() - gold, data.getCash() - cash});
     data.mn_Attention.add(1);
     data.mn_AttentionLast.set(data.mn_Today);
-    data.save();
+    // The claim is granted before the server takes it: kept with the grant in one write, sent again under
+    // its request id until answered. A refusal takes the grant back and the places as the server says.
+    savePending("SAVECNT|GOLD|CASH|ATTENTION|ATTENTIONLAST", gameObject(), "cmd_DailyReward_Taken", "cmd_DailyReward_Refused",
+                fillFormat(log, {std::to_string(data.getGold()), std::to_string(data.getCash()),
+                                 std::to_string(data.mn_Attention.get()), granted}));
     cmd_Refresh_Attention();
-    sendSave("SAVECNT|GOLD|CASH|ATTENTION|ATTENTIONLAST", nullptr, "", "",
-             fillFormat(log, {std::to_string(data.getGold()), std::to_string(data.getCash()),
-                              std::to_string(data.mn_Attention.get()), granted}));
     popupOK("출석체크", fillFormat(TavLocal::get(message), {granted}));
+}
+
+void UI_GameMode::cmd_DailyReward_Taken() {
+    if (!mlst_Unanswered.empty()) mlst_Unanswered.pop_front();
+}
+
+// The refusal has set the attendance as the server holds it and fetches the server's gold and gems; what
+// the claim granted is taken off here too, for amounts the server holds none of yet.
+void UI_GameMode::cmd_DailyReward_Refused() {
+    if (!mlst_Unanswered.empty()) {
+        GameData& data = GameData::getInstance();
+        const Granted g = mlst_Unanswered.front();
+        mlst_Unanswered.pop_front();
+        data.setGold(data.getGold() - std::min(g.gold, data.getGold()));
+        data.setCash(data.getCash() - std::min(g.cash, data.getCash()));
+        data.save();
+        if (UIManager* ui = UIManager::getInstance()) {
+            ui->refresh_Gold();
+            ui->refresh_Cash();
+        }
+    }
+    cmd_Refresh_Attention();
 }
 
 const engine::CommandMap* UI_GameMode::commands() const {
@@ -150,6 +175,8 @@ const engine::CommandMap* UI_GameMode::commands() const {
         {"cmd_Close", &UI_GameMode::cmd_Close},
         {"cmd_StarOpen", &UI_GameMode::cmd_StarOpen},
         {"cmd_Refresh_Stars", &UI_GameMode::cmd_Refresh_Stars},
+        {"cmd_DailyReward_Taken", &UI_GameMode::cmd_DailyReward_Taken},
+        {"cmd_DailyReward_Refused", &UI_GameMode::cmd_DailyReward_Refused},
         {"cmd_DailyReward_1", &UI_GameMode::cmd_DailyReward_1},
         {"cmd_DailyReward_2", &UI_GameMode::cmd_DailyReward_2},
         {"cmd_DailyReward_3", &UI_GameMode::cmd_DailyReward_3},

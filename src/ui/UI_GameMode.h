@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <string>
 
 #include "engine/Component.h"
@@ -44,6 +46,9 @@ public:
     void cmd_DailyReward_6() { cmd_DailyReward(6); }
     void cmd_DailyReward_7() { cmd_DailyReward(7); }
     void cmd_DailyReward_Bonus() { cmd_DailyReward(8); }
+    // The server's answer to the oldest claim still on its way: taken, or refused (its grant taken back).
+    void cmd_DailyReward_Taken();
+    void cmd_DailyReward_Refused();
 
     void onEnable() override;
     void update() override { cmd_refresh_Stars_Percent(); }
@@ -52,4 +57,10 @@ public:
 private:
     // Pays the reward of place `index`, moves the count on and saves, locally and on the server.
     void grant(int index, const char* log, const char* message);
+
+    // What each claim still on its way granted, oldest first: the server answers them in order.
+    struct Granted {
+        uint64_t gold = 0, cash = 0;
+    };
+    std::deque<Granted> mlst_Unanswered;
 };

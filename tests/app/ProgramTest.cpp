@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,46 @@ TEST(Program, SecondsCountTheBattleNotTheLobby) {
     EXPECT_NE(line.find(" play_seconds=2.00 "), std::string::npos) << line;
     EXPECT_EQ(line.find(" seconds=2.00 "), std::string::npos) << "the lobby's time came off the battle's: " << line;
     EXPECT_NE(line.find(" kills="), std::string::npos) << "it reached the battle: " << line;
+}
+
+// --bot-days takes a whole number of days, goes with --bot and a day's --seconds, and moves the game's own
+// server only (a game's own server keeps the real clock); a good run writes its report's rows with the day each
+// minute was played on.
+TEST(Program, BotDaysAreCheckedAndARunOfTwoDaysReportsBoth) {
+    const std::string home = std::string(std::getenv("KARBEL_HOME")) + "/bot-days";
+    for (const char* wrong : {"--bot --bot-days 0 --seconds 60", "--bot --bot-days 2x --seconds 60",
+                              "--bot --bot-days 366 --seconds 60", "--bot --bot-days --seconds 60",
+                              "--bot-days 2 --seconds 60", "--bot --bot-days 2", "--bot --bot-days 2 --seconds 90000",
+                              "--bot --bot-days 2 --seconds 60 --server http://127.0.0.1:1/"}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_EQ(runProgram(std::string("--headless ") + wrong, "KARBEL_HOME='" + home + "'").code, 2);
+    }
+    std::filesystem::remove_all(home);  // a fresh player and server each time
+    std::filesystem::create_directories(home);
+    const std::string report = home + "/report.csv";
+    const Result r = runProgram("--headless --bot --bot-days 2 --seconds 120 --seed 0 --report '" + report +
+                                    "' --bot-home '" + home + "/bot'",
+                                "KARBEL_HOME='" + home + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    // The run's clock starts at 01:00 of 2027-01-04 on the server (UTC+9); the second day is the next.
+    constexpr int64_t kRunStart = 1798992000;
+    int64_t serverTime = 0;
+    std::ifstream(home + "/bot/server-clock") >> serverTime;
+    EXPECT_GE(serverTime, kRunStart + 86400) << "the bot's server moved on to the next day";
+    EXPECT_LT(serverTime, kRunStart + 2 * 86400 - 3600);
+    EXPECT_EQ(runProgram("--headless --frames 30", "KARBEL_HOME='" + home + "/game'").code, 0);
+    EXPECT_TRUE(std::filesystem::exists(home + "/game/karbel-server.db"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/game/server-clock")) << "a game's own server keeps the real clock";
+    EXPECT_NE(lastLine(r.output).find(" play_seconds=240.00 "), std::string::npos) << lastLine(r.output);
+    std::ifstream in(report);
+    std::string header, row;
+    std::getline(in, header);
+    EXPECT_EQ(header.substr(header.rfind(',') + 1), "day");
+    std::vector<std::string> days;
+    while (std::getline(in, row)) days.push_back(row.substr(row.rfind(',') + 1));
+    ASSERT_FALSE(days.empty());
+    EXPECT_EQ(days.front(), "1");
+    EXPECT_EQ(days.back(), "2") << "the second day's battle went on with the same report";
 }
 
 // A screenshot that cannot be written is a failed run, whatever else went well.

@@ -64,7 +64,7 @@ TEST_F(AccountTest, ANewPlayerRegistersLogsInAndTakesTheServersCopyAtEqualCounte
     EXPECT_TRUE(data.mstr_Name.empty());
     EXPECT_EQ(data.getUserSeq(), 0);
     const Json first = sentJson();
-    EXPECT_EQ(keysOf(first), (std::vector<std::string>{"VER", "PLATFORM", "DEVICE", "USERID", "PUSHID", "REGION"}));
+    EXPECT_EQ(keysOf(first), (std::vector<std::string>{"VER", "PLATFORM", "DEVICE", "USERID", "PUSHID", "REGION", "REQID"}));
     EXPECT_EQ(first["PLATFORM"], "PC");
     EXPECT_FALSE(first["USERID"].get<std::string>().empty());
 
@@ -282,7 +282,7 @@ TEST_F(ScriptedAccountTest, AFinishedAttendanceCycleStartsAgainOnANewDay) {
         EXPECT_EQ(GameData::getInstance().mn_AttentionLast.get(), c.last);
     }
     EXPECT_EQ(GameData::getInstance().getUserSeq(), 17) << "numbers may come as numeric strings";
-    EXPECT_EQ(GameData::getInstance().mstr_DailyRewardDo, "") << "a null reads as empty";
+    EXPECT_EQ(GameData::getInstance().mn_DailyCountDo, 0) << "no days paid, whatever the null grant";
 }
 
 TEST_F(ScriptedAccountTest, TheDebugLogOfAnswersNeverShowsTheLoginKey) {

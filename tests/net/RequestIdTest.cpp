@@ -44,7 +44,7 @@ TEST_F(RequestIdTest, EveryMessageThatChangesStateCarriesItsOwnIdAndReadsCarryNo
         {"battle-mode finish", [c](NetworkManager& n) { n.send_PVPFinish(c, "cmd_OK", "cmd_Fail"); }, true},
         {"battle-mode reward", [c](NetworkManager& n) { n.send_PVPReward(c, "cmd_OK", "cmd_Fail"); }, true},
         {"promoted game's reward", [c](NetworkManager& n) { n.send_TocReceive("com.other.game", c, "cmd_OK", "cmd_Fail"); }, true},
-        {"login", [c](NetworkManager& n) { n.send_Login(c, "cmd_OK", "cmd_Fail"); }, false},
+        {"login", [c](NetworkManager& n) { n.send_Login(c, "cmd_OK", "cmd_Fail"); }, true},
         {"fetch", [](NetworkManager& n) { n.cmd_RecvData("GOLD|CASH"); }, false},
         {"battle-mode ready", [c](NetworkManager& n) { n.send_PVPReady(c, "cmd_OK", "cmd_Fail"); }, false},
         {"ranking", [c](NetworkManager& n) { n.send_Ranking(RANKTYPE_LEVEL, c, "cmd_OK", "cmd_Fail"); }, false},
@@ -86,6 +86,54 @@ TEST_F(RequestIdTest, AResendCarriesTheIdOfTheFirstSending) {
     EXPECT_EQ(requests[1].body, requests[0].body);
     EXPECT_EQ(requests[2].body, requests[0].body);
     EXPECT_EQ(journal, (std::vector<std::string>{"ok:CASH|5"}));
+}
+
+// A login keeps its id, on disk, through the retry popup and a restart until an answer is taken; the days
+// the answer pays are kept to grant, added to those not granted yet, and an answer of a login already
+// taken pays nothing again.
+TEST_F(RequestIdTest, ALoginIsOneRequestUntilItsAnswerIsTakenAndItsDaysAreKeptOnce) {
+    const std::string grant = "DAILYCASH|15|DAILYARTEFACT|1";
+    int broken = 1, days = 2;
+    server.script = [&](const std::string&, const std::string&) {
+        if (broken-- > 0) return std::string("broken");
+        return ScriptedServer::wrapped(Json{{"RESULT", 0}, {"SEQ", 12}, {"LOGINKEY", 77}, {"NAME", "기지"},
+                                            {"DAILYCOUNT", days}, {"DAILYREWARD", days > 0 ? grant : ""}});
+    };
+    GameData& data = GameData::getInstance();
+    net->send_Login(caller, "cmd_OK", "cmd_Fail");
+    settle();
+    ASSERT_TRUE(retryShown());
+    const std::string id = reqIdOf(server.requests().back());
+    // A stop here starts again with the same login.
+    data = GameData();
+    data.load();
+    EXPECT_EQ(data.mstr_LoginReqId, id);
+    popup.cmd_OK();
+    settle();
+    ASSERT_EQ(reqIdOf(server.requests().back()), id);
+    EXPECT_EQ(data.mn_DailyCountDo, 2);
+    EXPECT_EQ(data.mstr_LoginReqId, "") << "taken";
+
+    // Taken again, as a late copy of that answer would be: nothing more.
+    engine::sendCommand(net->gameObject(), "recv_Login",
+                        Json{{"RESULT", 0}, {"SEQ", 12}, {"LOGINKEY", 78}, {"DAILYCOUNT", 2}, {"DAILYREWARD", grant}}.dump());
+    EXPECT_EQ(data.mn_DailyCountDo, 2);
+
+    // The days wait in the local save for the battle scene; the next login has an id of its own and
+    // adds what it pays.
+    data = GameData();
+    data.load();
+    EXPECT_EQ(data.mn_DailyCountDo, 2);
+    EXPECT_EQ(data.mstr_DailyRewardDo, grant);
+    days = 0;
+    net->send_Login(caller, "cmd_OK", "cmd_Fail");
+    settle();
+    EXPECT_NE(reqIdOf(server.requests().back()), id);
+    EXPECT_EQ(data.mn_DailyCountDo, 2) << "a login that pays nothing leaves the days to grant";
+    days = 1;
+    net->send_Login(caller, "cmd_OK", "cmd_Fail");
+    settle();
+    EXPECT_EQ(data.mn_DailyCountDo, 3);
 }
 
 // A push queued behind a login, and one resent after a login changed the key, go out signed with the key

@@ -153,8 +153,9 @@ TEST_P(Account, ServerOwnedFieldsFollowTheServer) {
     const Session s = newPlayer("player-1", "alpha");
     advanceSeconds(500);
     ASSERT_EQ(push(s, {{"SAVECNT", 1}, {"STARTIME", -1}, {"PVPCOUPON", 99}, {"PVPSCORE", 5000}, {"PVPREWARD", 2},
-                       {"ATTENTION", 8}, {"ATTENTIONLAST", 99999}, {"DAILYREWARD", "CASH|99999"}, {"DAILYCOUNT", 1000},
-                       {"NAME", "other"}}).value("RESULT", -1), 0);
+                       {"DAILYREWARD", "CASH|99999"}, {"DAILYCOUNT", 1000}, {"NAME", "other"}}).value("RESULT", -1), 0);
+    // An attendance the rules do not give is refused, never stored.
+    EXPECT_EQ(push(s, {{"SAVECNT", 1}, {"ATTENTION", 8}, {"ATTENTIONLAST", 99999}}).value("RESULT", -1), 3);
     const json got = fetch(s, {"STARTIME", "PVPCOUPON", "PVPSCORE", "PVPREWARD", "ATTENTION", "ATTENTIONLAST", "DAILYREWARD", "NAME"});
     const json expected = {{"STARTIME", now()}, {"PVPCOUPON", 5}, {"PVPSCORE", 0}, {"PVPREWARD", 0},
                            {"ATTENTION", 0}, {"ATTENTIONLAST", 0}, {"NAME", "alpha"}};

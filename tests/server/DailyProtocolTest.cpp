@@ -1,6 +1,11 @@
 #include "ServerFixture.h"
 
+#include "server/Database.h"
+
+#include <atomic>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 // The rules that turn on the server's day: attendance, the daily package and the battle mode.
 using Daily = ServerFixture;
@@ -64,8 +69,18 @@ TEST_P(Daily, AClaimAfterMidnightTakesThePlaceOfTheDayItNamesWhileItIsFree) {
     EXPECT_EQ(stored(), std::pair(int64_t(3), today()));
     nextDay();
     nextDay();
-    push(s, attendance(4, today() - 2));  // only the day before is still open
+    // Only the day before is still open: a login two days old is refused whole, with what the server
+    // holds, so the device can take its grant back.
+    json old = attendance(4, today() - 2);
+    old["CASH"] = 999;
+    const json refused = push(s, old);
+    EXPECT_EQ(refused.value("RESULT", -1), 3);
+    EXPECT_FALSE(refused.value("MESSAGE", "").empty());
+    EXPECT_EQ(refused["TODAY"], today());
+    EXPECT_EQ(refused["ATTENTION"], 3);
+    EXPECT_EQ(refused["ATTENTIONLAST"], today() - 2);
     EXPECT_EQ(stored().first, 3);
+    EXPECT_FALSE(fetch(s, {"CASH"})["GET"].contains("CASH"));
 
     for (int64_t place = 4; place <= 7; ++place) {
         push(s, attendance(place, today()));
@@ -76,6 +91,126 @@ TEST_P(Daily, AClaimAfterMidnightTakesThePlaceOfTheDayItNamesWhileItIsFree) {
     EXPECT_EQ(stored(), std::pair(int64_t(7), today()));
     push(s, attendance(8, today()));
     EXPECT_EQ(stored(), std::pair(int64_t(8), today()));
+}
+
+// Every claim the rules do not take is refused, never answered as done; a resend of a claim taken
+// under its request id is answered as the first time.
+TEST_P(Daily, AClaimTheServerCannotTakeIsRefusedAndAResentOneIsAnsweredAsTaken) {
+    const Session s = newPlayer("p", "alpha");
+    auto claim = [&](int64_t count, int64_t last, const char* id) {
+        json request = s.auth();
+        request["PUSHDATA"] = attendance(count, last);
+        if (id) request["REQID"] = id;
+        return call("executedata.php", request).value("RESULT", -1);
+    };
+    const char* first = "0000000000000000000000000000a001";
+    ASSERT_EQ(claim(1, today(), first), 0);
+    const struct {
+        const char* what;
+        int64_t count, last;
+        const char* id;
+        int result;
+    } cases[] = {
+        {"the same claim resent under its id", 1, today(), first, 0},
+        {"the same claim under a new id", 1, today(), "0000000000000000000000000000a002", 3},
+        {"a second place on the same day", 2, today(), nullptr, 3},
+        {"a day dated by the device", 2, today() + 1, nullptr, 3},
+        {"the bonus before the seventh", 8, today(), nullptr, 3},
+        {"a count without its day", 2, -1, nullptr, 3},
+    };
+    for (const auto& c : cases) {
+        json request = s.auth();
+        request["PUSHDATA"] = c.last < 0 ? json{{"SAVECNT", 1}, {"ATTENTION", c.count}} : attendance(c.count, c.last);
+        if (c.id) request["REQID"] = c.id;
+        EXPECT_EQ(call("executedata.php", request).value("RESULT", -1), c.result) << c.what;
+    }
+    EXPECT_EQ(fetch(s, {"ATTENTION"})["GET"]["ATTENTION"], 1);
+}
+
+// The login pays the daily package's due days; its request id keeps what it paid, so a resend (the
+// answer lost, the device restarted) is told the same days with a login key of its own, and pays
+// nothing again.
+TEST_P(Daily, AResentLoginIsToldTheSamePaymentWithANewKeyAndPaysOnce) {
+    const Session s = newPlayer("p", "alpha");
+    const std::string grant = "DAILYCASH|15|DAILYARTEFACT|1";
+    ASSERT_EQ(push(s, {{"SAVECNT", 1}, {"DAILYREWARD", grant}, {"DAILYCOUNT", 29}}).value("RESULT", -1), 0);
+    auto loginWith = [&](const std::string& id) {
+        json request = clientInfo("p");
+        request["REQID"] = id;
+        return call("login.php", request);
+    };
+    const std::string id = "00000000000000000000000000000b01";
+    nextDay();
+    const json first = loginWith(id);
+    ASSERT_EQ(first.value("RESULT", -1), 0);
+    EXPECT_EQ(first["DAILYCOUNT"], 1);
+    const json resent = loginWith(id);
+    EXPECT_EQ(resent["DAILYCOUNT"], 1);
+    EXPECT_EQ(resent["DAILYREWARD"], grant);
+    EXPECT_NE(resent["LOGINKEY"], first["LOGINKEY"]);
+    // The resend's key is the session's; the lost answer's is no longer.
+    const Session fresh{resent["SEQ"].get<int64_t>(), resent["LOGINKEY"].get<int64_t>()};
+    EXPECT_EQ(fetch(fresh, {"SAVECNT"}).value("RESULT", -1), 0);
+    EXPECT_EQ(fetch(Session{fresh.seq, first["LOGINKEY"].get<int64_t>()}, {"SAVECNT"}).value("RESULT", -1), 98);
+
+    // Still the same days on a later day; the next login of its own pays the days after them.
+    nextDay();
+    EXPECT_EQ(loginWith(id)["DAILYCOUNT"], 1);
+    const json next = loginWith("00000000000000000000000000000b02");
+    EXPECT_EQ(next["DAILYCOUNT"], 1);
+    EXPECT_EQ(next["DAILYREWARD"], grant);
+    EXPECT_EQ(loginWith("00000000000000000000000000000b03")["DAILYCOUNT"], 0);
+    // A login without an id is served as before.
+    nextDay();
+    EXPECT_EQ(call("login.php", clientInfo("p"))["DAILYCOUNT"], 1);
+
+    // What is kept under the ids holds no login key.
+    std::string error;
+    const auto db = server::openDatabase(mstr_Url, error);
+    ASSERT_TRUE(db) << error;
+    std::vector<std::string> kept;
+    ASSERT_TRUE(db->transact(server::TxMode::READ, [&](server::DbTx& tx) {
+        for (const server::DbRow& row : tx.exec("SELECT answer FROM request_ids WHERE seq = ?", {s.seq}).rows)
+            kept.push_back(row.getText(0));
+    }, error)) << error;
+    EXPECT_EQ(kept.size(), 2u);
+    for (const std::string& answer : kept) {
+        EXPECT_EQ(answer.find("LOGINKEY"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find(std::to_string(first["LOGINKEY"].get<int64_t>())), std::string::npos) << answer;
+    }
+}
+
+// Copies of one login at two server processes at once, as a resend behind a load balancer may come:
+// each is given a key of its own and the same days, which are paid once.
+TEST_P(Daily, CopiesOfOneLoginAtTwoProcessesPayItsDaysOnce) {
+    ServerProcess second(mstr_Url, mstr_ClockFile);
+    ASSERT_TRUE(second.running());
+    const ServerProcess* servers[] = {mp_Server.get(), &second};
+    const Session s = newPlayer("p", "alpha");
+    ASSERT_EQ(push(s, {{"SAVECNT", 1}, {"DAILYREWARD", "DAILYCASH|15|DAILYARTEFACT|1"}, {"DAILYCOUNT", 29}}).value("RESULT", -1), 0);
+    constexpr int kCopies = 6;
+    for (int round = 0; round < 3; ++round) {
+        nextDay();
+        json login = clientInfo("p");
+        login["REQID"] = "00000000000000000000000000000c0" + std::to_string(round);
+        std::atomic<int> ready{0};
+        std::vector<json> answers(kCopies);
+        std::vector<std::thread> copies;
+        for (int i = 0; i < kCopies; ++i)
+            copies.emplace_back([&, i] {
+                ++ready;
+                while (ready < kCopies) std::this_thread::yield();
+                answers[i] = servers[i % 2]->post("/qar/v4/login.php", login);
+            });
+        for (std::thread& t : copies) t.join();
+        std::set<int64_t> keys;
+        for (const json& a : answers) {
+            EXPECT_EQ(a.value("DAILYCOUNT", -1), 1) << "round " << round << ": " << a.dump();
+            keys.insert(a.value("LOGINKEY", int64_t(0)));
+        }
+        EXPECT_EQ(keys.size(), size_t(kCopies)) << "a key for each copy";
+    }
+    EXPECT_EQ(call("login.php", clientInfo("p"))["DAILYCOUNT"], 0);
 }
 
 TEST_P(Daily, DailyPackagePaysEachDueDayOnceAndOnlyAsTheShopSellsIt) {

@@ -10,8 +10,9 @@
 #include "battle/Unit.h"
 #include "battle/UnitManager.h"
 #include "battle/Unit_AI.h"
-#include "progression/CannonManager.h"
 #include "engine/physics/Rigidbody.h"
+#include "progression/CannonManager.h"
+#include "progression/CannonOptionItem.h"
 #include "ui/BalanceBot.h"
 #include "ui/HeadlessAnswers.h"
 #include "ui/UI_LevelUpReward.h"
@@ -288,6 +289,75 @@ TEST_F(BalanceBotTest, ChasesTheBossWhileOneIsOut) {
     scene->setBossMode(BOSSMODE_REGEN);  // its 30 s are over: it leaves
     seconds(1);
     EXPECT_NEAR(ai->mf_HoldTime, 0, 1e-4) << "automatic play steers again";
+}
+
+// Option cannons of distinct levels (nothing to merge), the one at `weakIndex` far the weakest; every option slot
+// closed, at a price no sale covers.
+std::vector<CannonOptionItem*> makeOptions(int count, int weakIndex) {
+    CannonManager& cannons = CannonManager::getInstance();
+    for (CannonSlot& slot : cannons.mlst_CannonSlots)
+        if (slot.mn_CannonType == CANNONTYPE_ADDCANNON) {
+            slot.setOpen(false);
+            slot.setPrice(uint64_t(1) << 60);
+        }
+    std::vector<CannonOptionItem*> made;
+    for (int i = 0; i < count; ++i) {
+        CannonOptionItem* item = cannons.makeCannonOption(0);
+        item->setLevel(100 + i);  // apart from any the player has
+        item->mn_AttackAdd.set(i == weakIndex ? 0 : 100000 + i);
+        made.push_back(item);
+    }
+    GameData::getInstance().setGold(0);
+    return made;
+}
+
+bool owned(const CannonOptionItem* item) {
+    CannonManager& cannons = CannonManager::getInstance();
+    for (int k = 0; k < cannons.countCannonOptions(); ++k)
+        if (cannons.getCannonOptions(k) == item) return true;
+    return false;
+}
+
+// A full inventory sells its weakest unmounted cannon, for its price, and keeps the rest; one with room sells nothing.
+TEST_F(BalanceBotTest, SellsTheWeakestOptionCannonWhenTheInventoryIsFull) {
+    begin(0, 0);
+    GameData& data = GameData::getInstance();
+    CannonManager& cannons = CannonManager::getInstance();
+    const int max = data.getOptionCannonMax();
+    std::vector<CannonOptionItem*> made = makeOptions(max - 1 - cannons.countCannonOptions(), 2);
+    bot->shop();
+    EXPECT_EQ(cannons.countCannonOptions(), max - 1) << "room for one more: nothing sold";
+
+    CannonOptionItem* last = cannons.makeCannonOption(0);
+    last->setLevel(200);
+    last->mn_AttackAdd.set(100000);
+    const uint64_t price = made[2]->getPrice();
+    bot->shop();
+    EXPECT_EQ(cannons.countCannonOptions(), max - 1);
+    EXPECT_FALSE(owned(made[2])) << "the weakest went";
+    EXPECT_TRUE(owned(made[1]) && owned(made[3]) && owned(last));
+    EXPECT_EQ(data.getGold(), price);
+}
+
+// With every open slot taken, a stronger cannon takes the weakest mounted one's slot and the displaced one is sold.
+TEST_F(BalanceBotTest, AStrongerOptionCannonDisplacesTheWeakestMountedOneWhichIsSold) {
+    begin(0, 0);
+    CannonManager& cannons = CannonManager::getInstance();
+    CannonSlot* slot = nullptr;
+    for (CannonSlot& s : cannons.mlst_CannonSlots)
+        if (!slot && s.mn_CannonType == CANNONTYPE_ADDCANNON) slot = &s;
+    ASSERT_NE(slot, nullptr);
+    std::vector<CannonOptionItem*> made = makeOptions(2, 0);
+    slot->setOpen(true);
+    ASSERT_TRUE(cannons.equipCannonOption(slot->mn_Index, made[0]));
+    bot->shop();
+    EXPECT_FALSE(owned(made[0]));
+    EXPECT_EQ(slot->getOptionCannonItem(), made[1]);
+    CannonOptionItem* weak = cannons.makeCannonOption(0);
+    weak->setLevel(200);
+    bot->shop();
+    EXPECT_EQ(slot->getOptionCannonItem(), made[1]) << "a weaker one never displaces it";
+    EXPECT_TRUE(owned(weak));
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "NetScreenFixture.h"
-#include "ServerProcess.h"
+#include "LobbyServerFixture.h"
 #include "battle/BattleScene.h"
 #include "engine/Application.h"
 #include "shared/Log.h"
@@ -27,31 +26,13 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class LobbyTest : public EngineTest {
+class LobbyTest : public LobbyServerTest {
 protected:
     LobbyTest() {
-        engine::Settings::useFolder(home.path());
-        engine::Localization::instance().setLanguage("ko");
-        engine::Http::setWaitInPoll(true);
-        engine::Application::reset();
-        engine::GameService::instance().reset();
-        SocialManager::getInstance().reset();
-        GameData::getInstance() = GameData();
-        CannonManager::getInstance().load();
-        const std::string clock = (home.path() / "clock").string();
-        std::ofstream(clock) << 1767225600 << "\n";
-        server = std::make_unique<ServerProcess>("sqlite:" + (home.path() / "server.db").string(), clock);
-        NetworkManager::useServer("http://127.0.0.1:" + std::to_string(server->port()) + "/");
-        engine::SceneManager::clear();
         engine::SceneManager::add("SceneLobby", SceneLobby::build);
         engine::SceneManager::add("SceneLoading", SceneLoading::build);
         engine::SceneManager::add("SceneGame", BattleScene::build);
         openLobby();
-    }
-    ~LobbyTest() override {
-        engine::Http::closeConnections();
-        engine::Http::setWaitInPoll(false);
-        engine::SceneManager::clear();
     }
 
     // A start of the game: the lobby scene from the beginning, up to the played title.
@@ -98,8 +79,6 @@ protected:
     }
     Json lastRequest() const { return Json::parse(NetworkManager::getInstance()->mp_WorkItem.mstr_Data); }
 
-    TempDir home;
-    std::unique_ptr<ServerProcess> server;
     SceneLobby* lobby = nullptr;
     UIManager* ui = nullptr;
     PopupManager* popup = nullptr;
@@ -234,29 +213,69 @@ TEST_F(LobbyTest, AttendanceGrantsOneDayAtATimeAndTheBonusOnTheSeventhsDay) {
         frames(2);  // the push is answered
         return text;
     };
-    data.mn_Today = 42;
-    data.mn_Attention.set(3);
-    data.mn_AttentionLast.set(41);
-    const uint64_t cash = data.getCash();
-    EXPECT_EQ(claim("cmd_DailyReward_4").rfind("출석 보상 지급 완료", 0), 0u);
-    EXPECT_EQ(data.getCash(), cash + 20);
-    EXPECT_EQ(data.mn_Attention.get(), 4);
-    EXPECT_EQ(data.mn_AttentionLast.get(), 42);
+    // The next server day, and the login that tells the device.
+    int64_t now = 1767225600;
+    auto nextDay = [&] {
+        std::ofstream(home.path() / "clock") << (now += 86400) << "\n";
+        NetworkManager::getInstance()->send_Login(nullptr, "", "");
+        frames(2);
+    };
+    const uint64_t gold = data.getGold();
+    EXPECT_EQ(claim("cmd_DailyReward_1").rfind("출석 보상 지급 완료", 0), 0u);
+    EXPECT_EQ(data.getGold(), gold + 3000);
+    EXPECT_EQ(data.mn_Attention.get(), 1);
+    EXPECT_EQ(data.mn_AttentionLast.get(), data.mn_Today);
     EXPECT_EQ(lastRequest()["LOGDATA"].get<std::string>().rfind("출석체크 : 골드(", 0), 0u);
-    EXPECT_EQ(claim("cmd_DailyReward_5"), "아직 지급 받을 수 없습니다.");
-    EXPECT_EQ(claim("cmd_DailyReward_2"), "이미 지급 받았습니다.");
-
-    data.mn_Attention.set(6);
+    EXPECT_EQ(claim("cmd_DailyReward_2"), "아직 지급 받을 수 없습니다.");
+    EXPECT_EQ(claim("cmd_DailyReward_1"), "이미 지급 받았습니다.");
     EXPECT_EQ(claim("cmd_DailyReward_Bonus"), "출석 체크를 모두 하면 지급 받을 수 있습니다.");
 
-    data.mn_Attention.set(7);
-    data.mn_AttentionLast.set(42);
+    const char* days[] = {"cmd_DailyReward_2", "cmd_DailyReward_3", "cmd_DailyReward_4", "cmd_DailyReward_5",
+                          "cmd_DailyReward_6", "cmd_DailyReward_7"};
+    for (const char* day : days) {
+        nextDay();
+        EXPECT_EQ(claim(day).rfind("출석 보상 지급 완료", 0), 0u) << day;
+    }
+    ASSERT_EQ(data.mn_Attention.get(), 7) << "the server took every day";
     panel->setActive(false);
     panel->setActive(true);
     EXPECT_FALSE(panel->find("Window/Day8/CanReceive")->activeSelf()) << "no new day: the bonus place does not glow";
     EXPECT_TRUE(panel->find("Window/Day7/Complete")->activeSelf());
     EXPECT_EQ(claim("cmd_DailyReward_Bonus").rfind("개근 보상 지급 완료", 0), 0u);
     EXPECT_EQ(data.mn_Attention.get(), 8);
+    NetworkManager::getInstance()->send_Login(nullptr, "", "");
+    frames(2);
+    EXPECT_EQ(data.mn_Attention.get(), 8) << "the server kept the bonus";
+}
+
+// A claim on a login two days old: the device grants it, the server refuses it; the player is told, the
+// grant is taken back and the places show as the server says, where today's claim is then taken.
+TEST_F(LobbyTest, AnAttendanceClaimTheServerRefusesIsShownAndTakenBack) {
+    newPlayer("출석늦음");
+    GameData& data = GameData::getInstance();
+    engine::GameObject* panel = ui->getUI("UI_GameMode");
+    const uint64_t gold = data.getGold();
+    const int loginDay = data.mn_Today;
+    std::ofstream(home.path() / "clock") << 1767225600 + 2 * 86400 << "\n";
+    popup->cmd_Close();
+    engine::sendCommand(panel, "cmd_DailyReward_1");
+    EXPECT_EQ(data.getGold(), gold + 3000) << "granted before the server answers";
+    frames(4);  // the refusal, then the server's values fetched back
+    EXPECT_EQ(openPopup().first, "에러");
+    EXPECT_EQ(openPopup().second, "출석체크를 할 수 없습니다. 출석 정보를 서버에서 다시 받습니다.");
+    EXPECT_EQ(data.getGold(), gold);
+    EXPECT_EQ(data.mn_Attention.get(), 0);
+    EXPECT_EQ(data.mn_Today, loginDay + 2);
+    EXPECT_TRUE(panel->find("Window/Day1/CanReceive")->activeSelf());
+    EXPECT_FALSE(panel->find("Window/Day1/Complete")->activeSelf());
+    EXPECT_TRUE(data.mj_Outbox.empty());
+
+    popup->cmd_Close();
+    engine::sendCommand(panel, "cmd_DailyReward_1");
+    frames(2);
+    EXPECT_EQ(data.getGold(), gold + 3000);
+    EXPECT_EQ(data.mn_Attention.get(), 1);
+    EXPECT_TRUE(data.mj_Outbox.empty()) << "taken";
 }
 
 TEST_F(LobbyTest, AServerStoppedMidSessionIsRetriedUntilItIsBackAndTheGameGoesOn) {
@@ -275,8 +294,7 @@ TEST_F(LobbyTest, AServerStoppedMidSessionIsRetriedUntilItIsBackAndTheGameGoesOn
     frames(2);
     EXPECT_TRUE(popup->isPinnedFor(NetworkManager::getInstance()->gameObject()));
 
-    const std::string clock = (home.path() / "clock").string();
-    server = std::make_unique<ServerProcess>("sqlite:" + (home.path() / "server.db").string(), clock,
+    server = std::make_unique<ServerProcess>("sqlite:" + (home.path() / "server.db").string(), clockFile,
                                              std::vector<std::string>{"--listen", "127.0.0.1:" + std::to_string(port)});
     ASSERT_EQ(server->port(), port);
     popup->cmd_OK();
@@ -354,8 +372,7 @@ TEST_F(LobbyTest, TheTranslationSheetOpensInTheDisplayLanguageAndTheChatFromItsS
 }
 
 TEST_F(LobbyTest, ThePlanetPaysTheServersHoursOnceAndEveryLoginReadsItsStampAndStage) {
-    const std::string clockFile = (home.path() / "clock").string();
-    int64_t now = 1767225600;
+    int64_t now = kStart;
     auto advanceHours = [&](int64_t hours) { std::ofstream(clockFile) << (now += hours * 3600) << "\n"; };
     auto restartGame = [&] {  // a new start of the game on this device: the title, then the login
         openLobby();

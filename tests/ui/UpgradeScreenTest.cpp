@@ -457,18 +457,19 @@ TEST_F(UpgradeScreenTest, TheBalanceBotMergesMountsAndBuysThroughTheScreen) {
 }
 
 TEST(BalanceReport, CsvHasARowPerMinuteAndTheChartALinePerMeasure) {
-    std::vector<BalanceBot::Row> rows{{1, 4, 201, 0, 56, 82, 2, 60, 3, 0, 1, 0, 1, 0, 0, 0},
-                                      {2, 6, 102, 3, 42, 100, 0, 120, 4, 1, 2, 20, 1, 1, 2, 1}};
+    std::vector<BalanceBot::Row> rows{{1, 4, 201, 0, 56, 82, 2, 60, 3, 0, 1, 0, 1, 0, 0, 0, 1},
+                                      {2, 6, 102, 3, 42, 100, 0, 120, 4, 1, 2, 20, 1, 1, 2, 1, 2}};
     EXPECT_EQ(BalanceBot::csv(rows),
               "minute,level,gold,gems,kills_per_minute,attack,purchases,longest_wait_s,blocks,options_mounted,"
-              "gems_earned,gems_spent,boxes_opened,artefacts,planet_stage,bosses\n"
-              "1,4,201,0,56,82,2,60,3,0,1,0,1,0,0,0\n2,6,102,3,42,100,0,120,4,1,2,20,1,1,2,1\n");
+              "gems_earned,gems_spent,boxes_opened,artefacts,planet_stage,bosses,day\n"
+              "1,4,201,0,56,82,2,60,3,0,1,0,1,0,0,0,1\n2,6,102,3,42,100,0,120,4,1,2,20,1,1,2,1,2\n");
     const std::string chart = BalanceBot::svg(rows);
     size_t lines = 0;
     for (size_t at = chart.find("<polyline"); at != std::string::npos; at = chart.find("<polyline", at + 1)) ++lines;
     EXPECT_EQ(lines, 11u);
     EXPECT_NE(chart.find("gems spent (max 20)"), std::string::npos);
     EXPECT_NE(chart.find("kills per minute (max 56)"), std::string::npos);
+    EXPECT_NE(chart.find(">day 2</text>"), std::string::npos) << "the second day's start is marked";
     EXPECT_EQ(chart.rfind("</svg>"), chart.size() - 7);
 }
 

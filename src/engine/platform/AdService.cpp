@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/Application.h"
+#include "engine/platform/DeviceClock.h"
 #include "shared/Log.h"
 #include "engine/Settings.h"
 
@@ -14,7 +15,7 @@ constexpr const char* kCountSetting = "AD_VIDEO_COUNT";
 
 // The local calendar day as yyyymmdd: the limit starts again at midnight.
 int today() {
-    std::time_t now = std::time(nullptr);
+    const std::time_t now = DeviceClock::now();
     std::tm local{};
     localtime_r(&now, &local);
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;

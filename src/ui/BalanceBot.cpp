@@ -341,6 +341,9 @@ void BalanceBot::update() {
     }
     countGems();
     if (openBoxes()) return;
+    // A battle-mode fight is left to automatic play, and the report keeps to the normal battle: a fight's
+    // minutes, with no enemies on the field, would read as minutes without kills or purchases.
+    if (GameData::getInstance().m_GameMode == GAMEMODE_PVP) return;
     const float dt = engine::Time::deltaTime();
     if (dt <= 0) return;  // paused
     steer(dt);

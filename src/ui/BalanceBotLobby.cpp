@@ -101,8 +101,10 @@ void BalanceBotLobby::battleTime() {
         }
         return;
     }
+    // A player who has just reached the battle mode still fights the battle's first boss before leaving for it.
     const int today = GameData::getInstance().mn_Today;
-    const bool forBattleMode = battleModeOpen() && mn_TriedDay != today && mn_LeftForDay != today;
+    const bool forBattleMode = battleModeOpen() && GameData::getInstance().getBossLevel() > 0 && mn_TriedDay != today &&
+                               mn_LeftForDay != today;
     if (!mbln_DayOver && !forBattleMode) return;
     mbln_Leaving = leaveBattle();
     if (mbln_Leaving && forBattleMode) mn_LeftForDay = today;

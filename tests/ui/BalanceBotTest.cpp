@@ -10,10 +10,12 @@
 #include "battle/Unit.h"
 #include "battle/UnitManager.h"
 #include "battle/Unit_AI.h"
+#include "engine/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "progression/CannonManager.h"
 #include "progression/CannonOptionItem.h"
 #include "ui/BalanceBot.h"
+#include "ui/BalanceBotLobby.h"
 #include "ui/HeadlessAnswers.h"
 #include "ui/UI_LevelUpReward.h"
 
@@ -222,6 +224,32 @@ TEST_F(BalanceBotTest, FleesAnIntruderThatOutgunsTheBase) {
         }
         world.destroy(intruder->gameObject());
     }
+}
+
+// A battle-mode fight is the automatic play's: the bot does not steer it, and its minutes, with no enemies
+// on the field, are not minutes of the report.
+TEST_F(BalanceBotTest, LeavesABattleModeFightToAutomaticPlay) {
+    GameData::getInstance().m_GameMode = GAMEMODE_PVP;
+    begin(0, 0);
+    seconds(61);
+    EXPECT_TRUE(bot->mlst_Rows.empty());
+    EXPECT_NEAR(scene->getPlayerUnit()->getComponent<Unit_AI>()->mf_HoldTime, 0, 1e-4);
+}
+
+// A player who has just reached the battle mode fights the battle's first boss before leaving for it.
+TEST_F(BalanceBotTest, LeavesForTheBattleModeOnlyAfterTheFirstBoss) {
+    engine::SceneManager::add("SceneLobby", [](engine::World& w) { w.create("Lobby"); });
+    GameData& data = GameData::getInstance();
+    data.setExp(data.mp_MakeLevel.getValue(BalanceBotLobby::kBattleModeLevel - 2));
+    ASSERT_EQ(data.getLevel() + 1, BalanceBotLobby::kBattleModeLevel);
+    begin(0, 0);
+    BalanceBotLobby::attach(world, {});
+    seconds(2);
+    EXPECT_NE(engine::SceneManager::activeSceneName(), "SceneLobby") << "no boss beaten yet";
+    data.addBossLevel(1);
+    seconds(1);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "SceneLobby");
+    engine::SceneManager::clear();
 }
 
 // Where the finger goes: away from a dangerous intruder first, then onto the boss, else towards the thickest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "BattleUIFixture.h"
@@ -61,6 +62,25 @@ protected:
             frames(1);
             if (pushes.size() > before) answer(true);
         }
+    }
+
+    // Reaches the battle mode in the first battle of a run of `days` hour-long days: whether the bot has left
+    // for the lobby before the battle's first boss is beaten, and just after.
+    std::pair<bool, bool> leavesForTheBattleMode(int days) {
+        engine::SceneManager::add("SceneLobby", [](engine::World& w) { w.create("Lobby"); });
+        GameData& data = GameData::getInstance();
+        data.setExp(data.mp_MakeLevel.getValue(BalanceBotLobby::kBattleModeLevel - 2));
+        EXPECT_EQ(data.getLevel() + 1, BalanceBotLobby::kBattleModeLevel);
+        begin(0, 0);
+        BalanceBotLobby::attach(world, {days, 3600});
+        auto left = [] { return engine::SceneManager::activeSceneName() == "SceneLobby"; };
+        seconds(2);
+        const bool before = left();
+        data.addBossLevel(1);
+        seconds(1);
+        const bool after = left();
+        engine::SceneManager::clear();
+        return {before, after};
     }
 
     BalanceBot* bot = nullptr;
@@ -238,18 +258,12 @@ TEST_F(BalanceBotTest, LeavesABattleModeFightToAutomaticPlay) {
 
 // A player who has just reached the battle mode fights the battle's first boss before leaving for it.
 TEST_F(BalanceBotTest, LeavesForTheBattleModeOnlyAfterTheFirstBoss) {
-    engine::SceneManager::add("SceneLobby", [](engine::World& w) { w.create("Lobby"); });
-    GameData& data = GameData::getInstance();
-    data.setExp(data.mp_MakeLevel.getValue(BalanceBotLobby::kBattleModeLevel - 2));
-    ASSERT_EQ(data.getLevel() + 1, BalanceBotLobby::kBattleModeLevel);
-    begin(0, 0);
-    BalanceBotLobby::attach(world, {});
-    seconds(2);
-    EXPECT_NE(engine::SceneManager::activeSceneName(), "SceneLobby") << "no boss beaten yet";
-    data.addBossLevel(1);
-    seconds(1);
-    EXPECT_EQ(engine::SceneManager::activeSceneName(), "SceneLobby");
-    engine::SceneManager::clear();
+    EXPECT_EQ(leavesForTheBattleMode(1), std::pair(false, true));
+}
+
+// A run of several days leaves the battle only at a day's end, and meets the battle mode then.
+TEST_F(BalanceBotTest, ARunOfSeveralDaysMeetsTheBattleModeAtTheDaysEnd) {
+    EXPECT_EQ(leavesForTheBattleMode(3), std::pair(false, false));
 }
 
 // Where the finger goes: away from a dangerous intruder first, then onto the boss, else towards the thickest

@@ -64,15 +64,16 @@ protected:
         }
     }
 
-    // Reaches the battle mode in the first battle of a run of `days` hour-long days: whether the bot has left
-    // for the lobby before the battle's first boss is beaten, and just after.
-    std::pair<bool, bool> leavesForTheBattleMode(int days) {
+    // Reaches the battle mode in the first battle of a run of that plan: whether the bot has left for the lobby
+    // before the battle's first boss is beaten, and just after.
+    std::pair<bool, bool> leavesForTheBattleMode(BalanceBotLobby::Plan plan) {
         engine::SceneManager::add("SceneLobby", [](engine::World& w) { w.create("Lobby"); });
         GameData& data = GameData::getInstance();
         data.setExp(data.mp_MakeLevel.getValue(BalanceBotLobby::kBattleModeLevel - 2));
         EXPECT_EQ(data.getLevel() + 1, BalanceBotLobby::kBattleModeLevel);
-        begin(0, 0);
-        BalanceBotLobby::attach(world, {days, 3600});
+        if (!bot) begin(0, 0);
+        data.setBossLevel(0);
+        BalanceBotLobby* lobby = BalanceBotLobby::attach(world, plan);
         auto left = [] { return engine::SceneManager::activeSceneName() == "SceneLobby"; };
         seconds(2);
         const bool before = left();
@@ -80,6 +81,8 @@ protected:
         seconds(1);
         const bool after = left();
         engine::SceneManager::clear();
+        world.destroy(lobby->gameObject());
+        frames(1);
         return {before, after};
     }
 
@@ -258,12 +261,12 @@ TEST_F(BalanceBotTest, LeavesABattleModeFightToAutomaticPlay) {
 
 // A player who has just reached the battle mode fights the battle's first boss before leaving for it.
 TEST_F(BalanceBotTest, LeavesForTheBattleModeOnlyAfterTheFirstBoss) {
-    EXPECT_EQ(leavesForTheBattleMode(1), std::pair(false, true));
+    EXPECT_EQ(leavesForTheBattleMode({1, 0}), std::pair(false, true));
 }
 
-// A run of several days leaves the battle only at a day's end, and meets the battle mode then.
-TEST_F(BalanceBotTest, ARunOfSeveralDaysMeetsTheBattleModeAtTheDaysEnd) {
-    EXPECT_EQ(leavesForTheBattleMode(3), std::pair(false, false));
+// A run in days, even of one, leaves the battle only at a day's end, and meets the battle mode between days.
+TEST_F(BalanceBotTest, ARunInDaysMeetsTheBattleModeBetweenDays) {
+    for (const int days : {1, 3}) EXPECT_EQ(leavesForTheBattleMode({days, 3600}), std::pair(false, false)) << days;
 }
 
 // Where the finger goes: away from a dangerous intruder first, then onto the boss, else towards the thickest

@@ -12,9 +12,9 @@
 // KARBEL_BENCH_PG_URL) names a database, side by side in one run.
 //
 // With PostgreSQL, the deployed layout too: --processes=N (default 3) karbel-server processes behind
-// nginx (deploy/nginx.conf) over that database, against one process behind the same nginx, the slow
-// connections held by nginx; the N-process push rate as a share of the one-process rate is
-// "vs_one_process".
+// nginx (deploy/nginx.conf) over that database, against one process of that layout (with its share
+// of the database's connections) behind the same nginx, the slow connections held by nginx; the
+// N-process push rate as a share of the one-process rate is "vs_one_process".
 //
 // An operator console runs beside each game server of this process, and its "/metrics" is scraped
 // while the clients run: a case whose request count there differs from the one the clients made fails.
@@ -213,28 +213,23 @@ struct GameBackend {
     }
 };
 
-// `processes` karbel-server processes on the PostgreSQL database behind nginx, as deployed.
+// `processes` karbel-server processes on the PostgreSQL database behind nginx, each as one of the
+// deployed layout's `layout` processes, with that share of the database.
 struct Deployment {
     std::string dir;
     std::vector<std::unique_ptr<ServerProcess>> servers;
     std::unique_ptr<Nginx> nginx;
     std::unique_ptr<SlowClients> slow;
 
-    explicit Deployment(int processes) {
+    Deployment(int processes, int layout) {
         char pattern[] = "/tmp/karbel-bench-XXXXXX";
         dir = mkdtemp(pattern);
-        // Each process with the workers it would choose itself (ServerProcess otherwise gives a test's few).
-        std::string error;
-        const auto db = server::openDatabase(pgUrl(), error);
-        if (!db) {
-            std::fprintf(stderr, "bench database: %s\n", error.c_str());
-            std::exit(1);
-        }
-        const std::string threads = std::to_string(db->concurrency());
+        // The workers each process chooses itself (ServerProcess otherwise gives a test's few).
+        const std::string share = std::to_string(layout);
         std::vector<int> ports;
         for (int i = 0; i < processes; ++i) {
             servers.push_back(std::make_unique<ServerProcess>(pgUrl(), dir + "/no-clock",
-                                                              std::vector<std::string>{"--quiet", "--trusted-proxy", "127.0.0.1", "--threads", threads}));
+                                                              std::vector<std::string>{"--quiet", "--trusted-proxy", "127.0.0.1", "--processes", share}));
             if (!servers.back()->running()) {
                 std::fprintf(stderr, "bench: karbel-server did not start on %s\n", pgUrl().c_str());
                 std::exit(1);
@@ -348,6 +343,12 @@ std::map<int, double>& helloRates() {
     return rates;
 }
 
+// The deployed layout's process count (--processes): each process of a deployment case takes that share.
+int& layoutProcesses() {
+    static int n = 3;
+    return n;
+}
+
 // Push rates of the deployed layout by its process count.
 std::map<int, double>& deployedRates() {
     static std::map<int, double> rates;
@@ -358,7 +359,7 @@ std::map<int, double>& deployedRates() {
 // "sqlite-normal", "postgresql"), or with `processes` > 0 the deployed layout of that many processes.
 int targetPort(Kind kind, const std::string& backend, int processes) {
     if (kind == Kind::HELLO) return shared<HelloServer>("hello").port;
-    if (processes > 0) return shared<Deployment>("deployed-" + std::to_string(processes), processes).nginx->port();
+    if (processes > 0) return shared<Deployment>("deployed-" + std::to_string(processes), processes, layoutProcesses()).nginx->port();
     return shared<GameBackend>(backend, backend).server->port();
 }
 
@@ -468,8 +469,8 @@ int main(int argc, char** argv) {
         if (const std::string a = argv[i]; a.rfind("--benchmark_min_time=", 0) == 0 && std::atof(a.c_str() + 21) < 1) benchSeconds() = 0.2;
 
     if (auto url = takeFlag(argc, argv, "pg")) pgUrl() = *url;
-    int processes = 3;
-    if (auto n = takeFlag(argc, argv, "processes")) processes = std::max(1, std::atoi(n->c_str()));
+    if (auto n = takeFlag(argc, argv, "processes")) layoutProcesses() = std::max(1, std::atoi(n->c_str()));
+    const int processes = layoutProcesses();
 
     std::vector<std::string> backends = {"sqlite"};
     if (std::getenv("KARBEL_BENCH_SQLITE_NORMAL")) backends.push_back("sqlite-normal");

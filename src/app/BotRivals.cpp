@@ -29,11 +29,16 @@ int seed(server::DbTx& tx, uint32_t nSeed) {
     for (int i = 0; i < kCount; ++i) {
         const server::GeneratedBase base = server::GeneratedBases::make(tierOf(i), random);
         const std::string id = "rival-" + std::to_string(i + 1);
-        tx.exec("INSERT INTO accounts (platform, user_id, name, created_at, user_level, set_level, has_layout) "
-                "VALUES (?, ?, ?, 0, ?, ?, 1)",
-                {kPlatform, id, base.mstr_Name + std::to_string(i + 1), base.mn_UserLevel, base.mn_SetLevel});
-        const int64_t seq = tx.exec("SELECT seq FROM accounts WHERE platform = ? AND user_id = ?", {kPlatform, id}).rows.at(0).getInt(0);
-        tx.exec("INSERT INTO save_values (seq, key, value) VALUES (?, 'SETINFO', ?)", {seq, base.mstr_SetInfo});
+        tx.exec(
+            "INSERT INTO accounts (platform, user_id, name, created_at, user_level, set_level, has_layout) "
+            "VALUES (?, ?, ?, 0, ?, ?, 1)",
+            {kPlatform, id, base.mstr_Name + std::to_string(i + 1), base.mn_UserLevel, base.mn_SetLevel});
+        const int64_t seq =
+            tx.exec("SELECT seq FROM accounts WHERE platform = ? AND user_id = ?", {kPlatform, id})
+                .rows.at(0)
+                .getInt(0);
+        tx.exec("INSERT INTO save_values (seq, key, value) VALUES (?, 'SETINFO', ?)",
+                {seq, base.mstr_SetInfo});
         server::RankCounts::moveAccount(tx, seq, true);
         ++made;
     }
@@ -41,14 +46,16 @@ int seed(server::DbTx& tx, uint32_t nSeed) {
 }
 
 void playDay(server::DbTx& tx, int64_t day) {
-    const server::DbResult rivals = tx.exec("SELECT seq, user_id FROM accounts WHERE platform = ? ORDER BY seq", {kPlatform});
+    const server::DbResult rivals =
+        tx.exec("SELECT seq FROM accounts WHERE platform = ? ORDER BY seq", {kPlatform});
     for (size_t i = 0; i < rivals.rows.size(); ++i) {
         const int64_t seq = rivals.rows[i].getInt(0);
         if (!tx.exec("SELECT score FROM pvp_scores WHERE day = ? AND seq = ?", {day, seq}).empty()) continue;
-        // A day's form: three quarters to five quarters of what its strength brings, the same for a day and rival.
+        // The day's form: three to five quarters of what its strength brings, fixed by the day and the rival.
         std::mt19937 random(static_cast<uint32_t>(day * 131 + seq));
         const double form = 0.75 + 0.5 * double(random() % 1001) / 1000.0;
-        const int64_t intruders = 1 + static_cast<int64_t>(tierOf(static_cast<int>(i)) * kIntrudersAtTheTop * form);
+        const int64_t intruders =
+            1 + static_cast<int64_t>(tierOf(static_cast<int>(i)) * kIntrudersAtTheTop * form);
         const int64_t score = intruders * kPointsPerIntruder;
         tx.exec("INSERT INTO pvp_scores (day, seq, score) VALUES (?, ?, ?)", {day, seq, score});
         server::RankCounts::move(tx, seq, server::RankCounts::battleMeasure(day), std::nullopt, score);

@@ -28,7 +28,7 @@ std::string DbRow::getText(size_t i) const {
 
 std::unique_ptr<Database> openDatabase(const std::string& url, std::string& error, DbOptions options) {
     if (url.rfind("sqlite:", 0) == 0) return openSqliteDatabase(url.substr(7), error, options.mbln_SqliteFullSync);
-    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) return openPgDatabase(url, error);
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) return openPgDatabase(url, error, options.mn_Processes);
     error = "unknown database address (use sqlite:PATH or postgresql://...): " + url;
     return nullptr;
 }

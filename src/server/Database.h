@@ -119,6 +119,9 @@ struct DbOptions {
     // Off, a commit survives a crash of the server process but the last ones may be lost with the
     // machine; several times the write rate on a slow disk. PostgreSQL follows its own settings.
     bool mbln_SqliteFullSync = true;
+    // PostgreSQL: how many server processes share the database (the deployed layout's count); each
+    // keeps its share of the requests the database runs at once.
+    size_t mn_Processes = 1;
 };
 
 // Opens the database named by a --db value: "sqlite:PATH", "sqlite::memory:" or

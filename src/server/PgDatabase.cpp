@@ -243,16 +243,18 @@ public:
     size_t concurrency() const override { return mn_Concurrency; }
 
     // Each request runs on a connection of its own, and every commit that waits for the log's flush
-    // shares it with the others waiting: the more in flight, the more per flush. The share of the
-    // server's connections one process takes leaves room for the deployed three and the tools.
+    // shares it with the others waiting. Past a few dozen at once the database gets no faster, the
+    // requests only queue inside it, and every connection costs it memory: the processes that share
+    // it split that number, within three quarters of its connections (the rest for the tools).
     // The first connection: the server is there, and tells how many connections it takes.
-    bool open(std::string& error) {
+    bool open(size_t processes, std::string& error) {
         std::unique_ptr<PgConnection> probe = connect(error);
         if (!probe) return false;
         try {
             const DbResult r = probe->exec(
                 "SELECT CAST(current_setting('max_connections') AS BIGINT) - CAST(current_setting('superuser_reserved_connections') AS BIGINT)", {});
-            mn_Concurrency = static_cast<size_t>(std::clamp<int64_t>(r.rows.at(0).getInt(0) / 4, 4, 64));
+            const int64_t shared = std::min<int64_t>(kAtOnce, r.rows.at(0).getInt(0) * 3 / 4);
+            mn_Concurrency = static_cast<size_t>(std::max<int64_t>(kLeast, shared / static_cast<int64_t>(std::max<size_t>(processes, 1))));
         } catch (const DbError& e) {
             error = std::string("cannot read PostgreSQL's settings: ") + e.what();
             return false;
@@ -307,6 +309,12 @@ public:
     }
 
 private:
+    // The requests a database runs best at once, measured on a 15-core machine with the save push's
+    // statements alone: 16 of them commit 17,000 a second, 32 21,400, and 64 or 128 no more than
+    // 24,100, at 1.8 and 3.5 times the latency of 32; the server's own push at 64 clients was faster
+    // with 32 connections than with 64.
+    static constexpr int64_t kAtOnce = 32, kLeast = 4;
+
     std::unique_ptr<PgConnection> acquire(std::string& error) {
         if (std::unique_ptr<PgConnection> conn = m_Pool.take()) return conn;
         return connect(error);
@@ -321,9 +329,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Database> openPgDatabase(const std::string& url, std::string& error) {
+std::unique_ptr<Database> openPgDatabase(const std::string& url, std::string& error, size_t processes) {
     auto db = std::make_unique<PgDatabase>(url);
-    if (!db->open(error)) return nullptr;
+    if (!db->open(processes, error)) return nullptr;
     return db;
 }
 

@@ -45,12 +45,10 @@ std::optional<std::string> findText(DbTx& tx, int64_t account, const std::string
 
 void keepText(DbTx& tx, int64_t account, const std::string& id, const std::string& answer, int64_t now) {
     prune(tx, now);
-    const DbResult made = tx.exec("INSERT INTO request_ids (seq, reqid, at, answer) VALUES (?, ?, ?, ?) "
-                                  "ON CONFLICT (seq, reqid) DO NOTHING",
-                                  {account, id, now, answer});
-    // Two copies of one request at once, on two connections: the first to commit acts, the other
-    // runs again and is answered with what the first kept.
-    if (made.changes != 1) throw DbError("request id " + id + " was kept by a concurrent request", true);
+    // Two copies of one request at once, on two connections: the first to commit acts; the other's
+    // insert finds the key taken, which fails its transaction as a retryable conflict, and it runs
+    // again to be answered with what the first kept. So the insert travels with the commit.
+    tx.send("INSERT INTO request_ids (seq, reqid, at, answer) VALUES (?, ?, ?, ?)", {account, id, now, answer});
 }
 
 std::optional<Answer> seen(PageContext& ctx, int64_t account) {

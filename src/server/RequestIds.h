@@ -34,8 +34,9 @@ std::optional<Answer> seen(PageContext& ctx, int64_t account);
 void keep(PageContext& ctx, const Answer& answer);
 
 // The same two steps for callers without a page context: the answer text kept for
-// (account, id), and keeping one. keepText throws a retryable DbError when a concurrent request
-// kept the same id first, so that the transaction runs again and finds it.
+// (account, id), and keeping one. When a concurrent request kept the same id first, keepText's
+// transaction fails with a retryable DbError (by the commit at the latest), so that it runs again
+// and finds it.
 std::optional<std::string> findText(DbTx& tx, int64_t account, const std::string& id);
 void keepText(DbTx& tx, int64_t account, const std::string& id, const std::string& answer, int64_t now);
 

@@ -269,7 +269,9 @@ Answer executeData(PageContext& ctx, const SaveRequest& save) {
             if (const char* column = mirrorColumn(name)) row.set(column, std::stoll(text));
             if (name == "SETINFO") row.set("has_layout", int64_t(1));
         }
-        ctx.tx.send(sql + " ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value", values);
+        // A push carries the whole save, mostly as it was: a value that is already stored is not
+        // written again.
+        ctx.tx.send(sql + " ON CONFLICT (seq, key) DO UPDATE SET value = excluded.value WHERE save_values.value <> excluded.value", values);
     }
     applyServerKeys(ctx, *account, save.serverKeys, row);
     int64_t saveCnt = account->save_cnt;

@@ -55,7 +55,10 @@ Options:
   --admin HOST:PORT    also serve the operator console and /metrics on this address (never the
                        players' one; keep it on loopback or a private network)
   --threads N          requests in the database at once (default 64 on SQLite, whose writers share
-                       commits; on PostgreSQL, one connection each, a quarter of max_connections)
+                       commits; on PostgreSQL, one connection each, this process's share of the
+                       32 that the database serves best, within 3/4 of its max_connections)
+  --processes N        server processes that share the PostgreSQL database (default 1): each
+                       takes 1/N of it for its --threads default
   --io-threads N       threads that read and write every connection (default 2)
   --idle-timeout S     seconds a connection may wait before its next request starts (default 30)
   --header-timeout S   seconds from a request's first byte to the end of its header (default 10)
@@ -130,7 +133,7 @@ bool parse(int argc, char** argv, Options& o) {
                                                     "--days", "--expires", "--max-uses", "--featured", "--position", "--sqlite-sync",
                                                     "--io-threads", "--log-format", "--idle-timeout", "--header-timeout",
                                                     "--body-timeout", "--trusted-proxy", "--max-connections",
-                                                    "--max-connections-per-address", "--stop-timeout", "--admin"};
+                                                    "--max-connections-per-address", "--stop-timeout", "--admin", "--processes"};
     bool first = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -446,6 +449,14 @@ int runServerCommand(int argc, char** argv) {
             return 2;
         }
         options.mbln_SqliteFullSync = mode == "full";
+    }
+    if (o.flags.count("--processes")) {
+        int64_t processes = 0;
+        if (!toInt(o.flags.at("--processes"), processes) || processes < 1 || processes > 64) {
+            std::fprintf(stderr, "--processes wants a count from 1 to 64\n");
+            return 2;
+        }
+        options.mn_Processes = static_cast<size_t>(processes);
     }
     // Before the database opens: a new one is given bases built from these tables.
     if (o.flags.count("--assets")) engine::Resources::useRoot(o.flags.at("--assets"));

@@ -49,7 +49,9 @@ BalanceBotLobby* BalanceBotLobby::attach(engine::World& world, Plan plan) {
     return bot;
 }
 
-BalanceBotLobby* BalanceBotLobby::instance() { return s_Instance; }
+BalanceBotLobby* BalanceBotLobby::instance() {
+    return s_Instance;
+}
 
 void BalanceBotLobby::onDestroy() {
     if (s_Instance != this) return;
@@ -73,7 +75,8 @@ void BalanceBotLobby::newVisit() {
 
 void BalanceBotLobby::tickClock() {
     if (!m_Plan.setServerTime) return;
-    const int64_t now = m_Plan.clockStart + mn_Day * kDay + static_cast<int64_t>(engine::Time::realtimeSinceStartup());
+    const int64_t now =
+        m_Plan.clockStart + mn_Day * kDay + static_cast<int64_t>(engine::Time::realtimeSinceStartup());
     if (now == mn_ClockWritten) return;
     mn_ClockWritten = now;
     m_Plan.setServerTime(now);
@@ -84,7 +87,9 @@ void BalanceBotLobby::update() {
     if (SceneGame::getInstance()) battleTime();
 }
 
-bool BalanceBotLobby::battleModeOpen() const { return GameData::getInstance().getLevel() + 1 >= kBattleModeLevel; }
+bool BalanceBotLobby::battleModeOpen() const {
+    return GameData::getInstance().getLevel() + 1 >= kBattleModeLevel;
+}
 
 void BalanceBotLobby::battleTime() {
     mf_DaySeconds += engine::Time::unscaledDeltaTime();
@@ -136,7 +141,8 @@ bool BalanceBotLobby::step() {
     // Attendance: the next place once a day, and the bonus as soon as the seventh is taken.
     const GameData& data = GameData::getInstance();
     const int claimed = data.mn_Attention.get();
-    if (claimed == UI_GameMode::kPlaces - 1 || (claimed < UI_GameMode::kPlaces - 1 && data.mn_AttentionLast.get() < data.mn_Today)) {
+    if (claimed == UI_GameMode::kPlaces - 1 ||
+        (claimed < UI_GameMode::kPlaces - 1 && data.mn_AttentionLast.get() < data.mn_Today)) {
         mode->cmd_DailyReward(claimed + 1);
         return true;
     }
@@ -145,7 +151,8 @@ bool BalanceBotLobby::step() {
         mode->cmd_StarOpen();
         return true;
     }
-    if (battleModeOpen() && mn_BattleModeVisit != mn_Visit && (mn_RewardDay != data.mn_Today || mn_TriedDay != data.mn_Today)) {
+    if (battleModeOpen() && mn_BattleModeVisit != mn_Visit &&
+        (mn_RewardDay != data.mn_Today || mn_TriedDay != data.mn_Today)) {
         mn_BattleModeVisit = mn_Visit;
         mode->cmd_PVPMode();  // the server's answer opens the battle-mode screen
         return true;
@@ -157,8 +164,9 @@ bool BalanceBotLobby::developPays() {
     const StarManager& stars = StarManager::getInstance();
     const int next = stars.getLevel() + 1;
     if (!stars.canLevelUP() || next >= static_cast<int>(stars.mlst_Stars.size())) return false;
-    const uint64_t gain = stars.mlst_Stars[next].mn_GoldMax.get() - std::min(stars.mlst_Stars[next].mn_GoldMax.get(),
-                                                                             stars.getCurrent().mn_GoldMax.get());
+    const uint64_t gain =
+        stars.mlst_Stars[next].mn_GoldMax.get() -
+        std::min(stars.mlst_Stars[next].mn_GoldMax.get(), stars.getCurrent().mn_GoldMax.get());
     return gain >= stars.getLevelUpPrice();
 }
 
@@ -178,7 +186,8 @@ bool BalanceBotLobby::planetStep() {
         mbln_Developed = true;
         if (developPays() && GameData::getInstance().getGold() >= stars.getLevelUpPrice()) {
             screen->cmd_Buy();
-            if (PopupManager* popup = PopupManager::getInstance(); popup && popup->isShow() && popup->m_PopupType == POPUPTYPE_YESNO)
+            if (PopupManager* popup = PopupManager::getInstance();
+                popup && popup->isShow() && popup->m_PopupType == POPUPTYPE_YESNO)
                 popup->cmd_YES();
             return true;
         }

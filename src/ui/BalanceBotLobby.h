@@ -19,7 +19,7 @@ class BalanceBotLobby : public engine::Component {
 public:
     struct Plan {
         int days = 1;
-        double daySeconds = 0;  // seconds of battle in a day; 0: one day without end
+        double daySeconds = 0;   // seconds of battle in a day; 0: one day without end
         int64_t clockStart = 0;  // the server's time at the start of the run
         // Sets the server's clock (seconds since the epoch); none in tests that keep the clock themselves.
         std::function<void(int64_t)> setServerTime;
@@ -56,12 +56,12 @@ private:
     int mn_Day = 0;
     double mf_DaySeconds = 0;
     int64_t mn_ClockWritten = -1;
-    bool mbln_Leaving = false;       // the way back to the lobby was taken; the battle is ending
-    bool mbln_DayOver = false;       // the day's battle is played; the next starts with the next visit
+    bool mbln_Leaving = false;  // the way back to the lobby was taken; the battle is ending
+    bool mbln_DayOver = false;  // the day's battle is played; the next starts with the next visit
     int mn_PlanetVisit = 0, mn_BattleModeVisit = 0;  // one look at each screen per visit
     bool mbln_Collected = false, mbln_Developed = false, mbln_Started = false;  // in this visit
-    // Server days: when the battle mode's reward was last asked for, when a fight was last tried, and when the
-    // bot last left a battle for the battle mode.
+    // Server days: when the battle mode's reward was last asked for, when a fight was last tried, and when
+    // the bot last left a battle for the battle mode.
     int mn_RewardDay = -1, mn_TriedDay = -1, mn_LeftForDay = -1;
     int mn_Visit = 0;
 };

@@ -25,11 +25,13 @@ CannonOptionItem* pick(bool mounted, bool strongest) {
 
 bool freeSlot() {
     for (const CannonSlot& slot : CannonManager::getInstance().mlst_CannonSlots)
-        if (slot.mn_CannonType == CANNONTYPE_ADDCANNON && slot.getOpen() && !slot.getOptionCannonItem()) return true;
+        if (slot.mn_CannonType == CANNONTYPE_ADDCANNON && slot.getOpen() && !slot.getOptionCannonItem())
+            return true;
     return false;
 }
 
-// The unmounted cannon that would take the weakest mounted one's slot; null when none is stronger or a slot is free.
+// The unmounted cannon that would take the weakest mounted one's slot; null when none is stronger or a slot
+// is free.
 CannonOptionItem* displacing() {
     if (freeSlot()) return nullptr;
     CannonOptionItem* best = pick(false, true);
@@ -38,7 +40,8 @@ CannonOptionItem* displacing() {
 }
 
 bool full() {
-    return CannonManager::getInstance().countCannonOptions() >= GameData::getInstance().getOptionCannonMax() &&
+    return CannonManager::getInstance().countCannonOptions() >=
+               GameData::getInstance().getOptionCannonMax() &&
            pick(false, false);
 }
 
@@ -46,9 +49,13 @@ bool full() {
 
 namespace BalanceBotOptions {
 
-double strength(const CannonOptionItem& item) { return double(item.getAttack()) * item.getAttackSpeed(); }
+double strength(const CannonOptionItem& item) {
+    return double(item.getAttack()) * item.getAttackSpeed();
+}
 
-bool due() { return displacing() || full(); }
+bool due() {
+    return displacing() || full();
+}
 
 int sell(UI_Upgrade& upgrade, CannonOptionItem_Select& select) {
     int sold = 0;

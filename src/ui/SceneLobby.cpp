@@ -36,6 +36,17 @@ size_t characters(std::string_view utf8) {
 
 bool displayLanguageIs(std::string_view code) { return engine::Localization::instance().currentLanguage() == code; }
 
+std::string registering() { return engine::Settings::instance().getString(SceneLobby::kRegisteringSetting, ""); }
+
+// On disk before the registration leaves, and gone once the new base is up or the name refused.
+void setRegistering(const std::string& name) {
+    engine::Settings& settings = engine::Settings::instance();
+    if (name == registering()) return;
+    if (name.empty()) settings.deleteKey(SceneLobby::kRegisteringSetting);
+    else settings.setString(SceneLobby::kRegisteringSetting, name);
+    settings.save();
+}
+
 void popupOK(const std::string& header, const std::string& content, engine::GameObject* receiver = nullptr,
              const std::string& cmd = "") {
     if (PopupManager* popup = PopupManager::getInstance()) popup->show(POPUPTYPE_OK, header, content, receiver, cmd, "");
@@ -173,20 +184,24 @@ void SceneLobby::loginWhenSignedIn() {
 }
 
 void SceneLobby::cmd_Login_Complete() {
-    if (GameData::getInstance().mstr_Name.empty()) {
+    const std::string& name = GameData::getInstance().mstr_Name;
+    const std::string sent = registering();
+    if (name.empty()) {
+        // The game stopped before its registration reached the server: the name chosen goes again.
+        if (!sent.empty()) return sendRegistration(sent);
         cmd_Loading_Off();
         if (displayLanguageIs("ko")) cmd_ShowTerms();
         else cmd_StoryStart();
         return;
     }
-    if (mbln_SendDefaultData) return sendDefaultData();
+    // The account just registered, also when the registration's answer was lost with the game: its base
+    // goes to the server before the synchronisation.
+    if (sent == name) return sendDefaultData();
+    setRegistering("");  // another account signed in
     cmd_SendDefaultData_Success();
 }
 
-void SceneLobby::cmd_Login_Fail() {
-    mbln_SendDefaultData = false;
-    cmd_Loading_Off();
-}
+void SceneLobby::cmd_Login_Fail() { cmd_Loading_Off(); }
 
 void SceneLobby::cmd_getAllData_Success() {
     GameData& data = GameData::getInstance();
@@ -241,21 +256,23 @@ void SceneLobby::cmd_NicknameComplete() {
         return;
     }
     playEffect("BUTTON");
+    sendRegistration(name);
+}
+
+void SceneLobby::sendRegistration(const std::string& name) {
+    blnSendNickname = true;
     cmd_Loading_On();
     GameData::getInstance().mstr_Name = name;
+    setRegistering(name);
     if (NetworkManager* net = NetworkManager::getInstance())
         net->send_NicknameRegist(name, gameObject(), "cmd_NicknameComplete_Success", "cmd_NicknameComplete_Fail");
 }
 
 // A registered account logs in again (the registration's login had no key yet), and its base goes to the
 // server before the synchronisation: until then it has no layout, and no other player meets it.
-void SceneLobby::cmd_NicknameComplete_Success() {
-    cmd_Login();
-    mbln_SendDefaultData = true;
-}
+void SceneLobby::cmd_NicknameComplete_Success() { cmd_Login(); }
 
 void SceneLobby::sendDefaultData() {
-    mbln_SendDefaultData = false;
     if (NetworkManager* net = NetworkManager::getInstance())
         net->cmd_SendData("SETINFO|SETLEVEL|CANNON_DATA|OPTION_DATA|REMODELING_DATA|ARTEFACT_DATA", gameObject(),
                           "cmd_SendDefaultData_Success", "cmd_SendDefaultData_Fail",
@@ -263,15 +280,24 @@ void SceneLobby::sendDefaultData() {
 }
 
 void SceneLobby::cmd_SendDefaultData_Success() {
+    setRegistering("");
     if (NetworkManager* net = NetworkManager::getInstance())
         net->cmd_Synchronize("로그인", gameObject(), "cmd_getAllData_Success", "cmd_getAllData_Fail");
 }
 
-void SceneLobby::cmd_SendDefaultData_Fail() { cmd_NicknameComplete_Fail(); }
-
-void SceneLobby::cmd_NicknameComplete_Fail() {
+// The server refused the new base: a push of the same base at the next start would be refused alike.
+void SceneLobby::cmd_SendDefaultData_Fail() {
+    setRegistering("");
     blnSendNickname = false;
     cmd_Loading_Off();
+}
+
+// The name refused: the player chooses another, also when it was sent again at a start.
+void SceneLobby::cmd_NicknameComplete_Fail() {
+    setRegistering("");
+    blnSendNickname = false;
+    cmd_Loading_Off();
+    showUI("UI_Nickname");
 }
 
 void SceneLobby::cmd_KakaoOpenTalk() {

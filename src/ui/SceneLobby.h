@@ -43,7 +43,10 @@ public:
     std::vector<engine::UITweener*> mlst_TitleTweens;
     engine::GameObject* mp_TitleStars = nullptr;  // the title's planet pictures, one child per picture index
     bool blnSendNickname = false;
-    bool mbln_SendDefaultData = false;  // the next login is the new account's first: its base is pushed
+    // The base name of a registration sent whose base has not followed it to the server yet, kept beside
+    // the local save: a stop before the registration reached the server sends it again at the next
+    // start, a stop after it still pushes the new account's base.
+    static constexpr const char* kRegisteringSetting = "REGISTERING";
 
     // Links opened from the lobby: settings, with these defaults.
     static constexpr const char* kCommunitySetting = "COMMUNITY_URL";
@@ -103,6 +106,7 @@ private:
     // Tells the player what the start found: the notices above, then what became of the local save.
     void tellStartNotices(GameData::LoadState save);
     void sendDefaultData();
+    void sendRegistration(const std::string& name);
 
     bool mbln_TitleReady = false;
     static inline SceneLobby* pInstance = nullptr;

@@ -8,8 +8,8 @@
 using engine::AdService;
 using engine::DeviceClock;
 
-// The day's count of adverts belongs to the device's calendar day: a device clock moved on a day (as a balance
-// run moves it between its days) starts the count afresh, and moved back finds it again.
+// The day's count of adverts belongs to the device's calendar day: a device clock moved on a day (as a
+// balance run moves it between its days) starts the count afresh, and moved back finds it again.
 TEST(DeviceClock, TheAdvertCountStartsAgainOnTheDevicesNextDay) {
     TempDir home;
     engine::Settings::useFolder(home.path());

@@ -84,3 +84,18 @@ TEST_F(PgPipeline, AKeptStatementFollowsAChangedTable) {
     run(read);
     EXPECT_EQ(columns, 3u);
 }
+
+// The processes that share a database split the requests it serves best at once (32 within three
+// quarters of its connections: the test cluster's 100 less 3 reserved leave 72), never below a few each.
+TEST_F(PgPipeline, EachProcessTakesItsShareOfTheDatabase) {
+    const std::string url = PgCluster::shared().createDatabase();
+    for (const auto& [processes, workers] : {std::pair<size_t, size_t>{1, 32}, {3, 10}, {8, 4}, {64, 4}}) {
+        SCOPED_TRACE(processes);
+        server::DbOptions options;
+        options.mn_Processes = processes;
+        std::string error;
+        const auto db = server::openDatabase(url, error, options);
+        ASSERT_TRUE(db) << error;
+        EXPECT_EQ(db->concurrency(), workers);
+    }
+}

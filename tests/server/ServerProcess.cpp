@@ -57,8 +57,9 @@ ServerProcess::~ServerProcess() { kill(SIGTERM); }
 void ServerProcess::start() {
     int out = -1;
     std::vector<std::string> args = {KARBEL_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", mstr_DbUrl, "--test-clock", mstr_ClockFile};
-    // A few workers are enough for a test, unless the caller sizes them.
-    if (std::find(mlst_Options.begin(), mlst_Options.end(), "--threads") == mlst_Options.end()) args.insert(args.end(), {"--threads", "4"});
+    // A few workers are enough for a test, unless the caller sizes them or the share they come from.
+    const auto given = [&](const char* flag) { return std::find(mlst_Options.begin(), mlst_Options.end(), flag) != mlst_Options.end(); };
+    if (!given("--threads") && !given("--processes")) args.insert(args.end(), {"--threads", "4"});
     args.insert(args.end(), mlst_Options.begin(), mlst_Options.end());
     mn_Pid = spawn(args, out, mstr_StderrPath);
     if (mn_Pid < 0) return;

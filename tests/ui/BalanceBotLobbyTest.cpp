@@ -1,5 +1,6 @@
-// The balance bot's round in the lobby against a real karbel-server on a clock file the test steps: the lobby
-// plays itself through as a balance run's does, and the bot's round runs on the mode screen before each start.
+// The balance bot's round in the lobby against a real karbel-server on a clock file the test steps: the
+// lobby plays itself through as a balance run's does, and the bot's round runs on the mode screen before
+// each start.
 #include "LobbyServerFixture.h"
 #include "progression/StarManager.h"
 #include "ui/BalanceBotLobby.h"
@@ -29,7 +30,6 @@ protected:
         for (int i = 0; i < 600 && engine::SceneManager::activeSceneName() == "SceneLobby"; ++i) frames(1);
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "SceneLoading") << "the round ended in a start";
     }
-
 };
 
 // Attendance once a day; the planet collected when there is gold in it, and developed when the gold covers a

@@ -88,8 +88,8 @@ protected:
         boosts = ui->getUI("UI_Ingame")->find("ForceGoldOverhit")->getComponent<UI_ForceGoldOverhit>();
         battleMode = world.create(UI_Pvp::kName)->addComponent<UI_Pvp>();
         // The battle scene's controller asleep: it answers its commands, but no battle runs whose kills
-        // or boost countdown would move the holdings between two looks (a paid repair finds no base
-        // template to rebuild here, and the log says so).
+        // or boost countdown would move the holdings between two looks (a paid repair rebuilds the base
+        // only where another test registered its template; alone, the log says there is none).
         engine::GameObject* field = world.create("BattleField");
         field->setActive(false);
         battleScene = field->addComponent<SceneGame>()->gameObject();
@@ -277,10 +277,11 @@ struct Action {
 
 TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToItsAnswer) {
     const std::vector<Action> actions = {
-        {"registration", "nicknameregist.php", false,
+        {"registration", "nicknameregist.php", true,
          [this](int n) {
              // A new player on a fresh device: the login finds no name.
              baseName = "기지" + std::to_string(n);
+             lobby->blnSendNickname = false;  // a game started again has a new lobby
              engine::GameService::forgetPlayer();
              engine::ProtectedSettings::setString(GameData::kSaveKey, "");
              startAgain();
@@ -295,7 +296,10 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              return h;
          },
          [this](int) {
-             // The game-mode screen is next, and its battle-mode button asks for the entries.
+             // The player starts from the lobby (after a restart, the lobby's login finishes the
+             // registration); the game-mode screen is next, and its battle-mode button asks for the entries.
+             lobby->cmd_GameMode_Open();
+             settle();
              net->send_PVPReady(caller, "cmd_OK", "cmd_Fail");
              settle();
              net->send_PVPReward(caller, "cmd_OK", "cmd_Fail");
@@ -390,7 +394,10 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
          [](Holdings h) {
              h.cash -= 1;
              return h;
-         }},
+         },
+         // The base the repair rebuilt (where a base template is known) leaves before the next start
+         // reloads the cannons it was built from.
+         [this](int) { engine::sendCommand(battleScene, "cmd_Player_Remove"); }},
         {"overhit boost", "executedata.php", true,
          [this](int) {
              // Adverts removed, the boost starts at once; the last case's boost has run out.

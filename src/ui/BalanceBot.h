@@ -17,14 +17,15 @@ class Unit;
 // upgrade screen's own operations as a player would: merges when two cannons share a level, mounts cannons
 // in free slots, opens option slots for cannons without one, then buys the purchase that adds the most
 // attack or hit points per gold, again and again while the gold covers it (else it saves up), and draws an
-// artefact whenever the gems cover one and a few more for repairs. It rebuilds a base that has lost blocks
-// once the free repair is ready, or at once for a gem when less than half of the base stands. Between looks
-// it opens the level-up reward boxes through the advert stand-in whenever one waits and the advert wait is
-// over, never taking the offer to buy. It steers with the finger's own move where a player would: away
-// from an intruder that outguns the base (from any, while less than half of the base stands), after the
-// boss while one is out and half of the base stands (as the boss marker shows the way), and otherwise towards the thickest group of enemies, turning its cannons on
-// them; automatic play steers only a base with no enemy on the field. Each minute of battle it writes a row of the report, with the longest wait
-// between two purchases so far.
+// artefact whenever the gems cover one and a few more for repairs. It rebuilds a base that has lost a
+// quarter of its blocks once the free repair is ready, or at once for a gem when less than half of the base
+// stands and no intruder is near. Between looks it opens the level-up reward boxes through the advert
+// stand-in whenever one waits and the advert wait is over, never taking the offer to buy. It steers with
+// the finger's own move where a player would: away from an intruder that outguns the base (from any, while
+// less than half of the base stands), after the boss while one is out and half of the base stands (as the
+// boss marker shows the way), and otherwise towards the thickest group of enemies, turning its cannons on
+// them; automatic play steers only a base with no enemy on the field, and a battle-mode fight. Each minute
+// of normal battle it writes a row of the report, with the longest wait between two purchases so far.
 class BalanceBot : public engine::Component {
 public:
     static constexpr float kShopInterval = 5;  // seconds of battle between looks at the shop

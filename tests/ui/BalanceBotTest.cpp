@@ -261,12 +261,13 @@ TEST_F(BalanceBotTest, LeavesABattleModeFightToAutomaticPlay) {
 
 // A player who has just reached the battle mode fights the battle's first boss before leaving for it.
 TEST_F(BalanceBotTest, LeavesForTheBattleModeOnlyAfterTheFirstBoss) {
-    EXPECT_EQ(leavesForTheBattleMode({1, 0}), std::pair(false, true));
+    EXPECT_EQ(leavesForTheBattleMode({1, 0, 0, {}}), std::pair(false, true));
 }
 
 // A run in days, even of one, leaves the battle only at a day's end, and meets the battle mode between days.
 TEST_F(BalanceBotTest, ARunInDaysMeetsTheBattleModeBetweenDays) {
-    for (const int days : {1, 3}) EXPECT_EQ(leavesForTheBattleMode({days, 3600}), std::pair(false, false)) << days;
+    for (const int days : {1, 3})
+        EXPECT_EQ(leavesForTheBattleMode({days, 3600, 0, {}}), std::pair(false, false)) << days;
 }
 
 // Where the finger goes: away from a dangerous intruder first, then onto the boss, else towards the thickest

@@ -322,6 +322,10 @@ std::string GameData::save_string() const {
         doc["DAILYCOUNTDO"] = mn_DailyCountDo;
     }
     if (!mstr_LoginReqId.empty()) doc["LOGINREQID"] = mstr_LoginReqId;
+    if (!mstr_TocReqId.empty()) {
+        doc["TOCREQID"] = mstr_TocReqId;
+        doc["TOCPACKAGE"] = mstr_TocPackage;
+    }
     // Strings from other owners could hold broken UTF-8; it is replaced rather than failing the save.
     return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -371,6 +375,8 @@ bool GameData::load_string(std::string_view value) {
     const std::string dailyRewardDo = JsonGetString(doc, "DAILYREWARDDO");
     const int dailyCountDo = JsonGetInt(doc, "DAILYCOUNTDO", &broken);
     const std::string loginReqId = JsonGetString(doc, "LOGINREQID");
+    const std::string tocReqId = JsonGetString(doc, "TOCREQID");
+    const std::string tocPackage = JsonGetString(doc, "TOCPACKAGE");
     if (broken) return false;
 
     mn_SaveCnt = saveCnt;
@@ -415,6 +421,8 @@ bool GameData::load_string(std::string_view value) {
     mstr_DailyRewardDo = dailyRewardDo.empty() ? std::nullopt : std::optional(dailyRewardDo);
     mn_DailyCountDo = dailyRewardDo.empty() ? 0 : dailyCountDo;
     mstr_LoginReqId = loginReqId;
+    mstr_TocReqId = tocPackage.empty() ? std::string() : tocReqId;
+    mstr_TocPackage = mstr_TocReqId.empty() ? std::string() : tocPackage;
     return true;
 }
 

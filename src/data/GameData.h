@@ -252,6 +252,11 @@ class GameData {
     // The request id of the login on its way, kept in the local save until its answer is taken: the retry
     // popup and a restart send the same login, which the server pays once.
     std::string mstr_LoginReqId;
+    // The promoted game's reward asked of the promotion service and not answered yet: its request id and
+    // package, kept in the local save before the ask goes out. The service records the reward under the
+    // id, so a restart asks again under it and takes the recorded answer: a stop after the service paid
+    // cannot lose the gems.
+    std::string mstr_TocReqId, mstr_TocPackage;
     SVInt msv_GoldUp = 0;
     SVInt msv_TocReward = 0;
     // A subscription runs: set by the login answer and by the subscription's own grant.

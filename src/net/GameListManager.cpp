@@ -102,6 +102,12 @@ GameListItem* GameListManager::getTocList(int n) const {
     return n >= 0 && n < countTocList() ? mlst_TocList[size_t(n)].get() : nullptr;
 }
 
+GameListItem* GameListManager::findTocList(const std::string& package) const {
+    const auto at = std::find_if(mlst_TocList.begin(), mlst_TocList.end(),
+                                 [&package](const std::unique_ptr<GameListItem>& i) { return i->mstr_PackageName == package; });
+    return at != mlst_TocList.end() ? at->get() : nullptr;
+}
+
 bool GameListManager::isComplete(const std::string& package) const {
     return std::find(mlst_InstalledGames.begin(), mlst_InstalledGames.end(), package) != mlst_InstalledGames.end();
 }
@@ -110,7 +116,12 @@ void GameListManager::addComplete(const std::string& package) { mlst_InstalledGa
 
 // ---- Install and reward ----
 
+bool GameListManager::rewardOnItsWay() { return !GameData::getInstance().mstr_TocReqId.empty(); }
+
 void GameListManager::doInstall(int n, engine::GameObject* receiver, const std::string& complete, const std::string& fail) {
+    // A second press while the first ask is on its way would ask again under a new id, which the service
+    // refuses as paid: the press is ignored, the first ask's caller keeps its answer.
+    if (rewardOnItsWay()) return;
     mp_Receiver = engine::Handle<engine::GameObject>::of(receiver);
     mstr_Complete = complete;
     mstr_Fail = fail;
@@ -148,17 +159,20 @@ void GameListManager::doInstallCheck_Installed() {
                              "doInstallCheck_RewardFail");
 }
 
-void GameListManager::doInstallCheck_RewardComplete() {
-    if (!mp_WorkItem) return;
-    mp_WorkItem->m_State = GAMELISTITEM_STATE_REWARDED;
+void GameListManager::doInstallCheck_RewardComplete(const std::string& reqId) {
     GameData& data = GameData::getInstance();
+    if (reqId.empty() || reqId != data.mstr_TocReqId) return loading(false);  // settled already: paid once
+    const std::string package = data.mstr_TocPackage;
+    if (GameListItem* item = findTocList(package)) item->m_State = GAMELISTITEM_STATE_REWARDED;
     data.addCash(kRewardCash);
-    addComplete(mp_WorkItem->mstr_PackageName);
-    data.save();
-    sendSave("SAVECNT|CASH|FREE_ARTEFACT|INSTALLEDGAME", gameObject(), "doInstallCheck_ServerComplete",
-             "doInstallCheck_ServerFail",
-             "톡설치:보석(" + std::to_string(data.getCash()) + ") 유물뽑기권(" + std::to_string(data.getFreeArtefact()) +
-                 ") 설치게임(" + mp_WorkItem->mstr_PackageName + ")");
+    if (!isComplete(package)) addComplete(package);  // a list fetched first may have named it paid
+    // The gems, the paid game and the push reach the disk in one write that also drops the ask.
+    data.mstr_TocReqId.clear();
+    data.mstr_TocPackage.clear();
+    savePending("SAVECNT|CASH|FREE_ARTEFACT|INSTALLEDGAME", gameObject(), "doInstallCheck_ServerComplete",
+                "doInstallCheck_ServerFail",
+                "톡설치:보석(" + std::to_string(data.getCash()) + ") 유물뽑기권(" + std::to_string(data.getFreeArtefact()) +
+                    ") 설치게임(" + package + ")");
 }
 
 void GameListManager::doInstallCheck_ServerComplete() {

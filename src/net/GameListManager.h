@@ -48,13 +48,15 @@ public:
     void addTocList(std::unique_ptr<GameListItem> item);
     int countTocList() const { return static_cast<int>(mlst_TocList.size()); }
     GameListItem* getTocList(int n) const;
+    GameListItem* findTocList(const std::string& package) const;
     bool isComplete(const std::string& package) const;
     void addComplete(const std::string& package);
 
     void doInstall(int n, engine::GameObject* receiver, const std::string& complete, const std::string& fail);
     void doInstallCheck_resume();
     void doInstallCheck_Installed();
-    void doInstallCheck_RewardComplete();
+    // Pays the reward the answer of request `reqId` grants, when that is the ask still kept.
+    void doInstallCheck_RewardComplete(const std::string& reqId);
     void doInstallCheck_ServerComplete();
     void doInstallCheck_ServerFail();
 
@@ -66,6 +68,8 @@ public:
     const engine::CommandMap* commands() const override;
 
 private:
+    // A reward ask is kept and not answered yet: a press on any game waits for it.
+    static bool rewardOnItsWay();
     void becomeInstance();
     void runCaller(const std::string& handler) const;
 

@@ -1,5 +1,7 @@
 #include "net/NetworkManager.h"
 
+#include <algorithm>
+
 #include "engine/Commands.h"
 #include "shared/Log.h"
 #include "engine/Settings.h"
@@ -150,6 +152,11 @@ void NetworkManager::sendNetworkItem(const NetworkItem& item) {
     }
     mp_WorkItem = item;
     startWorkItem();
+}
+
+bool NetworkManager::carries(const std::string& reqId) const {
+    const auto same = [&reqId](const NetworkItem& item) { return item.mstr_ReqId == reqId; };
+    return (mbln_InFlight && same(mp_WorkItem)) || std::any_of(mlst_Queue.begin(), mlst_Queue.end(), same);
 }
 
 void NetworkManager::startWorkItem() {

@@ -141,8 +141,12 @@ public:
 
     // ---- Cross-promotion messages (NetworkManager_Promo.cpp) ----
     void send_GetTocList(engine::GameObject* receiver, const std::string& success, const std::string& fail);
+    // Keeps the ask in the local save (a new request id, the package) and sends it.
     void send_TocReceive(const std::string& productId, engine::GameObject* receiver, const std::string& success,
                          const std::string& fail);
+    // Sends the kept ask again under its id unless it is already on its way (after a login, before the
+    // list is fetched); the list manager pays from its answer.
+    void sendTocPending();
     void recv_GetTocList(const std::string& text);
     void recv_TocReceive(const std::string& text);
 
@@ -173,6 +177,9 @@ private:
     static NetworkItem makeItem(bool post, const std::string& recvMethod, engine::GameObject* receiver,
                                 const std::string& completemethod, const std::string& failmethod, const std::string& url,
                                 const std::string& page, const std::string& data);
+    void sendTocItem(engine::GameObject* receiver, const std::string& success, const std::string& fail);
+    // A request of that id is in flight or queued.
+    bool carries(const std::string& reqId) const;
     void startWorkItem();
     bool waitMain();
     void answerMain(const std::string& handler, const std::string& text);

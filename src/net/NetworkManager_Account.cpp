@@ -131,6 +131,7 @@ void NetworkManager::recv_Login(const std::string& text) {
         }
         // The pushes still on their way go first, before any synchronisation can read their keys.
         sendOutbox();
+        sendTocPending();
         callerSuccess();
         return;
     }
@@ -236,11 +237,8 @@ void NetworkManager::cmd_SendPending(const std::string& datas, engine::GameObjec
 }
 
 void NetworkManager::sendOutbox() {
-    for (NetworkItem& item : Outbox::items(mstr_BaseUrl)) {
-        const auto same = [&item](const NetworkItem& other) { return other.mstr_ReqId == item.mstr_ReqId; };
-        if ((mbln_InFlight && same(mp_WorkItem)) || std::any_of(mlst_Queue.begin(), mlst_Queue.end(), same)) continue;
-        sendNetworkItem(item);
-    }
+    for (NetworkItem& item : Outbox::items(mstr_BaseUrl))
+        if (!carries(item.mstr_ReqId)) sendNetworkItem(item);
 }
 
 void NetworkManager::cmd_SendData(const std::string& datas, engine::GameObject* receiver, const std::string& success,

@@ -43,16 +43,33 @@ void NetworkManager::send_GetTocList(engine::GameObject* receiver, const std::st
 
 void NetworkManager::send_TocReceive(const std::string& productId, engine::GameObject* receiver, const std::string& success,
                                      const std::string& fail) {
-    // The reward is paid once per install: a resend carries the id of the first ask.
-    const std::string reqId = newRequestId();
+    // The ask reaches the local save before the service can act on it: a stop from here on is answered
+    // by the next start's resend under the same id.
+    GameData& data = GameData::getInstance();
+    data.mstr_TocReqId = newRequestId();
+    data.mstr_TocPackage = productId;
+    data.write();
+    sendTocItem(receiver, success, fail);
+}
+
+void NetworkManager::sendTocPending() {
+    const GameData& data = GameData::getInstance();
+    if (data.mstr_TocReqId.empty() || carries(data.mstr_TocReqId)) return;
+    // The screen that asked is gone: the list manager takes the answer and pays.
+    GameListManager* games = GameListManager::ensure(world());
+    sendTocItem(games->gameObject(), "doInstallCheck_RewardComplete", "");
+}
+
+void NetworkManager::sendTocItem(engine::GameObject* receiver, const std::string& success, const std::string& fail) {
+    const GameData& data = GameData::getInstance();
     const std::string query = makeQuery({{"Type", "SetPoint"},
                                          {"ID", promoId()},
                                          {"MyPackage", kMyPackage},
                                          {"User", SocialManager::getInstance().getUserID()},
-                                         {"Package", productId},
-                                         {"REQID", reqId}});
+                                         {"Package", data.mstr_TocPackage},
+                                         {"REQID", data.mstr_TocReqId}});
     NetworkItem item = makeItem(false, "recv_TocReceive", receiver, success, fail, mstr_PromoUrl, kPage, query);
-    item.mstr_ReqId = reqId;
+    item.mstr_ReqId = data.mstr_TocReqId;
     sendNetworkItem(item);
 }
 
@@ -79,25 +96,40 @@ void NetworkManager::recv_GetTocList(const std::string& text) {
 }
 
 void NetworkManager::recv_TocReceive(const std::string& text) {
+    GameData& data = GameData::getInstance();
     GameListManager* games = GameListManager::getInstance();
-    GameListItem* item = games ? games->mp_WorkItem : nullptr;
+    // The answer of the kept ask names its own game: after a restart the work item may be another.
+    const std::string& reqId = mp_WorkItem.mstr_ReqId;
+    const bool kept = !reqId.empty() && reqId == data.mstr_TocReqId;
+    GameListItem* item = !games ? nullptr : kept ? games->findTocList(data.mstr_TocPackage) : games->mp_WorkItem;
     bool broken = false;
     const Json answer = parseAnswer(text);
-    // An answer without a readable result is none of the service's codes: nothing happens.
+    // An answer without a readable result is none of the service's codes: nothing happens, and a kept ask
+    // stays for the next start to ask again.
     const int result = answer.contains("Result") ? GameData::JsonGetInt(answer, "Result", &broken) : -100;
     if (broken) return;
+    // A refusal settles the ask.
+    const auto refused = [&](const char* message) {
+        if (kept) {
+            data.mstr_TocReqId.clear();
+            data.mstr_TocPackage.clear();
+            data.write();
+        }
+        promoPopup(message);
+        callerFail();
+    };
     switch (result) {
         case 1:
         case 2:
+            // The caller pays when the id is still the kept ask's, and drops the ask in the same write.
             if (item) item->m_State = GAMELISTITEM_STATE_REWARDED;
-            return callerSuccess();
+            return callerSuccess(reqId);
         case 0:
             if (item) item->m_State = GAMELISTITEM_STATE_REWARDED;
-            promoPopup("이미 지급 받았습니다.");
-            return callerFail();
-        case -1: promoPopup("관리 아이디가 잘못 되었습니다."); return callerFail();
-        case -2: promoPopup("유저 아이디가 잘못 되었습니다."); return callerFail();
-        case -3: promoPopup("잘못된 패키지명 입니다."); return callerFail();
+            return refused("이미 지급 받았습니다.");
+        case -1: return refused("관리 아이디가 잘못 되었습니다.");
+        case -2: return refused("유저 아이디가 잘못 되었습니다.");
+        case -3: return refused("잘못된 패키지명 입니다.");
         default: return;
     }
 }

@@ -209,4 +209,22 @@ TEST_F(PromotedGameTest, InstalledFromTheStoreItPaysOnceAcrossRestarts) {
     EXPECT_EQ(data.getCash(), GameListManager::kRewardCash) << "paid once";
 }
 
+// The reward button pressed again while its ask waits behind another request: the service is asked once,
+// so no second ask comes back refused as paid.
+TEST_F(PromotedGameTest, ASecondPressWhileTheAskIsOnItsWayAsksNothing) {
+    install("com.example.one");
+    fetchList();
+    ASSERT_EQ(games->getTocList(0)->m_State, GAMELISTITEM_STATE_INSTALLED);
+    net->cmd_RecvData("GOLD");  // in flight: the ask waits its turn
+    journal.clear();
+    games->doInstall(0, caller, "cmd_OK", "cmd_Fail");
+    games->doInstall(0, caller, "cmd_OK", "cmd_Fail");
+    EXPECT_EQ(net->queuedCount(), 1u) << "one ask queued";
+    settle();
+    EXPECT_EQ(journal, std::vector<std::string>{"ok"});
+    EXPECT_FALSE(popup.isShow()) << "no refusal";
+    EXPECT_EQ(GameData::getInstance().getCash(), GameListManager::kRewardCash);
+    EXPECT_TRUE(GameData::getInstance().mstr_TocReqId.empty()) << "the ask is settled";
+}
+
 }  // namespace

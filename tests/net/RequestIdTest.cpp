@@ -43,8 +43,9 @@ TEST_F(RequestIdTest, EveryMessageThatChangesStateCarriesItsOwnIdAndReadsCarryNo
         {"battle-mode start", [c](NetworkManager& n) { n.send_PVPStart(c, "cmd_OK", "cmd_Fail"); }, true},
         {"battle-mode finish", [c](NetworkManager& n) { n.send_PVPFinish(c, "cmd_OK", "cmd_Fail"); }, true},
         {"battle-mode reward", [c](NetworkManager& n) { n.send_PVPReward(c, "cmd_OK", "cmd_Fail"); }, true},
-        {"promoted game's reward", [c](NetworkManager& n) { n.send_TocReceive("com.other.game", c, "cmd_OK", "cmd_Fail"); }, true},
         {"login", [c](NetworkManager& n) { n.send_Login(c, "cmd_OK", "cmd_Fail"); }, true},
+        // After the login: the scripted answer settles no ask, and a login sends a kept ask again.
+        {"promoted game's reward", [c](NetworkManager& n) { n.send_TocReceive("com.other.game", c, "cmd_OK", "cmd_Fail"); }, true},
         {"fetch", [](NetworkManager& n) { n.cmd_RecvData("GOLD|CASH"); }, false},
         {"battle-mode ready", [c](NetworkManager& n) { n.send_PVPReady(c, "cmd_OK", "cmd_Fail"); }, false},
         {"ranking", [c](NetworkManager& n) { n.send_Ranking(RANKTYPE_LEVEL, c, "cmd_OK", "cmd_Fail"); }, false},

@@ -267,7 +267,9 @@ protected:
 struct Action {
     const char* name;
     const char* page;      // the request that meets the fault
-    bool grantedOnDevice;  // granted before the server answers and kept in the local save: a restart resends it
+    // Kept in the local save before its answer (a grant on the device with its push, or an ask the service
+    // records under its id): a restart sends it again.
+    bool kept;
     std::function<void(int)> prepare;  // the case's number keeps each case's inputs its own
     std::function<void(int)> act;
     std::function<Holdings(Holdings)> expect;  // the holdings after exactly one effect, made before the action
@@ -435,7 +437,7 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
              h.purchases += 1;
              return h;
          }},
-        {"promoted game's reward", "GetList.php", false,
+        {"promoted game's reward", "GetList.php", true,
          [this](int n) {
              const std::string id = "com.example.game" + std::to_string(n);
              const std::string name = "게임" + std::to_string(n);
@@ -507,7 +509,7 @@ TEST_F(FaultTableTest, EveryOneTimeActionHasExactlyOneEffectWhateverHappensToIts
     for (const Action& action : actions) {
         std::string cleanAnswer;
         for (const FaultCase& fault : kFaults) {
-            if (fault.after == After::RESTART && !action.grantedOnDevice) continue;
+            if (fault.after == After::RESTART && !action.kept) continue;
             SCOPED_TRACE(std::string(action.name) + ", " + fault.name);
             action.prepare(++n);
             const Holdings before = device();

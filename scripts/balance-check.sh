@@ -7,9 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${KARBEL_BIN:-$root/build/release/src/karbel}
 out=${1:-$root/build/balance}
 mkdir -p "$out"
-# The battle pauses while a screen is open, so a run needs more seconds than its 60 minutes of battle.
+# Two days of 2100 seconds each: the battle pauses while a screen is open, so a day gives some 32 minutes of
+# battle, and between the days the bot plays the lobby (attendance, planet, battle mode).
 for seed in 0 1 2 3 4; do
-    nice "$bin" --headless --bot --seconds 4800 --seed "$seed" --report "$out/seed$seed.csv" >"$out/seed$seed.log" 2>&1 &
+    nice "$bin" --headless --bot --bot-days 2 --seconds 2100 --seed "$seed" --report "$out/seed$seed.csv" \
+        >"$out/seed$seed.log" 2>&1 &
 done
 wait
 exec python3 "$root/scripts/balance-check.py" "$out"/seed*.csv

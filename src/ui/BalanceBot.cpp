@@ -10,6 +10,8 @@
 #include "battle/EnemyManager.h"
 #include "battle/SceneGame.h"
 #include "battle/Unit.h"
+#include "battle/UnitManager.h"
+#include "battle/UnitSubBlock.h"
 #include "data/GameData.h"
 #include "engine/Commands.h"
 #include "engine/GameObject.h"
@@ -35,6 +37,7 @@
 #include "ui/UI_Upgrade.h"
 
 using engine::GameObject;
+using engine::Vec2;
 
 namespace {
 
@@ -90,7 +93,7 @@ std::optional<Purchase> bestBuy() {
 
 // The gems cover one artefact draw and there is room for what it brings.
 bool canDraw() {
-    return GameData::getInstance().getCash() >= uint64_t(UI_Upgrade::kArtefactOnePrice) &&
+    return GameData::getInstance().getCash() >= uint64_t(UI_Upgrade::kArtefactOnePrice + BalanceBot::kRepairGems) &&
            CannonManager::getInstance().canMakeArtefactCount(1);
 }
 
@@ -206,12 +209,25 @@ bool BalanceBot::openBoxes() {
 bool BalanceBot::repair() {
     SceneGame* scene = SceneGame::getInstance();
     Unit* base = scene ? scene->getPlayer() : nullptr;
-    if (!base || scene->msv_FixTime.get() < scene->msv_FixTimeMax.get()) return false;  // only the free repair
-    int standing = 0;
-    for (const auto& block : base->mlst_SubBlocks) standing += block.activeAlive();
-    if (standing >= blocks()) return false;
+    if (!base) return false;
+    const int standing = standingBlocks(*base), whole = blocks();
+    if (standing >= whole) return false;
+    // The free repair, minutes in coming, is kept for a quarter of the blocks lost; a base down to less than
+    // half of them fights on so weakly that a player pays the gem rather than wait for the gauge, once it has
+    // got away from the intruders (a base rebuilt under their guns would be lost again at once).
+    const bool free = scene->msv_FixTime.get() >= scene->msv_FixTimeMax.get();
+    if (free ? standing * 4 > whole * 3
+             : !crippled(standing, whole) || GameData::getInstance().getCash() == 0 || threatTo(*base))
+        return false;
     engine::sendCommand(scene->gameObject(), "cmd_Fix");
+    if (PopupManager* popup = PopupManager::getInstance(); !free && popup && popup->isShow()) popup->cmd_YES();
     return true;
+}
+
+int BalanceBot::standingBlocks(const Unit& base) {
+    int standing = 0;
+    for (const auto& block : base.mlst_SubBlocks) standing += block.activeAlive();
+    return standing;
 }
 
 int BalanceBot::blocks() {
@@ -226,6 +242,86 @@ int BalanceBot::optionsMounted() {
     CannonManager& cannons = CannonManager::getInstance();
     for (int k = 0; k < cannons.countCannonOptions(); ++k) mounted += cannons.getCannonOptions(k)->isEquiped();
     return mounted;
+}
+
+std::optional<Vec2> BalanceBot::threatTo(const Unit& player) {
+    // An intruder near the base that outguns it is run from, and any intruder near a crippled base; a weaker
+    // one is fought, for the option cannon it drops.
+    UnitManager* units = UnitManager::getInstance();
+    if (!units || !units->mList_Units) return std::nullopt;
+    const bool weak = crippled(standingBlocks(player), blocks());
+    const Vec2 here = player.gameObject()->position();
+    const double mine = strength(player.gameObject());
+    std::optional<Vec2> threat;
+    for (GameObject* unit : units->mList_Units->children())
+        if (unit->activeSelf() && unit->layer() == engine::Layer::OTHERPLAYER &&
+            distance(unit->position(), here) < kFleeDistance &&
+            (!threat || distance(unit->position(), here) < distance(*threat, here)) && (weak || strength(unit) > mine))
+            threat = unit->position();
+    return threat;
+}
+
+std::optional<Vec2> BalanceBot::steerPoint(Vec2 base, const std::optional<Vec2>& boss, const std::optional<Vec2>& threat,
+                                           const std::vector<Vec2>& enemies) {
+    if (threat) {  // away from it, kept off the walls: of five ways out, the one that ends farthest from it
+        const Vec2 away = base - *threat;
+        const Vec2 ahead = away * (kFleeDistance / std::max(away.length(), 0.01f));
+        Vec2 best = base;
+        for (const float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f}) {
+            const Vec2 to = base + ahead.rotated(turn);
+            const Vec2 kept{std::clamp(to.x, -kFleeBound, kFleeBound), std::clamp(to.y, -kFleeBound, kFleeBound)};
+            if (distance(kept, *threat) > distance(best, *threat) + 1e-3f) best = kept;
+        }
+        return best;
+    }
+    if (boss) return boss;
+    std::optional<Vec2> best;
+    float bestScore = 0;
+    for (const Vec2& enemy : enemies) {
+        int group = 0;
+        for (const Vec2& other : enemies) group += distance(enemy, other) < kGroupRadius;
+        if (const float score = group / (1 + distance(base, enemy) / kGroupRadius); score > bestScore) {
+            bestScore = score;
+            best = enemy;
+        }
+    }
+    return best;
+}
+
+void BalanceBot::steer(float dt) {
+    SceneGame* scene = SceneGame::getInstance();
+    Unit* player = scene ? scene->getPlayer() : nullptr;
+    EnemyManager* field = EnemyManager::getInstance();
+    if (!player || !field) return;
+    const Vec2 here = player->gameObject()->position();
+    const bool weak = crippled(standingBlocks(*player), blocks());
+    const std::optional<Vec2> threat = threatTo(*player);
+    // A boss is worth its 30 s only to a base fit to fight it.
+    std::optional<Vec2> boss;
+    if (scene->mp_Boss.activeAlive() && !weak) boss = scene->mp_Boss->position();
+    std::optional<Vec2> point;
+    if (threat || boss) {  // both move: the finger follows them every frame
+        point = steerPoint(here, boss, threat, {});
+        mf_SteerTime = 0;
+    } else {
+        mf_SteerTime -= dt;
+        if (mf_SteerTime <= 0) {
+            mf_SteerTime = kSteerLook;
+            mlst_Enemies.clear();
+            for (GameObject* size : {field->mp_Enemys_Small, field->mp_Enemys_Medium})
+                if (size)
+                    for (GameObject* enemy : size->children())
+                        if (enemy->activeSelf()) mlst_Enemies.push_back(enemy->position());
+            const std::optional<Vec2> group = steerPoint(here, std::nullopt, std::nullopt, mlst_Enemies);
+            mbln_Steering = group.has_value();
+            if (group) mp_SteerPoint = *group;
+        }
+        if (mbln_Steering) point = mp_SteerPoint;
+    }
+    if (!point) return;
+    scene->PlayerControl_Move(*point);
+    player->AI_Hold(kSteerLook);  // as a touch does: automatic play waits while the finger steers
+    player->setEngineOn();
 }
 
 void BalanceBot::update() {
@@ -245,8 +341,12 @@ void BalanceBot::update() {
     }
     countGems();
     if (openBoxes()) return;
+    // A battle-mode fight is left to automatic play, and the report keeps to the normal battle: a fight's
+    // minutes, with no enemies on the field, would read as minutes without kills or purchases.
+    if (GameData::getInstance().m_GameMode == GAMEMODE_PVP) return;
     const float dt = engine::Time::deltaTime();
     if (dt <= 0) return;  // paused
+    steer(dt);
     mf_ShopTime -= dt;
     mf_SinceLastPurchase += dt;
     if (mf_ShopTime <= 0) {
@@ -345,8 +445,19 @@ int BalanceBot::shop() {
 
 int64_t BalanceBot::baseAttack() {
     SceneGame* scene = SceneGame::getInstance();
-    GameObject* base = scene ? scene->getPlayerUnit() : nullptr;
-    if (!base) return 0;
+    return scene && scene->getPlayerUnit() ? attackOf(scene->getPlayerUnit()) : 0;
+}
+
+double BalanceBot::strength(GameObject* base) {
+    double hp = 0;
+    if (const Unit* unit = base->getComponent<Unit>())
+        for (const auto& block : unit->mlst_SubBlocks)
+            if (block.activeAlive())
+                if (const auto* sub = block->getComponent<UnitSubBlock>()) hp += sub->getHP();
+    return hp * double(attackOf(base));
+}
+
+int64_t BalanceBot::attackOf(GameObject* base) {
     double perSecond = 0;
     std::vector<GameObject*> todo{base};
     while (!todo.empty()) {

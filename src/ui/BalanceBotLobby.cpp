@@ -106,8 +106,13 @@ void BalanceBotLobby::battleTime() {
         }
         return;
     }
+    // A player who has just reached the battle mode still fights the battle's first boss before leaving for it;
+    // a run in days meets the battle mode between days instead (a battle restarted mid-day would bring a second
+    // start wave into the minutes the report takes as the opening pace, and its first day would differ from a
+    // shorter run's).
     const int today = GameData::getInstance().mn_Today;
-    const bool forBattleMode = battleModeOpen() && mn_TriedDay != today && mn_LeftForDay != today;
+    const bool forBattleMode = m_Plan.daySeconds <= 0 && battleModeOpen() && GameData::getInstance().getBossLevel() > 0 &&
+                               mn_TriedDay != today && mn_LeftForDay != today;
     if (!mbln_DayOver && !forBattleMode) return;
     mbln_Leaving = leaveBattle();
     if (mbln_Leaving && forBattleMode) mn_LeftForDay = today;

@@ -213,11 +213,15 @@ bool BalanceBot::repair() {
     const int standing = standingBlocks(*base), whole = blocks();
     if (standing >= whole) return false;
     // The free repair, minutes in coming, is kept for a quarter of the blocks lost; a base down to less than
-    // half of them fights on so weakly that a player pays the gem rather than wait for the gauge, once it has
+    // half of them fights on so weakly that a player pays the gem rather than wait for the gauge, and one
+    // that holds more gems than it keeps for repairs pays it for a quarter lost already; either once it has
     // got away from the intruders (a base rebuilt under their guns would be lost again at once).
     const bool free = scene->msv_FixTime.get() >= scene->msv_FixTimeMax.get();
-    if (free ? standing * 4 > whole * 3
-             : !crippled(standing, whole) || GameData::getInstance().getCash() == 0 || threatTo(*base))
+    const bool quarterLost = standing * 4 <= whole * 3;
+    const uint64_t gems = GameData::getInstance().getCash();
+    if (free ? !quarterLost
+             : gems == 0 || !(crippled(standing, whole) || (quarterLost && gems > uint64_t(kRepairGems))) ||
+                   threatTo(*base))
         return false;
     engine::sendCommand(scene->gameObject(), "cmd_Fix");
     if (PopupManager* popup = PopupManager::getInstance(); !free && popup && popup->isShow()) popup->cmd_YES();

@@ -18,8 +18,8 @@ class Unit;
 // in free slots, opens option slots for cannons without one, then buys the purchase that adds the most
 // attack or hit points per gold, again and again while the gold covers it (else it saves up), and draws an
 // artefact whenever the gems cover one and a few more for repairs. It rebuilds a base that has lost a
-// quarter of its blocks once the free repair is ready, or at once for a gem when less than half of the base
-// stands and no intruder is near. Between looks it opens the level-up reward boxes through the advert
+// quarter of its blocks once the free repair is ready, or at once for a gem when no intruder is near and less
+// than half of the base stands, or a quarter is lost and it holds more gems than it keeps for repairs. Between looks it opens the level-up reward boxes through the advert
 // stand-in whenever one waits and the advert wait is over, never taking the offer to buy. It steers with
 // the finger's own move where a player would: away from an intruder that outguns the base (from any, while
 // less than half of the base stands), after the boss while one is out and half of the base stands (as the
@@ -34,7 +34,7 @@ public:
     static constexpr float kGroupRadius = 4;   // enemies this close to one another count as one group
     static constexpr float kFleeDistance = 16;  // a threatening intruder nearer than this is fled
     static constexpr float kFleeBound = 20;     // the bot flees no nearer to a wall than this
-    static constexpr int kRepairGems = 10;      // gems kept back from artefact draws for repairs
+    static constexpr int kRepairGems = 20;      // gems kept back from artefact draws for repairs
 
     struct Row {
         int minute = 0;
@@ -65,7 +65,7 @@ public:
     bool openBoxes();
     int boxesOpened() const { return mn_BoxesTotal; }
     // Rebuilds the base through the repair button when it has lost blocks and the free repair is ready, or for
-    // a gem when fewer than half its blocks stand.
+    // a gem when fewer than half its blocks stand, or a quarter is lost and there are gems to spare.
     static bool repair();
     // Where a player's finger would steer the base: kFleeDistance away from a threat (of five ways out,
     // kept within kFleeBound of the centre, the one that ends farthest from it); else onto the boss while

@@ -14,7 +14,7 @@ namespace {
 //   build/debug/src/karbel --headless --seconds 120 --seed 7 --home "$(mktemp -d)"
 // and put the state= value of its summary line here (the test's failure prints it too). The run starts in
 // the lobby, which plays itself through as a new player and leads through the loading screen into the battle.
-constexpr const char* kGoldenState = "d64866d4b6230fa5";
+constexpr const char* kGoldenState = "5be4ac831d952197";
 
 std::string lastLine(FILE* pipe) {
     std::array<char, 4096> buffer;

@@ -139,8 +139,9 @@ TEST_F(BalanceBotTest, NeverPaysMoney) {
 
 // The free repair is kept until a quarter of the base is lost, however many gems the player holds; a base
 // down to less than half its blocks pays a gem for the repair at once, when it has one and no intruder is
-// near to break it again.
-TEST_F(BalanceBotTest, RepairsForFreeUnlessMostBlocksAreLost) {
+// near to break it again, and so does one that has lost a quarter while it holds more gems than it keeps
+// for repairs.
+TEST_F(BalanceBotTest, RepairsForFreeUnlessMostBlocksAreLostOrGemsAreToSpare) {
     CannonManager& cannons = CannonManager::getInstance();
     for (int slot = 1; slot <= 4; ++slot) cannons.getCannonSlot(slot)->setOpen(true);
     begin(0, 0);
@@ -166,6 +167,12 @@ TEST_F(BalanceBotTest, RepairsForFreeUnlessMostBlocksAreLost) {
     const Case cases[] = {
         {"one lost, gauge full: kept for more", 1, true, 5, false, whole - 1, 5},
         {"two lost, gauge not full: it waits", 2, false, 5, false, whole - 2, 5},
+        {"two lost, gauge not full, gems to spare: a gem", 2, false, BalanceBot::kRepairGems + 1, false, whole,
+         BalanceBot::kRepairGems},
+        {"two lost, gauge not full, only the gems kept: it waits", 2, false, BalanceBot::kRepairGems, false, whole - 2,
+         BalanceBot::kRepairGems},
+        {"one lost, gauge not full, gems to spare: kept for more", 1, false, BalanceBot::kRepairGems + 5, false,
+         whole - 1, BalanceBot::kRepairGems + 5},
         {"two lost, gauge full: the free repair", 2, true, 5, false, whole, 5},
         {"most lost, gauge full: still the free repair", 3, true, 5, false, whole, 5},
         {"most lost, gauge not full: a gem", 3, false, 5, false, whole, 4},

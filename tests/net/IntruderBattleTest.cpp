@@ -5,6 +5,7 @@
 #include "NetFixture.h"
 #include "ServerProcess.h"
 #include "battle/BattleScene.h"
+#include "support/Intruders.h"
 #include "support/Tutorials.h"
 #include "battle/SceneGame.h"
 #include "battle/UnitManager.h"
@@ -51,11 +52,7 @@ TEST_F(IntruderBattleTest, AFifteenMinuteBattleAboveLevelFourMeetsIntrudersAndDe
     UnitManager* units = UnitManager::getInstance();
     for (int frame = 0; frame < 15 * 60 * 30; ++frame) {
         const engine::GameObject* player = SceneGame::getInstance()->getPlayerUnit();
-        const engine::GameObject* prey = nullptr;
-        for (const engine::GameObject* o : units->mList_Units->children())
-            if (o->layer() == engine::Layer::OTHERPLAYER && o->activeSelf() &&
-                (!prey || distance(o->position(), player->position()) < distance(prey->position(), player->position())))
-                prey = o;
+        const engine::GameObject* prey = nearestIntruder(player);
         if (prey)
             engine::Input::pressPointer(engine::Camera::main()->worldToScreenPoint(prey->position()));
         else

@@ -142,11 +142,7 @@ TEST_F(BattleMessagesTest, TheCouponScreenSendsOnlyCodesOfUpToSixteenLettersDigi
         shownPopup()->cmd_Close();
         ui->showUI(UI_Coupon::kName);
         const size_t before = couponRequests();
-        coupon->init();
-        coupon->mp_Input->onSelect();
-        coupon->mp_Input->insert(c.typed);
-        coupon->mp_Input->onDeselect();
-        coupon->cmd_Use();
+        enterCoupon(coupon, c.typed);
         if (c.sent) {
             Json sent = sentJson();
             EXPECT_EQ(sent.value("REQID", "").size(), 32u);

@@ -17,6 +17,7 @@
 #include "engine/ui/UIGrid.h"
 #include "engine/window/Input.h"
 #include "progression/RankingManager.h"
+#include "support/Intruders.h"
 #include "support/Tutorials.h"
 #include "ui/UIManager.h"
 #include "ui/UI_GameOverPVP.h"
@@ -59,11 +60,7 @@ protected:
             // The server's clock runs with the battle: it checks a finish against the fight's length.
             if (frame % 30 == 0) std::ofstream(clockFile) << ++clock << "\n";
             const engine::GameObject* player = SceneGame::getInstance()->getPlayerUnit();
-            const engine::GameObject* prey = nullptr;
-            for (const engine::GameObject* o : units->mList_Units->children())
-                if (o->layer() == engine::Layer::OTHERPLAYER && o->activeSelf() &&
-                    (!prey || distance(o->position(), player->position()) < distance(prey->position(), player->position())))
-                    prey = o;
+            const engine::GameObject* prey = nearestIntruder(player);
             EXPECT_LE(units->countOtherPlayer(), 1) << "one intruder at a time";
             // The finger stays near the base, pointing the way: far out it would land on the HUD's buttons.
             if (prey) {

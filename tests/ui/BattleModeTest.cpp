@@ -288,11 +288,7 @@ TEST_F(BattleModeTest, CouponsAreRedeemedOnceAndRefusedWhenUsedExpiredOrUsedUp) 
     auto* coupon = ui->getUI(UI_Coupon::kName)->getComponent<UI_Coupon>();
     auto use = [&](const std::string& code) {
         ui->showUI(UI_Coupon::kName);
-        coupon->init();
-        coupon->mp_Input->onSelect();
-        coupon->mp_Input->insert(code);
-        coupon->mp_Input->onDeselect();
-        coupon->cmd_Use();
+        enterCoupon(coupon, code);
         settle();
     };
 

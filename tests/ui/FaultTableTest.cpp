@@ -231,11 +231,7 @@ protected:
     void useCoupon(const std::string& code) {
         auto* coupon = ui->getUI(UI_Coupon::kName)->getComponent<UI_Coupon>();
         ui->showUI(UI_Coupon::kName);
-        coupon->init();
-        coupon->mp_Input->onSelect();
-        coupon->mp_Input->insert(code);
-        coupon->mp_Input->onDeselect();
-        coupon->cmd_Use();
+        enterCoupon(coupon, code);
     }
     UI_Stars* stars() const { return starsScreen; }
     // The package whose contents name `grant`.

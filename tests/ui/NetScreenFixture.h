@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/World.h"
+#include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
 #include "net/PlayerServerFixture.h"
 #include "ui/PopupManager.h"
+#include "ui/UI_Coupon.h"
 
 // A popup manager with the OK popup and its labels, as a scene's builder leaves it; it takes over from
 // the one before it.
@@ -17,6 +19,15 @@ inline PopupManager* addPopupManager(engine::World& world) {
     for (const char* child : {"lblTitle", "lblContents"}) world.create(child, popup->mp_PopupOK)->addComponent<engine::UILabel>();
     popup->mp_PopupOK->setActive(false);
     return popup;
+}
+
+// The player types `code` into the coupon screen, already shown, and presses its use button.
+inline void enterCoupon(UI_Coupon* coupon, const std::string& code) {
+    coupon->init();
+    coupon->mp_Input->onSelect();
+    coupon->mp_Input->insert(code);
+    coupon->mp_Input->onDeselect();
+    coupon->cmd_Use();
 }
 
 template <class Fixture>
